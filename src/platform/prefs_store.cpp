@@ -1,0 +1,249 @@
+#include "platform/prefs_store.h"
+
+#include "platform/log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+constexpr const char* kFormatKey = "bugsling-prefs";
+constexpr int kFormatVersion = 1;
+
+std::string systemError(const std::string& what, const std::filesystem::path& path) {
+    return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+// JSON has no NaN or infinity; they are written as text so that a stored float always reads back.
+json floatToJson(float v) {
+    if (std::isnan(v)) return "nan";
+    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+    return v;
+}
+
+bool floatFromJson(const json& j, float& out) {
+    if (j.is_number()) {
+        out = j.get<float>();
+        return true;
+    }
+    if (j.is_string()) {
+        const auto& s = j.get_ref<const std::string&>();
+        if (s == "nan") out = std::nanf("");
+        else if (s == "inf") out = INFINITY;
+        else if (s == "-inf") out = -INFINITY;
+        else return false;
+        return true;
+    }
+    return false;
+}
+
+// Beside the bad file, named after the wall-clock moment it was found (only a file name, never logic).
+std::filesystem::path corruptName(const std::filesystem::path& file) {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    std::filesystem::path base = file;
+    base += std::string(".corrupt-") + stamp;
+    std::filesystem::path candidate = base;
+    for (int n = 2; std::filesystem::exists(candidate); ++n) {
+        candidate = base;
+        candidate += "-" + std::to_string(n);
+    }
+    return candidate;
+}
+
+void writeAll(int fd, const std::string& data, const std::filesystem::path& path) {
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw std::runtime_error(systemError("cannot write", path));
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+} // namespace
+
+PrefsStore::PrefsStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
+
+PrefsStore::PrefsStore() = default;
+
+PrefsStore::~PrefsStore() {
+    try {
+        save();
+    } catch (const std::exception& e) {
+        Log::error(std::string("settings not saved at exit: ") + e.what());
+    }
+}
+
+std::filesystem::path PrefsStore::temporaryFor(const std::filesystem::path& file) {
+    std::filesystem::path tmp = file;
+    tmp += ".tmp";
+    return tmp;
+}
+
+int PrefsStore::getInt(std::string_view key, int def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    const int* v = std::get_if<int>(&it->second);
+    return v ? *v : def;
+}
+
+float PrefsStore::getFloat(std::string_view key, float def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    const float* v = std::get_if<float>(&it->second);
+    return v ? *v : def;
+}
+
+std::string PrefsStore::getString(std::string_view key, std::string_view def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::string(def);
+    const std::string* v = std::get_if<std::string>(&it->second);
+    return v ? *v : std::string(def);
+}
+
+void PrefsStore::setInt(std::string_view key, int value) {
+    values_.insert_or_assign(std::string(key), Value(value));
+    dirty_ = true;
+}
+
+void PrefsStore::setFloat(std::string_view key, float value) {
+    values_.insert_or_assign(std::string(key), Value(value));
+    dirty_ = true;
+}
+
+void PrefsStore::setString(std::string_view key, std::string_view value) {
+    values_.insert_or_assign(std::string(key), Value(std::string(value)));
+    dirty_ = true;
+}
+
+bool PrefsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void PrefsStore::deleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    dirty_ = true;
+}
+
+void PrefsStore::deleteAll() {
+    values_.clear();
+    dirty_ = true;
+}
+
+void PrefsStore::save() {
+    if (!dirty_) return;
+    if (file_) writeFile();
+    dirty_ = false;
+}
+
+void PrefsStore::load() {
+    const std::filesystem::path& file = *file_;
+    std::error_code ec;
+    // A temporary left by a crash before its rename is never trusted: the real file is the last
+    // complete save.
+    std::filesystem::remove(temporaryFor(file), ec);
+    if (!std::filesystem::exists(file, ec)) return;
+
+    std::string problem;
+    try {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) throw std::runtime_error("cannot open");
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        json doc = json::parse(buffer.str());
+        if (!doc.is_object() || doc.value(kFormatKey, 0) != kFormatVersion)
+            throw std::runtime_error("not a settings file of version 1");
+        const json& values = doc.at("values");
+        if (!values.is_object()) throw std::runtime_error("\"values\" is not an object");
+        for (const auto& [key, entry] : values.items()) {
+            if (!entry.is_object() || entry.size() != 1)
+                throw std::runtime_error("bad entry for key " + key);
+            const auto& [kind, v] = *entry.items().begin();
+            if (kind == "int" && v.is_number_integer()) {
+                long long n = v.get<long long>();
+                if (n < INT32_MIN || n > INT32_MAX) throw std::runtime_error("int out of range: " + key);
+                values_.emplace(key, Value(static_cast<int>(n)));
+            } else if (float f; kind == "float" && floatFromJson(v, f)) {
+                values_.emplace(key, Value(f));
+            } else if (kind == "string" && v.is_string()) {
+                values_.emplace(key, Value(v.get<std::string>()));
+            } else {
+                throw std::runtime_error("bad value for key " + key);
+            }
+        }
+        return;
+    } catch (const std::exception& e) {
+        problem = e.what();
+    }
+
+    values_.clear();
+    std::filesystem::path kept = corruptName(file);
+    std::filesystem::rename(file, kept, ec);
+    Log::error("settings file " + file.string() + " is corrupt (" + problem + "); kept as " +
+               kept.filename().string() + ", starting with empty settings");
+}
+
+void PrefsStore::writeFile() const {
+    const std::filesystem::path& file = *file_;
+    json values = json::object();
+    for (const auto& [key, value] : values_) {
+        if (const int* i = std::get_if<int>(&value)) values[key] = {{"int", *i}};
+        else if (const float* f = std::get_if<float>(&value)) values[key] = {{"float", floatToJson(*f)}};
+        else values[key] = {{"string", std::get<std::string>(value)}};
+    }
+    json doc = {{kFormatKey, kFormatVersion}, {"values", std::move(values)}};
+    // Texts are UTF-8 from the game; a stray invalid byte must not make the whole save fail.
+    std::string data = doc.dump(1, '\t', false, json::error_handler_t::replace);
+    data += '\n';
+
+    std::filesystem::path dir = file.parent_path();
+    if (!dir.empty()) std::filesystem::create_directories(dir);
+    std::filesystem::path tmp = temporaryFor(file);
+
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) throw std::runtime_error(systemError("cannot create", tmp));
+    try {
+        writeAll(fd, data, tmp);
+        if (::fsync(fd) != 0) throw std::runtime_error(systemError("cannot flush", tmp));
+    } catch (...) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        throw;
+    }
+    if (::close(fd) != 0) {
+        ::unlink(tmp.c_str());
+        throw std::runtime_error(systemError("cannot close", tmp));
+    }
+    if (::rename(tmp.c_str(), file.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        throw std::runtime_error(systemError("cannot rename into", file));
+    }
+    // The rename itself lives in the folder: flush it so that a power loss cannot undo it.
+    int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+// The stored settings: int, float and text values by key. A key holds one value of one kind; a getter
+// of another kind answers its default, and a set of another kind replaces the value.
+//
+// Persistence (format in docs/prefs.md): sets only mark the store dirty; save() writes the whole file
+// when dirty. The engine calls save() at the end of every frame, and the destructor saves too, so a
+// normal exit never loses a write. A write goes to a temporary file beside the real one, is flushed
+// with fsync, renamed over the real file, and the folder is fsynced: a crash at any point leaves the
+// old file or the new one, never a broken one.
+class PrefsStore {
+public:
+    // Reads `file` when it exists. A file that cannot be read as a settings file is renamed beside
+    // itself with a time stamp ("prefs.json.corrupt-20270101-093000"), an error line is logged, and
+    // the store starts empty.
+    explicit PrefsStore(std::filesystem::path file);
+    // In-memory store for tests: nothing is read or written.
+    PrefsStore();
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    int getInt(std::string_view key, int def = 0) const;
+    float getFloat(std::string_view key, float def = 0.f) const;
+    std::string getString(std::string_view key, std::string_view def = "") const;
+
+    void setInt(std::string_view key, int value);
+    void setFloat(std::string_view key, float value);
+    void setString(std::string_view key, std::string_view value);
+
+    bool hasKey(std::string_view key) const;
+    void deleteKey(std::string_view key);
+    void deleteAll();
+
+    // Writes the file when something changed since the last save. Throws std::runtime_error when the
+    // file cannot be written (the store stays dirty, so a later save tries again).
+    void save();
+    bool dirty() const { return dirty_; }
+    bool inMemory() const { return !file_.has_value(); }
+    const std::optional<std::filesystem::path>& file() const { return file_; }
+
+    // The name of the temporary file that save() writes before renaming it into place.
+    static std::filesystem::path temporaryFor(const std::filesystem::path& file);
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    void load();
+    void writeFile() const;
+
+    std::optional<std::filesystem::path> file_;
+    std::map<std::string, Value, std::less<>> values_;
+    bool dirty_ = false;
+};
+
+} // namespace engine
