@@ -1,0 +1,184 @@
+#include "platform/prefs_store.h"
+
+#include "platform/log.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using engine::PrefsStore;
+
+namespace {
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+std::vector<std::filesystem::path> corruptCopies(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().find(".corrupt-") != std::string::npos) out.push_back(e.path());
+    return out;
+}
+
+class PrefsStoreFile : public ::testing::Test {
+protected:
+    testsupport::TempDir dir;
+    std::filesystem::path file = dir.path() / "prefs.json";
+};
+
+} // namespace
+
+TEST_F(PrefsStoreFile, RoundTripKeepsEveryKindAndLargeTexts) {
+    std::string big(300 * 1024, 'A');
+    for (std::size_t i = 0; i < big.size(); i += 77) big[i] = '+';
+    {
+        PrefsStore prefs(file);
+        prefs.setInt("coins", -2147483647 - 1);
+        prefs.setFloat("volume", 0.35f);
+        prefs.setString("dData", big);
+        prefs.setString("name", "虫とり \"Ann\"\n\t\\");
+        prefs.setInt("gone", 1);
+        prefs.deleteKey("gone");
+        prefs.setString("kind", "text");
+        prefs.setInt("kind", 7); // another kind replaces the value
+        EXPECT_TRUE(prefs.dirty());
+    } // the destructor saves: a normal exit loses nothing
+    PrefsStore again(file);
+    EXPECT_EQ(again.getInt("coins"), -2147483647 - 1);
+    EXPECT_FLOAT_EQ(again.getFloat("volume"), 0.35f);
+    EXPECT_EQ(again.getString("dData"), big);
+    EXPECT_EQ(again.getString("name"), "虫とり \"Ann\"\n\t\\");
+    EXPECT_FALSE(again.hasKey("gone"));
+    EXPECT_EQ(again.getInt("kind"), 7);
+    EXPECT_EQ(again.getString("kind", "def"), "def");
+    EXPECT_EQ(again.getFloat("coins", 1.5f), 1.5f); // a getter of another kind answers its default
+    EXPECT_EQ(again.getInt("missing", 42), 42);
+    EXPECT_FALSE(again.dirty());
+}
+
+TEST_F(PrefsStoreFile, DeleteAllIsPersistedAndInMemoryStoreWritesNothing) {
+    {
+        PrefsStore prefs(file);
+        prefs.setInt("a", 1);
+        prefs.save();
+        prefs.deleteAll();
+    }
+    EXPECT_FALSE(PrefsStore(file).hasKey("a"));
+
+    std::filesystem::remove(file);
+    {
+        PrefsStore memory;
+        memory.setInt("a", 1);
+        memory.save();
+        EXPECT_EQ(memory.getInt("a"), 1);
+        EXPECT_TRUE(memory.inMemory());
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST_F(PrefsStoreFile, LeftoverTemporaryFromACrashIsIgnored) {
+    {
+        PrefsStore prefs(file);
+        prefs.setInt("coins", 10);
+    }
+    // A crash after writing part of the next save, before its rename.
+    writeFile(PrefsStore::temporaryFor(file), "{\"bugsling-prefs\":1,\"values\":{\"coins\":{\"int\":99");
+    PrefsStore prefs(file);
+    EXPECT_EQ(prefs.getInt("coins"), 10);
+    EXPECT_FALSE(std::filesystem::exists(PrefsStore::temporaryFor(file)));
+    EXPECT_TRUE(corruptCopies(dir.path()).empty());
+}
+
+// A child process saves over and over and is killed at an arbitrary moment: whatever it was doing,
+// the file reads back as one complete save.
+TEST_F(PrefsStoreFile, KillDuringSavesLeavesACompleteFile) {
+    for (int round = 0; round < 5; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            PrefsStore prefs(file);
+            std::string payload(100 * 1024, 'x');
+            for (int i = 1;; ++i) {
+                prefs.setInt("n", i);
+                prefs.setString("payload", payload + std::to_string(i));
+                prefs.save();
+                if (i == 3 + round) (void)!write(ready[1], "r", 1);
+            }
+        }
+        close(ready[1]);
+        char c;
+        ASSERT_EQ(read(ready[0], &c, 1), 1); // a few saves are done and more are under way
+        close(ready[0]);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        engine::Log::setStderrEnabled(false);
+        engine::LogCapture log;
+        PrefsStore prefs(file);
+        engine::Log::setStderrEnabled(true);
+        EXPECT_TRUE(log.lines().empty()) << "round " << round;
+        int n = prefs.getInt("n");
+        EXPECT_GE(n, 3 + round);
+        EXPECT_EQ(prefs.getString("payload"), std::string(100 * 1024, 'x') + std::to_string(n));
+    }
+    EXPECT_TRUE(corruptCopies(dir.path()).empty());
+}
+
+TEST_F(PrefsStoreFile, CorruptFileIsKeptBesideAndTheStoreStartsEmpty) {
+    const std::string cases[] = {
+        "",                                                     // empty
+        "{\"bugsling-prefs\":1,\"values\":{\"a\":{\"int\":1}",  // cut short
+        std::string("\x00\x01garbage", 9),                     // not text
+        "{\"bugsling-prefs\":2,\"values\":{}}",                 // unknown version
+        "{\"bugsling-prefs\":1,\"values\":{\"a\":{\"int\":\"x\"}}}",  // wrong value kind
+        "{\"bugsling-prefs\":1,\"values\":{\"a\":{\"int\":99999999999}}}", // int out of range
+        "[1,2,3]",
+    };
+    for (const std::string& bad : cases) {
+        writeFile(file, bad);
+        engine::Log::setStderrEnabled(false);
+        engine::LogCapture log;
+        {
+            PrefsStore prefs(file);
+            EXPECT_FALSE(prefs.hasKey("a")) << bad;
+            EXPECT_TRUE(log.contains(engine::LogLevel::Error, "corrupt")) << bad;
+            prefs.setInt("fresh", 1);
+        }
+        engine::Log::setStderrEnabled(true);
+        auto copies = corruptCopies(dir.path());
+        ASSERT_EQ(copies.size(), 1u) << bad;
+        EXPECT_EQ(readFile(copies[0]), bad);
+        EXPECT_EQ(PrefsStore(file).getInt("fresh"), 1) << bad;
+        std::filesystem::remove(copies[0]);
+    }
+}
+
+TEST_F(PrefsStoreFile, UnwritableFolderThrowsAndStaysDirty) {
+    std::filesystem::path blocked = dir.path() / "blocked";
+    writeFile(blocked, "a file where the folder should be");
+    PrefsStore prefs(blocked / "prefs.json");
+    prefs.setInt("a", 1);
+    EXPECT_THROW(prefs.save(), std::exception);
+    EXPECT_TRUE(prefs.dirty());
+    std::filesystem::remove(blocked);
+    prefs.save();
+    EXPECT_EQ(PrefsStore(blocked / "prefs.json").getInt("a"), 1);
+}
