@@ -7,6 +7,9 @@
 
 namespace engine {
 
+// The log file inside the data folder.
+inline constexpr const char* kLogFileName = "bugsling.log";
+
 enum class LogLevel { Info, Warning, Error };
 
 std::string_view logLevelName(LogLevel level);

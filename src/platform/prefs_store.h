@@ -9,6 +9,9 @@
 
 namespace engine {
 
+// The settings file inside the data folder.
+inline constexpr const char* kPrefsFileName = "prefs.json";
+
 // The stored settings: int, float and text values by key. A key holds one value of one kind; a getter
 // of another kind answers its default, and a set of another kind replaces the value.
 //
