@@ -178,7 +178,9 @@ void PrefsStore::load() {
         for (const auto& [key, entry] : values.items()) {
             if (!entry.is_object() || entry.size() != 1)
                 throw std::runtime_error("bad entry for key " + key);
-            const auto& [kind, v] = *entry.items().begin();
+            auto only = entry.begin();
+            const std::string& kind = only.key();
+            const json& v = only.value();
             if (kind == "int" && v.is_number_integer()) {
                 long long n = v.get<long long>();
                 if (n < INT32_MIN || n > INT32_MAX) throw std::runtime_error("int out of range: " + key);
