@@ -12,6 +12,8 @@
 namespace engine {
 
 // A few threads for blocking work (network). A task that throws is logged as an error.
+// Workers post their answers to a FrameQueue: whoever owns both must destroy the pool first (declare
+// the queue before the pool), so no running task posts into a queue that is gone.
 class WorkerPool {
 public:
     explicit WorkerPool(std::size_t threads = 4);
