@@ -143,17 +143,17 @@ std::string beetleFrame(const BugLook& b, int frame) {
     const float legY[3] = {112, 148, 180};
     o << legs(b, frame, 40, legY, 30);
     // Wing cases with the seam between them.
-    o << "<ellipse cx=\"128\" cy=\"164\" rx=\"54\" ry=\"64\" fill=\"url(#shell)\"" << strokeOutline(b, 4.5f)
-      << "/>\n";
+    o << "<ellipse cx=\"128\" cy=\"164\" rx=\"" << num(b.girth) << "\" ry=\"64\" fill=\"url(#shell)\""
+      << strokeOutline(b, 4.5f) << "/>\n";
     o << bothSides(caseMarkings(b, 166, 60));
     o << "<path d=\"M128 130 L128 226\" stroke=\"" << b.outline << "\" stroke-width=\"3.5\"/>\n";
     o << "<ellipse cx=\"104\" cy=\"150\" rx=\"10\" ry=\"24\" fill=\"#ffffff\" opacity=\"0.35\" "
       << "transform=\"rotate(18 104 150)\"/>\n";
     // Horn, then the shield behind the head and the head itself.
     const float top = 52.0f - 8.0f - 34.0f * b.hornLen;
-    o << "<path d=\"M116 66 Q119 " << num(top + 24) << " 123 " << num(top + 6) << " L117 " << num(top - 3)
-      << " L128 " << num(top + 3) << " L139 " << num(top - 3) << " L133 " << num(top + 6) << " Q137 "
-      << num(top + 24) << " 140 66 Z\" fill=\"url(#horn)\"" << strokeOutline(b, 3.5f) << "/>\n";
+    o << "<path d=\"M111 70 Q115 " << num(top + 30) << " 122 " << num(top + 8) << " L113 " << num(top - 4)
+      << " L128 " << num(top + 4) << " L143 " << num(top - 4) << " L134 " << num(top + 8) << " Q141 "
+      << num(top + 30) << " 145 70 Z\" fill=\"url(#horn)\"" << strokeOutline(b, 3.5f) << "/>\n";
     o << "<ellipse cx=\"128\" cy=\"110\" rx=\"44\" ry=\"26\" fill=\"url(#shell)\"" << strokeOutline(b, 4.5f)
       << "/>\n";
     o << "<ellipse cx=\"112\" cy=\"102\" rx=\"12\" ry=\"6\" fill=\"#ffffff\" opacity=\"0.35\"/>\n";
@@ -205,8 +205,13 @@ std::string stagFrame(const BugLook& b, int frame) {
 std::string wingPair(const BugLook& b) {
     std::ostringstream o;
     const std::string edge = " stroke=\"" + b.outline + "\" stroke-width=\"4\" stroke-linejoin=\"round\"";
-    o << "<path d=\"M120 136 C92 134 54 148 50 178 C48 208 78 224 98 212 C112 202 118 178 122 152 Z\" "
-      << "fill=\"url(#wing)\"" << edge << "/>";
+    if (b.tail) { // a swallowtail
+        o << "<path d=\"M120 136 C92 134 54 148 50 178 C48 200 60 212 74 216 L72 246 Q82 252 88 244 L96 214 "
+          << "C112 202 118 178 122 152 Z\" fill=\"url(#wing)\"" << edge << "/>";
+    } else {
+        o << "<path d=\"M120 136 C92 134 54 148 50 178 C48 208 78 224 98 212 C112 202 118 178 122 152 Z\" "
+          << "fill=\"url(#wing)\"" << edge << "/>";
+    }
     o << "<path d=\"M120 108 C96 70 58 38 32 50 C20 76 28 118 50 136 C76 148 104 142 121 132 Z\" "
       << "fill=\"url(#wing)\"" << edge << "/>";
     switch (b.pattern % 3) {
@@ -293,9 +298,11 @@ std::string faceFeatures(const BugLook& b, float eyeY) {
 std::string beetleFace(const BugLook& b) {
     std::ostringstream o;
     const float top = 20.0f - 14.0f * b.hornLen;
-    o << "<path d=\"M104 96 Q110 " << num(top + 40) << " 118 " << num(top + 12) << " L106 " << num(top - 2)
-      << " L128 " << num(top + 8) << " L150 " << num(top - 2) << " L138 " << num(top + 12) << " Q146 "
-      << num(top + 40) << " 152 96 Z\" fill=\"url(#horn)\"" << strokeOutline(b, 5) << "/>\n";
+    // A stout horn forking into two prongs at its tip.
+    o << "<path d=\"M102 100 Q110 " << num(top + 54) << " 119 " << num(top + 22) << " L96 " << num(top + 2)
+      << " Q112 " << num(top + 4) << " 128 " << num(top + 16) << " Q144 " << num(top + 4) << " 160 "
+      << num(top + 2) << " L137 " << num(top + 22) << " Q146 " << num(top + 54)
+      << " 154 100 Z\" fill=\"url(#horn)\"" << strokeOutline(b, 5) << "/>\n";
     o << bothSides(
         "<path d=\"M58 128 L30 104\" stroke=\"" + b.outline +
         "\" stroke-width=\"6\" stroke-linecap=\"round\"/><circle cx=\"30\" cy=\"104\" r=\"6\" fill=\"" +
@@ -399,6 +406,8 @@ BugLook lookFor(const std::string& stem, int rarity) {
     b.spots = r.range(1, 5);
     b.hornLen = r.uniform(0.0f, 1.0f);
     b.mouth = r.range(0, 3);
+    b.tail = r.chance(0.4f);
+    b.girth = r.uniform(48, 58);
     return b;
 }
 

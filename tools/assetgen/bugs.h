@@ -19,6 +19,8 @@ struct BugLook {
     float hornLen = 0; // 0..1, the size of the horn, mandibles or antennae
     int mouth = 0;     // portrait expression
     int rarity = 1;
+    bool tail = false; // swallowtail hind wings
+    float girth = 54;  // half width of a beetle's wing cases
 };
 
 // Family by the stem's prefix ("btl", "btf", "kwg"); colours and markings from the whole stem, so the

@@ -9,6 +9,11 @@ namespace {
 
 constexpr int R = -1; // a rest in a melody line
 
+// Mix levels: the tune on top, the chords and drums underneath it.
+std::function<float(float)> scaled(std::function<float(float)> env, float gain) {
+    return [env = std::move(env), gain](float t) { return gain * env(t); };
+}
+
 struct Tune {
     float secondsPerBeat;
     int transpose;                             // of the lead, in semitones
@@ -46,7 +51,7 @@ void renderHarmony(Buffer& b, const Tune& t) {
         for (int off = 0; off < 4; ++off) {
             for (int n : t.chords[i]) {
                 b.add(Voice{Wave::Square, [f = midiHz(n)](float) { return f; },
-                            adsr(0.004f, 0.05f, 0.3f, 0.09f, 0.04f), 0.14f, 1800},
+                            scaled(adsr(0.004f, 0.05f, 0.3f, 0.09f, 0.04f), 0.22f), 0.14f, 1800},
                       at + (static_cast<float>(off) + 0.5f) * t.secondsPerBeat);
             }
         }
@@ -55,7 +60,8 @@ void renderHarmony(Buffer& b, const Tune& t) {
         for (std::size_t k = 0; k < line.size(); ++k) {
             const float f = midiHz(line[k]);
             b.add(Voice{Wave::Triangle, [f](float) { return f; },
-                        adsr(0.004f, 0.06f, 0.8f, step * 0.8f, 0.04f), step * 0.8f + 0.05f, 1200},
+                        scaled(adsr(0.004f, 0.06f, 0.8f, step * 0.8f, 0.04f), 0.6f), step * 0.8f + 0.05f,
+                        1200},
                   at + step * static_cast<float>(k));
         }
     }
@@ -65,13 +71,14 @@ void renderDrums(Buffer& b, const Tune& t) {
     const int beats = static_cast<int>(t.chords.size()) * 4;
     const float spb = t.secondsPerBeat;
     auto kick = [&](float at) {
-        b.add(Voice{Wave::Sine, glide(160, 48, 0.09f), expDecay(0.002f, 0.1f), 0.25f}, at);
+        b.add(Voice{Wave::Sine, glide(160, 48, 0.09f), scaled(expDecay(0.002f, 0.1f), 0.7f), 0.25f}, at);
     };
     auto snare = [&](float at) {
         b.add(
-            Voice{Wave::Noise, constant(0), [](float x) { return 0.45f * std::exp(-x / 0.06f); }, 0.2f, 6000},
+            Voice{Wave::Noise, constant(0), [](float x) { return 0.3f * std::exp(-x / 0.06f); }, 0.2f, 6000},
             at);
-        b.add(Voice{Wave::Triangle, glide(240, 170, 0.05f), expDecay(0.002f, 0.04f), 0.12f}, at);
+        b.add(Voice{Wave::Triangle, glide(240, 170, 0.05f), scaled(expDecay(0.002f, 0.04f), 0.4f), 0.12f},
+              at);
     };
     auto hat = [&](float at, float gain) {
         b.add(
