@@ -24,6 +24,10 @@ void writeText(const fs::path& file, const std::string& text) {
 }
 
 int writeBugs(const fs::path& out, const fs::path& table) {
+    // These folders belong to the generator alone: start them afresh so that a bug taken out of the
+    // table leaves no picture behind that would hide a missing one.
+    fs::remove_all(out / "cAmin");
+    fs::remove_all(out / "cFace");
     int written = 0;
     for (const auto& row : assetgen::readBugTable(table)) {
         if (!assetgen::isPlainName(row.image)) {
