@@ -1,6 +1,89 @@
+// bugsling: picks a backend, loads the first scene and runs the frame loop.
+#include "app_options.h"
+
+#include "platform/app_backend.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefs_store.h"
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+std::filesystem::path defaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "bugsling";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share/bugsling";
+    return std::filesystem::current_path() / ".bugsling";
+}
+
+// The scene the game starts with when none is named.
+constexpr const char* kFirstScene = "title";
+
+int fail(const std::string& reason) {
+    std::cerr << "bugsling: " << reason << "\n";
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    std::puts("bugsling: the engine is not wired up in this build");
-    return 0;
+    app::Options opt;
+    try {
+        opt = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+    if (opt.help) {
+        std::fputs(app::usage(), stdout);
+        return 0;
+    }
+    try {
+        std::filesystem::path data = opt.dataDir ? *opt.dataDir : defaultDataDir();
+        std::error_code ec;
+        std::filesystem::create_directories(data, ec);
+        if (ec) return fail("cannot create the data folder \"" + data.string() + "\": " + ec.message());
+        engine::Log::setFile(data / engine::kLogFileName);
+
+        engine::EngineConfig cfg;
+        if (opt.assets) {
+            if (!std::filesystem::is_directory(*opt.assets))
+                return fail("no assets folder \"" + opt.assets->string() + "\"");
+            cfg.assetRoots = {*opt.assets};
+        }
+        cfg.prefsFile = data / engine::kPrefsFileName;
+        engine::Engine eng(std::move(cfg));
+
+        eng.device().readEnvironment();
+        if (opt.lang) eng.device().setLanguage(*opt.lang);
+        if (opt.seed) eng.device().seed(*opt.seed);
+        for (const auto& [k, v] : opt.settings) eng.prefs().setString(k, v);
+
+        std::unique_ptr<engine::AppBackend> backend;
+        if (!opt.headless) {
+            backend = engine::makeWindowedBackend();
+            if (!backend) return fail("this build has no windowed mode; run with --headless");
+            backend->attach(eng);
+        }
+        std::string scene = opt.scene.empty() ? kFirstScene : opt.scene;
+        if (!eng.scenes().exists(scene)) return fail("unknown scene \"" + scene + "\"");
+        eng.scenes().load(scene);
+
+        if (opt.headless) {
+            for (long long i = 0; i < *opt.frames; ++i) eng.step(opt.dt);
+        } else {
+            long long frames = 0;
+            while (backend->pumpEvents(eng)) {
+                eng.step(backend->nextFrame());
+                if (opt.frames && ++frames >= *opt.frames) break;
+            }
+        }
+        eng.prefs().save();
+        return 0;
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
 }

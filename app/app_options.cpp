@@ -1,0 +1,80 @@
+#include "app_options.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace app {
+
+const char* usage() {
+    return "usage: bugsling [options]\n"
+           "  --headless            run without a window (needs --scene and --frames)\n"
+           "  --scene NAME          scene to start with (assets/scenes/NAME.scene.json); default: the title\n"
+           "  --frames N            run N frames, then exit (headless)\n"
+           "  --dt SECONDS          frame time of each headless frame (default 0.016667)\n"
+           "  --data-dir DIR        settings and log folder (default $XDG_DATA_HOME/bugsling)\n"
+           "  --lang CODE           device language, e.g. ja, en, ko (default: from the locale)\n"
+           "  --seed N              seed of the random numbers\n"
+           "  --assets DIR          read assets from DIR instead of the built-in folders\n"
+           "  --set KEY=VALUE       store a text setting before the first frame (repeatable)\n"
+           "  --help                show this help\n";
+}
+
+namespace {
+long long wholeNumber(const std::string& opt, const std::string& v, long long min) {
+    std::size_t used = 0;
+    long long n = 0;
+    try {
+        n = std::stoll(v, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != v.size() || v.empty() || n < min)
+        throw std::invalid_argument(opt + " needs a whole number of at least " + std::to_string(min) + ", got \"" + v + "\"");
+    return n;
+}
+} // namespace
+
+Options parseOptions(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--scene") o.scene = value();
+        else if (a == "--frames") o.frames = wholeNumber(a, value(), 0);
+        else if (a == "--dt") {
+            const std::string& v = value();
+            std::size_t used = 0;
+            float dt = -1;
+            try {
+                dt = std::stof(v, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != v.size() || !std::isfinite(dt) || dt <= 0 || dt > 10)
+                throw std::invalid_argument("--dt needs a number of seconds above 0 and at most 10, got \"" + v + "\"");
+            o.dt = dt;
+        } else if (a == "--data-dir") o.dataDir = value();
+        else if (a == "--lang") o.lang = value();
+        else if (a == "--seed") o.seed = static_cast<unsigned long long>(wholeNumber(a, value(), 0));
+        else if (a == "--assets") o.assets = value();
+        else if (a == "--set") {
+            const std::string& v = value();
+            auto eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) throw std::invalid_argument("--set needs KEY=VALUE, got \"" + v + "\"");
+            o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else throw std::invalid_argument("unknown option \"" + a + "\" (see --help)");
+    }
+    if (o.help) return o;
+    if (o.headless) {
+        if (o.scene.empty()) throw std::invalid_argument("--headless needs --scene NAME");
+        if (!o.frames) throw std::invalid_argument("--headless needs --frames N");
+    }
+    return o;
+}
+
+} // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+// Command line of the bugsling app.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::string scene;
+    std::optional<long long> frames;
+    float dt = 1.0f / 60.0f;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::string> lang;
+    std::optional<unsigned long long> seed;
+    std::optional<std::filesystem::path> assets;
+    std::vector<std::pair<std::string, std::string>> settings; // --set KEY=VALUE, in order
+};
+
+// Throws std::invalid_argument with a one-line reason for a bad command line.
+Options parseOptions(const std::vector<std::string>& args);
+const char* usage();
+
+} // namespace app

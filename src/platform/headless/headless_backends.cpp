@@ -1,0 +1,80 @@
+#include "platform/headless/headless_backends.h"
+
+#include "platform/components.h"
+#include "platform/engine.h"
+
+namespace engine {
+
+void SimplePhysics::step(Engine& engine, float dt, std::vector<ContactEvent>& contacts) {
+    for (const Node& h : engine.allNodes()) {
+        SceneNode& n = *h;
+        if (!n.activeInHierarchy() || n.isTemplatePrototype()) continue;
+        for (Rigidbody2D* rb : n.getAll<Rigidbody2D>()) {
+            if (!rb->simulated || rb->bodyType == BodyType::Static) continue;
+            if (auto it = pendingForces_.find(rb); it != pendingForces_.end()) {
+                if (rb->bodyType == BodyType::Dynamic && rb->mass > 0) rb->velocity += it->second / rb->mass * dt;
+                pendingForces_.erase(it);
+            }
+            if (rb->bodyType == BodyType::Dynamic) {
+                rb->velocity += gravity * rb->gravityScale * dt;
+                if (rb->drag > 0) rb->velocity *= 1.0f / (1.0f + dt * rb->drag);
+            }
+            glm::vec3 p = n.position();
+            n.setPosition({p.x + rb->velocity.x * dt, p.y + rb->velocity.y * dt, p.z});
+            if (!rb->freezeRotation && rb->angularVelocity != 0.0f) {
+                glm::vec3 e = n.eulerAngles();
+                n.setEulerAngles({e.x, e.y, e.z + rb->angularVelocity * dt});
+            }
+        }
+    }
+}
+
+void SimplePhysics::addForce(Rigidbody2D& body, glm::vec2 force, ForceMode2D mode) {
+    if (body.bodyType != BodyType::Dynamic) return;
+    if (mode == ForceMode2D::Impulse) {
+        if (body.mass > 0) body.velocity += force / body.mass;
+    } else {
+        pendingForces_[&body] += force;
+    }
+}
+
+void SimplePhysics::componentRemoved(Component& c) {
+    if (auto* rb = dynamic_cast<Rigidbody2D*>(&c)) pendingForces_.erase(rb);
+}
+
+void HeadlessAudio::play(AudioSource& source) {
+    if (!source.clip) return;
+    played_.push_back({source.clip->path, source.clip->name, source.sceneNode().name(), source.volume, source.pitch,
+                       false, source.loop});
+    float left = source.loop || source.clip->length <= 0 ? -1.0f : source.clip->length / std::max(0.01f, source.pitch);
+    // A clip of unknown length plays for the frame it was started in.
+    if (!source.loop && source.clip->length <= 0) left = 0.0f;
+    playing_[&source] = left;
+}
+
+void HeadlessAudio::playOneShot(AudioSource& source, const AudioClip& clip, float volumeScale) {
+    played_.push_back({clip.path, clip.name, source.sceneNode().name(), source.volume * volumeScale, source.pitch,
+                       true, false});
+}
+
+void HeadlessAudio::stop(AudioSource& source) { playing_.erase(&source); }
+
+bool HeadlessAudio::isPlaying(const AudioSource& source) const { return playing_.count(&source) > 0; }
+
+void HeadlessAudio::update(Engine& engine, float dt) {
+    for (auto it = playing_.begin(); it != playing_.end();) {
+        if (it->second < 0) {
+            ++it;
+            continue;
+        }
+        it->second -= dt;
+        if (it->second <= 0) it = playing_.erase(it);
+        else ++it;
+    }
+}
+
+void HeadlessAudio::componentRemoved(Component& c) {
+    if (auto* a = dynamic_cast<AudioSource*>(&c)) playing_.erase(a);
+}
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// A fresh engine per test over the source tree's assets, with the log captured and kept quiet.
+#include "platform/components.h"
+#include "platform/engine.h"
+#include "platform/headless/headless_backends.h"
+#include "platform/log.h"
+#include "platform/script_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest() {
+        engine::Log::setStderrEnabled(false);
+        eng = std::make_unique<engine::Engine>();
+    }
+    ~EngineTest() override {
+        eng.reset();
+        engine::Log::setStderrEnabled(true);
+    }
+    void frames(int n, float dt = 0.1f) {
+        for (int i = 0; i < n; ++i) eng->step(dt);
+    }
+    engine::HeadlessAudio& audio() { return static_cast<engine::HeadlessAudio&>(eng->audio()); }
+
+    engine::LogCapture log;
+    std::unique_ptr<engine::Engine> eng;
+};
+
+// Every hook appends "<label>.<hook>" to one shared list, so tests can compare whole sequences.
+inline std::vector<std::string>& journal() {
+    static std::vector<std::string> j;
+    return j;
+}
+
+} // namespace testsupport
