@@ -1,12 +1,20 @@
 #include "data/data_context.h"
 
-#include <stdexcept>
+#include "platform/engine.h"
+#include "platform/resource_store.h"
 
 namespace game::data {
 
-// Until the engine core lands there is no running engine to reach.
-DataContext DataContext::Current() { throw std::logic_error("no engine is running"); }
+DataContext DataContext::Current() {
+    engine::Engine& e = engine::Engine::current();
+    engine::ResourceStore* resources = &e.resources();
+    return DataContext{e.prefs(), e.device(),
+                       [resources](const std::string& path) { return resources->loadText(path); }};
+}
 
-engine::Device* DataContext::CurrentDevice() { return nullptr; }
+engine::Device* DataContext::CurrentDevice() {
+    engine::Engine* e = engine::Engine::currentOrNull();
+    return e ? &e->device() : nullptr;
+}
 
 } // namespace game::data
