@@ -290,18 +290,20 @@ bool AdNetwork::handlePointer(const AdPointer& p) {
         // While a full-screen advert is up the game sees no pointer at all.
         return p.down || p.up || p.held;
     }
+    // A press on a banner belongs to it until the release, which clicks when it lands on the strip.
+    bool captured = false;
     if (p.down) {
+        pressedBanner_.reset();
         for (auto it = banners_.rbegin(); it != banners_.rend(); ++it) {
             if ((*it)->isOnScreen() && bannerRect(**it).contains(p.x, p.y)) {
                 pressedBanner_ = *it;
-                return true;
+                break;
             }
         }
-        pressedBanner_.reset();
-        return false;
     }
     auto pressed = pressedBanner_.lock();
     if (!pressed) return false;
+    captured = true;
     if (p.up) {
         pressedBanner_.reset();
         if (pressed->isOnScreen() && bannerRect(*pressed).contains(p.x, p.y)) {
@@ -312,7 +314,7 @@ bool AdNetwork::handlePointer(const AdPointer& p) {
             });
         }
     }
-    return true;
+    return captured;
 }
 
 // --- frame ---

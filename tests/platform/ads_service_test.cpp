@@ -274,6 +274,10 @@ TEST_F(AdServiceTest, BannerStaysAlongTheBottomAndTakesOnlyItsOwnTaps) {
     EXPECT_FALSE(service.update(0.1f, AdPointer{true, false, true, 0.5f, 0.5f}));
     EXPECT_FALSE(service.update(0.1f, AdPointer{false, true, false, 0.5f, 0.02f}));
     EXPECT_EQ(seen.size(), 3u);
+    // A quick tap, pressed and released within one frame, still clicks.
+    EXPECT_TRUE(service.update(0.1f, AdPointer{true, true, false, 0.5f, 0.02f}));
+    frames(1);
+    EXPECT_EQ(seen.size(), 4u);
 
     banner->hide();
     EXPECT_TRUE(service.overlay().banners.empty());
