@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -320,6 +323,24 @@ TEST(AdCatalogueParse, KeepsUsableEntriesOnly) {
     EXPECT_EQ(c.adverts()[0].kind, "fullscreen");
     AdCatalogue::parse("not json", &error);
     EXPECT_FALSE(error.empty());
+}
+
+TEST(AdCatalogueParse, ShippedHouseAdvertsServeEveryFormatWithPicturesThatExist) {
+    const std::filesystem::path assets = std::filesystem::path(BUGSLING_SOURCE_DIR) / "assets";
+    std::ifstream in(assets / "Ads" / "ads.json");
+    ASSERT_TRUE(in) << "assets/Ads/ads.json is missing";
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    AdCatalogue c = AdCatalogue::parse(text.str(), &error);
+    EXPECT_TRUE(error.empty()) << error;
+    for (AdFormat f : {AdFormat::Banner, AdFormat::AppOpen, AdFormat::Interstitial, AdFormat::Rewarded})
+        EXPECT_TRUE(c.next(f).has_value()) << adFormatName(f);
+    for (const auto& ad : c.adverts()) {
+        const auto base = assets / ad.picture;
+        EXPECT_TRUE(std::filesystem::exists(base.string() + ".svg") || std::filesystem::exists(base.string() + ".png"))
+            << ad.picture;
+    }
 }
 
 } // namespace
