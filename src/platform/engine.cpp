@@ -1,5 +1,7 @@
 #include "engine.h"
 
+#include "ads_engine_host.h"
+#include "ads_service.h"
 #include "components.h"
 #include "device.h"
 #include "engine_internal.h"
@@ -52,6 +54,8 @@ Engine::Engine(EngineConfig config)
     physics_ = std::make_unique<SimplePhysics>();
     renderer_ = std::make_unique<NullRenderer>();
     audio_ = std::make_unique<HeadlessAudio>();
+    adHost_ = std::make_unique<EngineAdHost>(*this);
+    ads_ = std::make_unique<AdService>(*adHost_);
     for (auto& m : collisionMatrix_) m = 0xffffffffu;
     layers_.assign(32, "");
     layers_[0] = "Default";
@@ -599,6 +603,9 @@ void Engine::step(float dt) {
     // 1. input edges
     input_.beginFrame();
     layoutCanvases();
+    // Adverts first: completions and events reach scripts before their hooks, and a pointer that
+    // lands on an advert is not the game's.
+    if (ads_->update(dt, adPointerOf(input_, screenWidth(), screenHeight()))) input_.discardFrame();
     dispatchPointer();
     if (w.pauseQueued) {
         bool paused = *w.pauseQueued;

@@ -36,6 +36,8 @@
 namespace engine {
 
 class PrefsStore;
+class AdService;
+class AdHost;
 class Device;
 class WorkerPool;
 class FrameQueue;
@@ -122,6 +124,8 @@ public:
     FrameQueue& frameQueue() { return *frameQueue_; }
     HttpClient& http() { return *http_; }
     InputState& input() { return input_; }
+    // The local advertising service; updated first in each frame's input phase.
+    AdService& ads() { return *ads_; }
     Physics& physics() { return *physics_; }
     Renderer& renderer() { return *renderer_; }
     AudioBackend& audio() { return *audio_; }
@@ -202,6 +206,8 @@ private:
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<AudioBackend> audio_;
+    std::unique_ptr<AdHost> adHost_;
+    std::unique_ptr<AdService> ads_;
 
     std::vector<std::string> layers_; // 32 names, "" when unused
     std::vector<std::string> sortingLayers_;

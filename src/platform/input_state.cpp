@@ -19,4 +19,9 @@ void InputState::beginFrame() {
     }
 }
 
+void InputState::discardFrame() {
+    frame_.clear();
+    for (int b = 0; b < kButtons; ++b) down_[b] = up_[b] = held_[b] = false;
+}
+
 } // namespace engine

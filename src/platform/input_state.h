@@ -47,6 +47,8 @@ public:
 
     // Called by the engine at the start of each frame.
     void beginFrame();
+    // Takes this frame's pointer away from the game (an advert on screen took it).
+    void discardFrame();
 
 private:
     static constexpr int kButtons = 3;
