@@ -255,18 +255,25 @@ TEST(GeneratedBugPictures, EveryBugOfTheMasterHasItsFramesAndFace) {
 TEST(AssetGenerator, DrawsEveryRowOfATableTheSameWayEachTime) {
     TempDir tmp;
     const auto table = tmp.path() / "bugs.csv";
+    // One row of every build the English names lead to, and one without a name.
     std::ofstream(table) << "TYPE_ID,TYPE_NAME,TYPE_NAME_EN,TAKRO_TYPE,IMG,RARE\r\n"
-                            "1,a,a,1,btl101,1\r\n"
-                            "2,b,b,1,btl102,8\r\n"
-                            "3,c,c,2,btf201,3\r\n"
-                            "4,d,d,3,Images/kwg301.png,5\r\n"
-                            "5,e,e,3,bad name,5\r\n";
+                            "1,a,Hercules Beetle,1,btl101,1\r\n"
+                            "2,b,Seven-spot Ladybird,1,btl102,8\r\n"
+                            "3,c,Genji Firefly,1,btl103,2\r\n"
+                            "4,d,Blue Rosalia Longhorn,1,btl104,3\r\n"
+                            "5,e,Giant Weevil,1,btl105,4\r\n"
+                            "6,f,Green Chafer,1,btl106,7\r\n"
+                            "7,g,Asian Swallowtail,2,btf201,3\r\n"
+                            "8,h,,2,btf202,6\r\n"
+                            "9,i,Rainbow Stag Beetle,3,Images/kwg301.png,5\r\n"
+                            "10,j,bad,3,bad name,5\r\n";
     const auto a = tmp.path() / "a", b = tmp.path() / "b";
     ASSERT_EQ(runGenerator({"--out", a.string(), "--table", table.string()}), 0);
     ASSERT_EQ(runGenerator({"--out", b.string(), "--table", table.string()}), 0);
 
     // The image cell is cut to its bare file name, as the game reads it.
-    const std::vector<std::string> stems{"btl101", "btl102", "btf201", "kwg301"};
+    const std::vector<std::string> stems{"btl101", "btl102", "btl103", "btl104", "btl105",
+                                         "btl106", "btf201", "btf202", "kwg301"};
     std::set<std::string> frames;
     for (const auto& s : stems) {
         SCOPED_TRACE(s);

@@ -6,9 +6,12 @@
 namespace assetgen {
 
 enum class Family { Beetle, Butterfly, Stag };
+// Beetles come in several builds; the English name of a bug picks one, else it is a horned beetle.
+enum class Shape { Horned, Plain, Ladybird, Firefly, Longhorn, Weevil };
 
 struct BugLook {
     Family family = Family::Beetle;
+    Shape shape = Shape::Horned;
     std::string shell, shellLight, shellDark, outline;
     std::string accent, accentLight;
     std::string horn;  // horn or mandibles
@@ -24,8 +27,9 @@ struct BugLook {
 };
 
 // Family by the stem's prefix ("btl", "btf", "kwg"); colours and markings from the whole stem, so the
-// same image name always gives the same bug.
-BugLook lookFor(const std::string& stem, int rarity);
+// same image name always gives the same bug. Words of the English name ("Ladybird", "Blue",
+// "Swallowtail", "Giraffe", ...) then steer build, colour and markings towards the real insect.
+BugLook lookFor(const std::string& stem, int rarity, const std::string& englishName = "");
 
 std::string bugFrame(const BugLook& look, int frame); // frame 1 or 2
 std::string bugFace(const BugLook& look);

@@ -34,7 +34,7 @@ int writeBugs(const fs::path& out, const fs::path& table) {
             std::cerr << "assetgen: skipping image name \"" << row.image << "\"\n";
             continue;
         }
-        const auto look = assetgen::lookFor(row.image, row.rarity);
+        const auto look = assetgen::lookFor(row.image, row.rarity, row.englishName);
         writeText(out / "cAmin" / (row.image + "_001.svg"), assetgen::bugFrame(look, 1));
         writeText(out / "cAmin" / (row.image + "_002.svg"), assetgen::bugFrame(look, 2));
         writeText(out / "cFace" / (row.image + ".svg"), assetgen::bugFace(look));

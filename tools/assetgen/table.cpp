@@ -78,10 +78,12 @@ std::vector<BugRow> readBugTable(const std::filesystem::path& file) {
     if (all.empty())
         return rows;
     const auto head = cells(all[0]);
-    int rareCol = -1;
+    int rareCol = -1, nameCol = -1;
     for (std::size_t i = 0; i < head.size(); ++i) {
         if (head[i] == "RARE")
             rareCol = static_cast<int>(i);
+        if (head[i] == "TYPE_NAME_EN")
+            nameCol = static_cast<int>(i);
     }
     for (std::size_t i = 1; i < all.size(); ++i) {
         const auto c = cells(all[i]);
@@ -91,6 +93,9 @@ std::vector<BugRow> readBugTable(const std::filesystem::path& file) {
         row.image = stemOf(c[4]);
         if (rareCol >= 0 && static_cast<std::size_t>(rareCol) < c.size()) {
             row.rarity = std::atoi(c[static_cast<std::size_t>(rareCol)].c_str());
+        }
+        if (nameCol >= 0 && static_cast<std::size_t>(nameCol) < c.size()) {
+            row.englishName = c[static_cast<std::size_t>(nameCol)];
         }
         rows.push_back(row);
     }
