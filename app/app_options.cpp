@@ -16,6 +16,7 @@ const char* usage() {
            "  --seed N              seed of the random numbers\n"
            "  --assets DIR          read assets from DIR instead of the built-in folders\n"
            "  --set KEY=VALUE       store a text setting before the first frame (repeatable)\n"
+           "  --capture FILE.png    headless: draw the frames and write the last one as PNG\n"
            "  --help                show this help\n";
 }
 
@@ -62,6 +63,7 @@ Options parseOptions(const std::vector<std::string>& args) {
         else if (a == "--lang") o.lang = value();
         else if (a == "--seed") o.seed = static_cast<unsigned long long>(wholeNumber(a, value(), 0));
         else if (a == "--assets") o.assets = value();
+        else if (a == "--capture") o.capture = value();
         else if (a == "--set") {
             const std::string& v = value();
             auto eq = v.find('=');
@@ -73,6 +75,8 @@ Options parseOptions(const std::vector<std::string>& args) {
     if (o.headless) {
         if (o.scene.empty()) throw std::invalid_argument("--headless needs --scene NAME");
         if (!o.frames) throw std::invalid_argument("--headless needs --frames N");
+    } else if (o.capture) {
+        throw std::invalid_argument("--capture needs --headless");
     }
     return o;
 }

@@ -19,6 +19,7 @@ struct Options {
     std::optional<unsigned long long> seed;
     std::optional<std::filesystem::path> assets;
     std::vector<std::pair<std::string, std::string>> settings; // --set KEY=VALUE, in order
+    std::optional<std::filesystem::path> capture;               // --capture FILE.png (headless)
 };
 
 // Throws std::invalid_argument with a one-line reason for a bad command line.

@@ -73,7 +73,10 @@ int main(int argc, char** argv) {
         eng.scenes().load(scene);
 
         if (opt.headless) {
+            std::string error;
+            if (opt.capture && !engine::installCaptureRenderer(eng, error)) return fail(error);
             for (long long i = 0; i < *opt.frames; ++i) eng.step(opt.dt);
+            if (opt.capture && !engine::writeCapturedFrame(eng, *opt.capture, error)) return fail(error);
         } else {
             long long frames = 0;
             while (backend->pumpEvents(eng)) {

@@ -2,7 +2,9 @@
 // The seam between the app and a windowed backend. The SDL backend (src/platform/sdl) defines
 // makeWindowedBackend(); the core carries a weak fallback that answers null, so programs built
 // without SDL (the tests) still link and the app can say that only --headless is available.
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -21,5 +23,11 @@ public:
 };
 
 std::unique_ptr<AppBackend> makeWindowedBackend();
+
+// --headless --capture: installs a renderer that draws into memory (the SDL backend's software
+// surface, which needs no display), and writes the last frame it drew as PNG. Without the SDL
+// library both answer false with a one-line reason.
+bool installCaptureRenderer(Engine& engine, std::string& error);
+bool writeCapturedFrame(Engine& engine, const std::filesystem::path& file, std::string& error);
 
 } // namespace engine

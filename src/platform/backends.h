@@ -6,12 +6,14 @@
 #include "physics_components.h"
 #include "scene_node.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
 
 class Engine;
 struct AudioSource;
+struct Camera;
 
 // One contact that began during a physics step; dispatched to both nodes' scripts after the step.
 struct ContactEvent {
@@ -38,6 +40,12 @@ public:
     virtual ~Renderer() = default;
     virtual void draw(Engine& engine) = 0;
     virtual void nodeDestroyed(SceneNode& n) {}
+    // Renders `camera` once into an off-screen image of width x height and reads it back as 24-bit
+    // RGB rows from the top; false when this backend cannot draw pixels.
+    virtual bool renderToRgb(Engine& engine, const Camera& camera, int width, int height,
+                             std::vector<std::uint8_t>& rgb) {
+        return false;
+    }
 };
 
 class AudioBackend {

@@ -8,6 +8,7 @@
 #include "headless/headless_backends.h"
 #include "http_client.h"
 #include "log.h"
+#include "physics_box2d.h"
 #include "prefs_store.h"
 #include "scene_builder.h"
 #include "script_registry.h"
@@ -51,7 +52,7 @@ Engine::Engine(EngineConfig config)
     workers_ = std::make_unique<WorkerPool>(config_.workerThreads);
     frameQueue_ = std::make_unique<FrameQueue>();
     http_ = std::make_unique<HttpClient>(*workers_, *frameQueue_);
-    physics_ = std::make_unique<SimplePhysics>();
+    physics_ = std::make_unique<Box2DPhysics>();
     renderer_ = std::make_unique<NullRenderer>();
     audio_ = std::make_unique<HeadlessAudio>();
     adHost_ = std::make_unique<EngineAdHost>(*this);
@@ -95,7 +96,7 @@ Engine::~Engine() {
     g_current = nullptr;
 }
 
-void Engine::setPhysics(std::unique_ptr<Physics> p) { physics_ = p ? std::move(p) : std::make_unique<SimplePhysics>(); }
+void Engine::setPhysics(std::unique_ptr<Physics> p) { physics_ = p ? std::move(p) : std::make_unique<Box2DPhysics>(); }
 void Engine::setRenderer(std::unique_ptr<Renderer> r) { renderer_ = r ? std::move(r) : std::make_unique<NullRenderer>(); }
 void Engine::setAudio(std::unique_ptr<AudioBackend> a) { audio_ = a ? std::move(a) : std::make_unique<HeadlessAudio>(); }
 

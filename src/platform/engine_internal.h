@@ -59,6 +59,7 @@ struct Engine::Impl {
     bool dragStarted = false;
     glm::vec2 pressPos{0.0f};
     glm::vec2 lastPos{0.0f};
+    std::shared_ptr<void> ui; // state of the UI event dispatch (ui_events.cpp)
 };
 
 // Runs f, catching what leaves it and reporting it for the script.

@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -45,6 +47,11 @@ public:
     // The samples applied in this frame's input phase, in order (the engine dispatches them).
     const std::vector<PointerSample>& frameSamples() const { return frame_; }
 
+    // Keyboard text typed since the last input phase, for the focused input field ('\b' erases
+    // one character, '\n' submits). Taken by the UI dispatch.
+    void typeText(const std::string& utf8) { typed_ += utf8; }
+    std::string takeTyped() { return std::exchange(typed_, std::string()); }
+
     // Called by the engine at the start of each frame.
     void beginFrame();
     // Takes this frame's pointer away from the game (an advert on screen took it).
@@ -59,6 +66,7 @@ private:
     bool up_[kButtons] = {};
     bool held_[kButtons] = {};
     glm::vec2 position_{0.0f};
+    std::string typed_;
 };
 
 } // namespace engine

@@ -34,6 +34,7 @@ namespace engine {
 
 class SceneScript;
 class ResourceStore;
+struct PointerEvent;
 using Json = nlohmann::json;
 
 // Given to field readers while a scene or template is built.
@@ -146,6 +147,8 @@ public:
     const MethodInfo* method(std::string_view name) const;
     // Every field, bases first, each name once (a class's own entry hides its base's).
     std::vector<const FieldInfo*> allFields() const;
+    // Which pointer hooks the class defines itself (see detail::pointerHookMask).
+    std::uint32_t pointerHooks() const { return pointerHooks_; }
 
 private:
     template <class> friend class ScriptClassBuilder;
@@ -160,6 +163,7 @@ private:
     std::vector<FieldInfo> fields_;
     std::map<std::string, MethodInfo, std::less<>> methods_;
     std::vector<std::type_index> baseTypes_;
+    std::uint32_t pointerHooks_ = ~0u;
 };
 
 class ScriptRegistry {
@@ -268,12 +272,31 @@ private:
     ScriptClassInfo& info_;
 };
 
+namespace detail {
+// Bit i is set when T, or a class between it and SceneScript, defines pointer hook i itself, in the
+// order down, up, click, begin drag, drag, end drag, drop. Pointer events bubble up the tree past
+// scripts that define none of them, as the UI expects.
+template <class T> std::uint32_t pointerHookMask() {
+    using Hook = void (SceneScript::*)(const PointerEvent&);
+    std::uint32_t m = 0;
+    if (!std::is_same_v<decltype(&T::onPointerDown), Hook>) m |= 1u << 0;
+    if (!std::is_same_v<decltype(&T::onPointerUp), Hook>) m |= 1u << 1;
+    if (!std::is_same_v<decltype(&T::onPointerClick), Hook>) m |= 1u << 2;
+    if (!std::is_same_v<decltype(&T::onBeginDrag), Hook>) m |= 1u << 3;
+    if (!std::is_same_v<decltype(&T::onDrag), Hook>) m |= 1u << 4;
+    if (!std::is_same_v<decltype(&T::onEndDrag), Hook>) m |= 1u << 5;
+    if (!std::is_same_v<decltype(&T::onDrop), Hook>) m |= 1u << 6;
+    return m;
+}
+} // namespace detail
+
 template <class T> class ScriptClass {
 public:
     ScriptClass(std::string name, const std::function<void(ScriptClassBuilder<T>&)>& describe = {}) {
         auto info = std::unique_ptr<ScriptClassInfo>(new ScriptClassInfo(std::move(name), typeid(T)));
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             info->create_ = [] { return std::unique_ptr<SceneScript>(new T()); };
+        info->pointerHooks_ = detail::pointerHookMask<T>();
         ScriptClassBuilder<T> builder(*info);
         if (describe) describe(builder);
         ScriptRegistry::instance().add(std::move(info));

@@ -39,6 +39,7 @@ struct InputField : ComponentOf<InputField> {
     Node textComponent; // the child whose Text shows the value
     Node placeholder;
     bool enabled = true;
+    bool focused = false; // takes typed text (set by a click on the field)
     std::vector<MethodCall> onEndEdit;
     std::vector<std::function<void(const std::string&)>> endEditListeners;
 

@@ -1,0 +1,270 @@
+#include "platform/render_list.h"
+
+#include "platform/camera.h"
+#include "platform/canvas.h"
+#include "platform/engine.h"
+#include "platform/rect_transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+namespace engine {
+namespace {
+
+ImageDecoder gDecoder = nullptr;
+
+struct Mapper {
+    Rect view;      // world
+    PixelRect vp;   // target pixels
+    glm::vec2 toScreen(glm::vec3 w) const {
+        return {vp.x + (w.x - view.x) / view.width * vp.w, vp.y + (view.yMax() - w.y) / view.height * vp.h};
+    }
+};
+
+// A node-local rectangle as the backend draws it: centre, size, clockwise angle and a mirror flag.
+struct Quad {
+    glm::vec2 center{0};
+    glm::vec2 size{0};
+    float angle = 0;
+    bool mirrored = false;
+};
+
+Quad quadOf(const SceneNode& node, const Rect& local, const Mapper& m) {
+    const glm::mat4 M = node.localToWorldMatrix();
+    auto at = [&](float x, float y) { return m.toScreen(glm::vec3(M * glm::vec4(x, y, 0, 1))); };
+    const glm::vec2 bl = at(local.x, local.y), br = at(local.xMax(), local.y), tl = at(local.x, local.yMax());
+    const glm::vec2 u = br - bl, v = tl - bl;
+    Quad q;
+    q.center = bl + (u + v) * 0.5f;
+    q.size = {glm::length(u), glm::length(v)};
+    q.angle = (u.y == 0.0f && u.x >= 0.0f) ? 0.0f : std::atan2(u.y, u.x) * 57.29577951308232f;
+    // On screen (y down) an unmirrored quad has its "up" edge turning counter-clockwise from u.
+    q.mirrored = u.x * v.y - u.y * v.x > 0.0f;
+    return q;
+}
+
+Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+PixelRect uvOfSprite(const Sprite& s) {
+    if (!s.texture || s.texture->width <= 0 || s.texture->height <= 0) return {0, 0, 1, 1};
+    const float tw = static_cast<float>(s.texture->width), th = static_cast<float>(s.texture->height);
+    return {s.rect.x / tw, (th - s.rect.y - s.rect.height) / th, s.rect.width / tw, s.rect.height / th};
+}
+
+bool onScreen(const Quad& q, int width, int height) {
+    const float r = 0.5f * (q.size.x + q.size.y); // covers any rotation
+    return q.center.x + r >= 0 && q.center.x - r <= width && q.center.y + r >= 0 && q.center.y - r <= height;
+}
+
+DrawCommand imageCommand(const Quad& q, TexturePtr tex, PixelRect uv, Color color, glm::vec2 offset) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Image;
+    c.image.texture = std::move(tex);
+    c.image.source = uv;
+    c.image.center = q.center;
+    c.image.size = q.size;
+    c.image.angle = q.angle;
+    c.image.flipY = q.mirrored;
+    c.image.color = color;
+    c.image.uvOffset = offset;
+    return c;
+}
+
+struct Item {
+    int layer;
+    int order;
+    float depth;
+    std::uint64_t seq;
+    SceneNode* node;
+    bool canvas;
+};
+
+} // namespace
+
+void setImageDecoder(ImageDecoder decoder) { gDecoder = decoder; }
+
+TexturePtr decodeImage(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+    if (gDecoder) return gDecoder(bytes, name);
+    // Without a decoder a PNG keeps its size from the header, so layout code still sees it.
+    static const std::uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || !std::equal(sig, sig + 8, bytes.begin())) return nullptr;
+    auto be32 = [&](size_t i) {
+        return static_cast<int>(bytes[i] << 24 | bytes[i + 1] << 16 | bytes[i + 2] << 8 | bytes[i + 3]);
+    };
+    auto t = std::make_shared<Texture>();
+    t->path = name;
+    t->width = be32(16);
+    t->height = be32(20);
+    return t;
+}
+
+std::vector<std::string> RenderListBuilder::fontFiles(Engine& engine, const Text& text) {
+    FontPtr font = text.font;
+    std::string key = text.fontPath.empty() ? std::string("Font/Arial") : text.fontPath;
+    if (!font) {
+        for (auto& [k, files] : fontCache_)
+            if (k == key) return files;
+        // A built-in name such as "Arial.ttf" maps to its description under Font/.
+        std::string path = key;
+        if (auto dot = path.rfind(".ttf"); dot != std::string::npos && dot + 4 == path.size())
+            path = "Font/" + path.substr(0, dot);
+        try {
+            font = engine.resources().loadFont(path);
+            if (!font) font = engine.resources().loadFont("Font/Arial");
+        } catch (const std::exception&) {
+            font = nullptr;
+        }
+    }
+    std::vector<std::string> files;
+    if (font) {
+        files.push_back(font->file.string());
+        for (const auto& f : font->fallbacks) files.push_back(f.string());
+    }
+    // Last resort so a label never vanishes for want of a description.
+    files.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (!text.font) fontCache_.emplace_back(key, files);
+    return files;
+}
+
+void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, int height, PixelRect viewport,
+                              RenderList& out) {
+    out.width = width;
+    out.height = height;
+    out.viewport = viewport;
+    out.clearColor = camera.backgroundColor;
+    out.commands.clear();
+    const Mapper m{camera.worldView(), viewport};
+    const float camZ = camera.sceneNode().position().z;
+
+    std::vector<Item> items;
+    std::uint64_t seq = 0;
+    std::vector<SceneNode*> stack;
+    auto pushRoots = [&](const std::vector<Node>& roots) {
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+            if (SceneNode* n = it->get()) stack.push_back(n);
+    };
+    std::vector<Node> roots = engine.sceneRoots();
+    std::vector<Node> survivors = engine.persistentRoots();
+    roots.insert(roots.end(), survivors.begin(), survivors.end());
+    pushRoots(roots);
+    while (!stack.empty()) {
+        SceneNode* n = stack.back();
+        stack.pop_back();
+        if (!n->activeSelf()) continue;
+        if (auto* sr = n->get<SpriteRenderer>(); sr && sr->enabled && sr->sprite)
+            items.push_back({engine.sortingLayerIndex(sr->sortingLayerName), sr->sortingOrder,
+                             n->position().z - camZ, seq++, n, false});
+        if (auto* cv = n->get<Canvas>(); cv && cv->enabled) {
+            // Only root canvases sort on their own; a nested one draws with its parent's UI.
+            bool nested = false;
+            for (SceneNode* p = n->parent().get(); p && !nested; p = p->parent().get())
+                nested = p->get<Canvas>() != nullptr;
+            if (!nested)
+                items.push_back({engine.sortingLayerIndex(cv->sortingLayerName), cv->sortingOrder,
+                                 n->position().z - camZ, seq++, n, true});
+        }
+        const auto& ch = n->children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+            if (SceneNode* c = it->get()) stack.push_back(c);
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.seq < b.seq;
+    });
+
+    for (const Item& it : items) {
+        SceneNode& n = *it.node;
+        if (!it.canvas) {
+            const auto& sr = *n.get<SpriteRenderer>();
+            const Sprite& sp = *sr.sprite;
+            Quad q = quadOf(n, sp.localRect(), m);
+            if (!onScreen(q, width, height)) continue;
+            Color color = sr.color;
+            glm::vec2 offset{0};
+            TexturePtr tex = sp.texture;
+            PixelRect uv = uvOfSprite(sp);
+            if (sr.material) {
+                color = mul(color, sr.material->color);
+                offset = sr.material->textureOffset;
+            }
+            DrawCommand c = imageCommand(q, std::move(tex), uv, color, offset);
+            c.image.flipX = sr.flipX;
+            c.image.flipY = c.image.flipY != sr.flipY;
+            out.commands.push_back(std::move(c));
+            continue;
+        }
+        // UI of one canvas, in hierarchy order.
+        std::vector<SceneNode*> ui{&n};
+        while (!ui.empty()) {
+            SceneNode* u = ui.back();
+            ui.pop_back();
+            if (!u->activeSelf()) continue;
+            const auto* rt = u->get<RectTransform>();
+            if (rt && u != &n) {
+                const Rect r = rt->rect();
+                if (auto* img = u->get<Image>(); img && img->enabled && img->color.a > 0.0f) {
+                    Rect local = r;
+                    PixelRect uv = img->sprite ? uvOfSprite(*img->sprite) : PixelRect{0, 0, 1, 1};
+                    if (img->preserveAspect && img->sprite && img->sprite->rect.height > 0 && r.height > 0) {
+                        const float sa = img->sprite->rect.width / img->sprite->rect.height;
+                        if (r.width / r.height > sa) {
+                            local.width = r.height * sa;
+                            local.x = r.x + (r.width - local.width) / 2;
+                        } else {
+                            local.height = r.width / sa;
+                            local.y = r.y + (r.height - local.height) / 2;
+                        }
+                    }
+                    if (img->type == Image::Type::Filled) {
+                        const float f = std::clamp(img->fillAmount, 0.0f, 1.0f);
+                        local.width *= f;
+                        uv.w *= f;
+                    }
+                    Quad q = quadOf(*u, local, m);
+                    if (local.width > 0 && onScreen(q, width, height)) {
+                        Color color = img->material ? mul(img->color, img->material->color) : img->color;
+                        glm::vec2 offset = img->material ? img->material->textureOffset : glm::vec2(0);
+                        out.commands.push_back(imageCommand(q, img->sprite ? img->sprite->texture : nullptr, uv,
+                                                            color, offset));
+                    }
+                }
+                if (auto* raw = u->get<RawImage>(); raw && raw->enabled && raw->texture && raw->color.a > 0.0f) {
+                    Quad q = quadOf(*u, r, m);
+                    const Rect& uvr = raw->uvRect;
+                    PixelRect uv{uvr.x, 1.0f - (uvr.y + uvr.height), uvr.width, uvr.height};
+                    if (onScreen(q, width, height))
+                        out.commands.push_back(imageCommand(q, raw->texture, uv, raw->color, {0, 0}));
+                }
+                if (auto* tx = u->get<Text>(); tx && tx->enabled && !tx->text.empty() && r.width > 0) {
+                    Quad q = quadOf(*u, r, m);
+                    if (onScreen(q, width, height)) {
+                        const float k = q.size.x / r.width; // screen pixels per canvas unit here
+                        DrawCommand c;
+                        c.kind = DrawCommand::Kind::Text;
+                        DrawText& t = c.text;
+                        t.fontFiles = fontFiles(engine, *tx);
+                        t.runs = tx->richText ? parseColorMarkup(tx->text, tx->color)
+                                              : std::vector<TextRun>{{tx->text, tx->color}};
+                        t.pixelSize = tx->fontSize * k;
+                        t.bestFit = tx->bestFit;
+                        t.minPixelSize = tx->minSize * k;
+                        t.maxPixelSize = tx->maxSize * k;
+                        t.box = {q.center.x - q.size.x / 2, q.center.y - q.size.y / 2, q.size.x, q.size.y};
+                        t.alignment = tx->alignment;
+                        t.lineSpacing = tx->lineSpacing;
+                        t.angle = q.angle;
+                        if (!t.runs.empty()) out.commands.push_back(std::move(c));
+                    }
+                }
+            }
+            const auto& ch = u->children();
+            for (auto c = ch.rbegin(); c != ch.rend(); ++c)
+                if (SceneNode* cn = c->get()) ui.push_back(cn);
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,150 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include "platform/audio_source.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine::sdl {
+namespace {
+constexpr int kChannels = 32;
+}
+
+MixerAudio::MixerAudio() {
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        SDL_Log("audio: %s", SDL_GetError());
+        return;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        SDL_Log("audio: %s", Mix_GetError());
+        return;
+    }
+    open_ = true;
+    Mix_AllocateChannels(kChannels);
+    mainOwner_.assign(kChannels, nullptr);
+    anyOwner_.assign(kChannels, nullptr);
+    baseVolume_.assign(kChannels, 1.0f);
+}
+
+MixerAudio::~MixerAudio() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [k, c] : chunks_)
+        if (c) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+    Mix_Quit();
+}
+
+int MixerAudio::mixerVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+Mix_Chunk* MixerAudio::chunk(const AudioClip& clip, float pitch) {
+    // Pitch steps of 5 % are close enough for effects and keep the cache small.
+    const int step = std::clamp(static_cast<int>(std::lround(pitch * 20.0f)), 2, 60);
+    const auto key = std::make_pair(clip.file.string(), step);
+    if (auto it = chunks_.find(key); it != chunks_.end()) return it->second;
+    Mix_Chunk* c = nullptr;
+    if (step == 20) {
+        c = Mix_LoadWAV(clip.file.string().c_str());
+        if (!c) SDL_Log("clip %s: %s", clip.path.c_str(), Mix_GetError());
+    } else if (Mix_Chunk* base = chunk(clip, 1.0f)) {
+        int freq = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&freq, &format, &channels);
+        // Playing the samples as if recorded at freq * pitch speeds them up by pitch.
+        SDL_AudioCVT cvt;
+        const int from = static_cast<int>(std::lround(freq * step / 20.0));
+        if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), from, format,
+                              static_cast<Uint8>(channels), freq) >= 0) {
+            cvt.len = static_cast<int>(base->alen);
+            std::vector<Uint8> buf(static_cast<size_t>(cvt.len) * std::max(1, cvt.len_mult));
+            std::memcpy(buf.data(), base->abuf, base->alen);
+            cvt.buf = buf.data();
+            if (SDL_ConvertAudio(&cvt) == 0) {
+                auto* data = static_cast<Uint8*>(SDL_malloc(cvt.len_cvt));
+                std::memcpy(data, buf.data(), cvt.len_cvt);
+                c = Mix_QuickLoad_RAW(data, static_cast<Uint32>(cvt.len_cvt));
+                if (c) c->allocated = 1; // Mix_FreeChunk frees the samples too
+            }
+        }
+    }
+    chunks_.emplace(key, c);
+    return c;
+}
+
+int MixerAudio::start(const AudioSource& source, Mix_Chunk* c, float volume, bool loop) {
+    const int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    if (ch < 0 || ch >= kChannels) return -1;
+    Mix_Volume(ch, mixerVolume(source.mute ? 0.0f : source.volume * volume));
+    anyOwner_[ch] = &source;
+    mainOwner_[ch] = nullptr;
+    baseVolume_[ch] = volume;
+    return ch;
+}
+
+void MixerAudio::play(AudioSource& source) {
+    if (!open_ || !source.clip) return;
+    stop(source);
+    Mix_Chunk* c = chunk(*source.clip, source.pitch);
+    if (!c) return;
+    const int ch = start(source, c, 1.0f, source.loop);
+    if (ch < 0) return;
+    mainOwner_[ch] = &source;
+    mainChannel_[&source] = ch;
+}
+
+void MixerAudio::playOneShot(AudioSource& source, const AudioClip& clip, float volumeScale) {
+    if (!open_) return;
+    if (Mix_Chunk* c = chunk(clip, source.pitch)) start(source, c, volumeScale, false);
+}
+
+void MixerAudio::stop(AudioSource& source) {
+    if (!open_) return;
+    auto it = mainChannel_.find(&source);
+    if (it == mainChannel_.end()) return;
+    if (mainOwner_[it->second] == &source) {
+        Mix_HaltChannel(it->second);
+        mainOwner_[it->second] = nullptr;
+    }
+    mainChannel_.erase(it);
+}
+
+bool MixerAudio::isPlaying(const AudioSource& source) const {
+    if (!open_) return false;
+    auto it = mainChannel_.find(&source);
+    return it != mainChannel_.end() && mainOwner_[it->second] == &source && Mix_Playing(it->second);
+}
+
+void MixerAudio::update(Engine&, float) {
+    if (!open_) return;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        const AudioSource* s = anyOwner_[ch];
+        if (!s) continue;
+        if (!Mix_Playing(ch)) {
+            anyOwner_[ch] = nullptr;
+            if (mainOwner_[ch]) mainChannel_.erase(mainOwner_[ch]);
+            mainOwner_[ch] = nullptr;
+            continue;
+        }
+        Mix_Volume(ch, mixerVolume(s->mute ? 0.0f : s->volume * baseVolume_[ch]));
+    }
+}
+
+void MixerAudio::componentRemoved(Component& c) {
+    if (!open_) return;
+    auto* s = dynamic_cast<AudioSource*>(&c);
+    if (!s) return;
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (anyOwner_[ch] == s) {
+            // A one-shot outlives its source (a tap sound on a button that closes its panel).
+            if (mainOwner_[ch] == s) Mix_HaltChannel(ch);
+            anyOwner_[ch] = nullptr;
+            mainOwner_[ch] = nullptr;
+        }
+    mainChannel_.erase(s);
+}
+
+} // namespace engine::sdl

@@ -1,0 +1,226 @@
+#include "platform/sdl/sdl_drawer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine::sdl {
+namespace {
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+std::string textKey(const DrawText& t) {
+    std::string key;
+    key.reserve(64);
+    for (const auto& f : t.fontFiles) key += f + '\x1f';
+    auto num = [&](float v) { key += std::to_string(std::lround(v * 4)) + ','; };
+    num(t.pixelSize);
+    num(t.minPixelSize);
+    num(t.maxPixelSize);
+    num(t.box.w);
+    num(t.box.h);
+    num(t.lineSpacing);
+    key += static_cast<char>('0' + static_cast<int>(t.alignment));
+    key += t.bestFit ? 'b' : '-';
+    for (const auto& r : t.runs) {
+        key += '\x1e';
+        key += std::to_string(channel(r.color.r) | channel(r.color.g) << 8 | channel(r.color.b) << 16 |
+                              static_cast<unsigned>(channel(r.color.a)) << 24);
+        key += '\x1d';
+        key += r.text;
+    }
+    return key;
+}
+
+// Texts not drawn for this many frames give their texture back.
+constexpr std::uint64_t kTextKeepFrames = 300;
+
+} // namespace
+
+Drawer::Drawer(SDL_Renderer* renderer, PictureCache& pictures, TextRasteriser& texts)
+    : renderer_(renderer), pictures_(pictures), texts_(texts) {}
+
+Drawer::~Drawer() { release(); }
+
+void Drawer::release() {
+    for (auto& [s, t] : textures_)
+        if (t) SDL_DestroyTexture(t);
+    textures_.clear();
+    for (auto& [k, e] : textCache_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    textCache_.clear();
+    if (white_) SDL_DestroyTexture(white_);
+    white_ = nullptr;
+}
+
+SDL_Texture* Drawer::white() {
+    if (!white_) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, 0xffffffffu);
+        white_ = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_FreeSurface(s);
+        SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    }
+    return white_;
+}
+
+SDL_Texture* Drawer::pictureTexture(const DrawImage& image, int& w, int& h) {
+    if (!image.texture) {
+        w = h = 1;
+        return white();
+    }
+    SDL_Surface* s = image.texture->rgba.empty() ? pictures_.file(image.texture->file.string())
+                                                 : pictures_.pixels(image.texture);
+    if (!s) return nullptr;
+    w = s->w;
+    h = s->h;
+    auto it = textures_.find(s);
+    if (it != textures_.end()) return it->second;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    textures_.emplace(s, t);
+    return t;
+}
+
+void Drawer::drawImage(const DrawImage& im) {
+    if (im.color.a <= 0.0f || im.size.x == 0.0f || im.size.y == 0.0f) return;
+    int tw = 0, th = 0;
+    SDL_Texture* tex = pictureTexture(im, tw, th);
+    if (!tex) return;
+    SDL_SetTextureColorMod(tex, channel(im.color.r), channel(im.color.g), channel(im.color.b));
+    SDL_SetTextureAlphaMod(tex, channel(im.color.a));
+
+    const float sx = im.source.x * tw, sy = im.source.y * th, sw = im.source.w * tw, sh = im.source.h * th;
+    // Negative sizes mirror: keep the rectangle positive and flip instead.
+    float dw = im.size.x, dh = im.size.y;
+    int flip = (im.flipX ? SDL_FLIP_HORIZONTAL : 0) | (im.flipY ? SDL_FLIP_VERTICAL : 0);
+    if (dw < 0) {
+        dw = -dw;
+        flip ^= SDL_FLIP_HORIZONTAL;
+    }
+    if (dh < 0) {
+        dh = -dh;
+        flip ^= SDL_FLIP_VERTICAL;
+    }
+    const float left = im.center.x - dw / 2, top = im.center.y - dh / 2;
+    const SDL_FPoint pivot{im.pivot.x * dw, im.pivot.y * dh};
+
+    auto blit = [&](float px, float py, float pw, float ph, float fx, float fy, float fw, float fh) {
+        SDL_Rect src{static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)),
+                     static_cast<int>(std::lround(pw)), static_cast<int>(std::lround(ph))};
+        if (src.w <= 0 || src.h <= 0) return;
+        // Pieces of a wrapped picture are placed in the unflipped frame, then mirrored with it.
+        float ox = (flip & SDL_FLIP_HORIZONTAL) ? dw - (fx + fw) : fx;
+        float oy = (flip & SDL_FLIP_VERTICAL) ? dh - (fy + fh) : fy;
+        SDL_FRect dst{left + ox, top + oy, fw, fh};
+        if (im.angle == 0.0f && flip == 0) {
+            SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        } else {
+            SDL_FPoint c{pivot.x - ox, pivot.y - oy};
+            SDL_RenderCopyExF(renderer_, tex, &src, &dst, im.angle, &c, static_cast<SDL_RendererFlip>(flip));
+        }
+    };
+
+    if (im.uvOffset.x == 0.0f && im.uvOffset.y == 0.0f) {
+        blit(sx, sy, sw, sh, 0, 0, dw, dh);
+        return;
+    }
+    // A texture offset samples (u + offset.u, v + offset.v) with wrapping; v runs bottom-up.
+    auto frac = [](float v) { return v - std::floor(v); };
+    const float ux = frac(im.uvOffset.x) * sw, uy = frac(-im.uvOffset.y) * sh;
+    const float xs[3] = {0, sw - ux, sw}, ys[3] = {0, sh - uy, sh};
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) {
+            float pw = xs[i + 1] - xs[i], ph = ys[j + 1] - ys[j];
+            if (pw <= 0 || ph <= 0) continue;
+            float px = sx + (i == 0 ? ux : 0), py = sy + (j == 0 ? uy : 0);
+            blit(px, py, pw, ph, xs[i] / sw * dw, ys[j] / sh * dh, pw / sw * dw, ph / sh * dh);
+        }
+}
+
+void Drawer::drawText(const DrawText& text) {
+    if (text.runs.empty()) return;
+    const std::string key = textKey(text);
+    auto it = textCache_.find(key);
+    if (it == textCache_.end()) {
+        ++textBuilds_;
+        TextEntry e;
+        RasterisedText r = texts_.render(text);
+        if (r.surface) {
+            e.texture = SDL_CreateTextureFromSurface(renderer_, r.surface);
+            if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+            e.w = r.surface->w;
+            e.h = r.surface->h;
+            SDL_FreeSurface(r.surface);
+        }
+        e.offsetX = r.offsetX;
+        e.offsetY = r.offsetY;
+        it = textCache_.emplace(key, e).first;
+    }
+    TextEntry& e = it->second;
+    e.lastUsed = frame_;
+    if (!e.texture) return;
+    SDL_FRect dst{text.box.x + e.offsetX, text.box.y + e.offsetY, static_cast<float>(e.w),
+                  static_cast<float>(e.h)};
+    if (text.angle == 0.0f) {
+        SDL_RenderCopyF(renderer_, e.texture, nullptr, &dst);
+    } else {
+        SDL_FPoint c{text.box.w / 2 - e.offsetX, text.box.h / 2 - e.offsetY};
+        SDL_RenderCopyExF(renderer_, e.texture, nullptr, &dst, text.angle, &c, SDL_FLIP_NONE);
+    }
+}
+
+void Drawer::evictOldTexts() {
+    if (frame_ % 60 != 0) return;
+    for (auto it = textCache_.begin(); it != textCache_.end();) {
+        if (frame_ - it->second.lastUsed > kTextKeepFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = textCache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Drawer::draw(const RenderList& list) {
+    ++frame_;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_FRect view{list.viewport.x, list.viewport.y, list.viewport.w, list.viewport.h};
+    if (view.w <= 0 || view.h <= 0) view = SDL_FRect{0, 0, static_cast<float>(list.width), static_cast<float>(list.height)};
+    SDL_SetRenderDrawColor(renderer_, channel(list.clearColor.r), channel(list.clearColor.g),
+                           channel(list.clearColor.b), 255);
+    SDL_RenderFillRectF(renderer_, &view);
+    SDL_Rect clip{static_cast<int>(std::lround(view.x)), static_cast<int>(std::lround(view.y)),
+                  static_cast<int>(std::lround(view.w)), static_cast<int>(std::lround(view.h))};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const auto& c : list.commands) {
+        switch (c.kind) {
+        case DrawCommand::Kind::Image: drawImage(c.image); break;
+        case DrawCommand::Kind::Text: drawText(c.text); break;
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    evictOldTexts();
+}
+
+bool Drawer::readRgb(int width, int height, std::vector<std::uint8_t>& rgb) {
+    rgb.assign(static_cast<size_t>(width) * height * 3, 0);
+    SDL_Rect all{0, 0, width, height};
+    return SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) == 0;
+}
+
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgb.data()), width, height,
+                                                        24, width * 3, SDL_PIXELFORMAT_RGB24);
+    if (!s) return false;
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+} // namespace engine::sdl

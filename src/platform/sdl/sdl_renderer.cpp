@@ -1,0 +1,124 @@
+#include "platform/sdl/sdl_renderer.h"
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/render_png.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace engine::sdl {
+
+SharedMedia& SharedMedia::instance() {
+    static SharedMedia media;
+    return media;
+}
+
+namespace {
+
+TexturePtr decodeWithSdl(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+    if (bytes.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    if (!s) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) return nullptr;
+    auto t = std::make_shared<Texture>();
+    t->path = name;
+    t->width = rgba->w;
+    t->height = rgba->h;
+    t->rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(t->rgba.data() + static_cast<size_t>(y) * rgba->w * 4,
+                    static_cast<const Uint8*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    SDL_FreeSurface(rgba);
+    return t;
+}
+
+} // namespace
+
+void installImageDecoder() { setImageDecoder(&decodeWithSdl); }
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), drawer_(renderer, SharedMedia::instance().pictures, SharedMedia::instance().texts) {
+    installImageDecoder();
+}
+
+SdlRenderer::~SdlRenderer() = default;
+
+PixelRect SdlRenderer::letterbox(int outW, int outH, float aspect) {
+    if (outW <= 0 || outH <= 0 || aspect <= 0) return {0, 0, static_cast<float>(outW), static_cast<float>(outH)};
+    float w = static_cast<float>(outW), h = static_cast<float>(outH);
+    if (w / h > aspect) {
+        const float vw = std::round(h * aspect);
+        return {std::floor((w - vw) / 2), 0, vw, h};
+    }
+    const float vh = std::round(w / aspect);
+    return {0, std::floor((h - vh) / 2), w, vh};
+}
+
+void SdlRenderer::draw(Engine& engine) {
+    if (!renderer_) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const Camera* cam = engine.mainCamera();
+    if (!cam) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        if (present) SDL_RenderPresent(renderer_);
+        return;
+    }
+    // The engine's screen is the letterboxed view; the window's extra room becomes bars.
+    const float aspect = static_cast<float>(engine.screenWidth()) / std::max(1, engine.screenHeight());
+    lastViewport_ = letterbox(w, h, aspect);
+    builder_.build(engine, *cam, w, h, lastViewport_, list_);
+    drawer_.draw(list_);
+    if (present) SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderer::renderToRgb(Engine& engine, const Camera& camera, int width, int height,
+                              std::vector<std::uint8_t>& rgb) {
+    if (!renderer_ || width <= 0 || height <= 0) return false;
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!target) return false;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
+    if (ok) {
+        RenderList list;
+        builder_.build(engine, camera, width, height,
+                       {0, 0, static_cast<float>(width), static_cast<float>(height)}, list);
+        drawer_.draw(list);
+        ok = drawer_.readRgb(width, height, rgb);
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_DestroyTexture(target);
+    return ok;
+}
+
+SurfaceRenderer::SurfaceRenderer(int width, int height)
+    : SurfaceRenderer(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)) {}
+
+SurfaceRenderer::SurfaceRenderer(SDL_Surface* surface)
+    : SdlRenderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr), surface_(surface) {
+    present = false;
+}
+
+SurfaceRenderer::~SurfaceRenderer() {
+    // The drawer's textures must go before their renderer.
+    drawer_.release();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+bool SurfaceRenderer::saveLastFrame(const std::filesystem::path& file) {
+    std::vector<std::uint8_t> rgb;
+    if (!renderer_ || !drawer_.readRgb(surface_->w, surface_->h, rgb)) return false;
+    return writePngRgb(file, surface_->w, surface_->h, rgb);
+}
+
+} // namespace engine::sdl

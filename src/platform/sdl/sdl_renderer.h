@@ -1,0 +1,68 @@
+#pragma once
+// Renderer backends on SDL: one drawing into a window (letterboxed to the portrait aspect) and one
+// drawing into a software surface that needs no video driver (the app's --headless --capture).
+#include "platform/backends.h"
+#include "platform/render_list.h"
+#include "platform/sdl/sdl_drawer.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace engine::sdl {
+
+// Decoded pictures and fonts shared by every renderer of the process.
+struct SharedMedia {
+    PictureCache pictures;
+    TextRasteriser texts;
+    static SharedMedia& instance();
+};
+
+// Installs SDL_image as the decoder of downloaded pictures (see render_list.h).
+void installImageDecoder();
+
+// Draws the main camera into whatever SDL_Renderer it is given.
+class SdlRenderer : public Renderer {
+public:
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+
+    void draw(Engine& engine) override;
+    bool renderToRgb(Engine& engine, const Camera& camera, int width, int height,
+                     std::vector<std::uint8_t>& rgb) override;
+
+    // The portrait view inside the output: the camera's aspect, centred, bars outside.
+    static PixelRect letterbox(int outW, int outH, float aspect);
+    PixelRect lastViewport() const { return lastViewport_; }
+    Drawer& drawer() { return drawer_; }
+    const RenderList& lastList() const { return list_; }
+    // Presented after each draw (windows); off-screen surfaces keep the frame instead.
+    bool present = true;
+
+protected:
+    SDL_Renderer* renderer_;
+    Drawer drawer_;
+    RenderListBuilder builder_;
+    RenderList list_;
+    PixelRect lastViewport_;
+};
+
+// A software surface of a fixed size; keeps the last frame for --capture.
+class SurfaceRenderer : public SdlRenderer {
+public:
+    SurfaceRenderer(int width, int height);
+    ~SurfaceRenderer() override;
+    bool ok() const { return renderer_ != nullptr; }
+    int width() const { return surface_ ? surface_->w : 0; }
+    int height() const { return surface_ ? surface_->h : 0; }
+    // The last frame drawn, as 24-bit RGB, written to a PNG file.
+    bool saveLastFrame(const std::filesystem::path& file);
+
+private:
+    SurfaceRenderer(SDL_Surface* surface);
+    SDL_Surface* surface_;
+};
+
+} // namespace engine::sdl

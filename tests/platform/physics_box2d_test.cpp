@@ -1,0 +1,235 @@
+// Box2D physics through the engine's frame: forces and impulses, gravity scale, triggers that turn
+// solid, the layer matrix, contact delivery to both sides, and node changes inside contact hooks.
+#include "platform/engine.h"
+#include "platform/physics_box2d.h"
+#include "platform/physics_components.h"
+
+#include <box2d/box2d.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// Appends every contact hook it gets to a shared list ("node<-other:kind").
+class ContactLog : public SceneScript {
+public:
+    std::vector<std::string>* log = nullptr;
+    bool destroySelfOnHit = false;
+    bool spawnOnHit = false;
+    void onCollisionEnter2D(Node other) override { record(other, "collision"); }
+    void onTriggerEnter2D(Node other) override { record(other, "trigger"); }
+
+private:
+    void record(Node other, const char* kind) {
+        log->push_back(node()->name() + "<-" + other->name() + ":" + kind);
+        if (destroySelfOnHit) node()->destroy();
+        if (spawnOnHit) {
+            Node n = engine().createNode("spawned");
+            n->add<Rigidbody2D>().gravityScale = 0;
+            n->add<CircleCollider2D>();
+            n->setPosition({50, 50, 0});
+        }
+    }
+};
+
+class Physics2D : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto p = std::make_unique<Box2DPhysics>();
+        physics = p.get();
+        engine.setPhysics(std::move(p));
+    }
+
+    Node body(const std::string& name, glm::vec2 pos, float mass = 1.0f, float gravityScale = 0.0f) {
+        Node n = engine.createNode(name);
+        n->setPosition({pos, 0});
+        auto& rb = n->add<Rigidbody2D>();
+        rb.mass = mass;
+        rb.gravityScale = gravityScale;
+        n->add<CircleCollider2D>().radius = 0.5f;
+        n->addScript<ContactLog>().log = &log;
+        return n;
+    }
+
+    Node wall(const std::string& name, glm::vec2 pos, bool trigger) {
+        Node n = engine.createNode(name);
+        n->setPosition({pos, 0});
+        auto& c = n->add<CircleCollider2D>();
+        c.radius = 0.5f;
+        c.isTrigger = trigger;
+        n->addScript<ContactLog>().log = &log;
+        return n;
+    }
+
+    // One frame of exactly one fixed step.
+    void fixedStep(int n = 1) {
+        for (int i = 0; i < n; ++i) engine.step(Engine::kFixedDeltaTime);
+    }
+
+    int count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
+
+    Engine engine;
+    Box2DPhysics* physics = nullptr;
+    std::vector<std::string> log;
+};
+
+TEST_F(Physics2D, ForceChangesVelocityOnceByForceOverMassTimesStepAndImpulseAtOnce) {
+    struct Case {
+        float mass;
+        glm::vec2 force;
+    };
+    for (const Case& c : {Case{1, {10, 0}}, Case{2, {10, -4}}, Case{40, {-2000, 800}}}) {
+        Node n = body("b", {0, 0}, c.mass);
+        fixedStep(); // the body exists in the world
+        auto& rb = n->require<Rigidbody2D>();
+        rb.addForce(c.force);
+        EXPECT_EQ(rb.velocity, glm::vec2(0)) << "a force waits for the step";
+        fixedStep();
+        const glm::vec2 want = c.force / c.mass * 0.02f;
+        EXPECT_NEAR(rb.velocity.x, want.x, 1e-4f) << "mass " << c.mass;
+        EXPECT_NEAR(rb.velocity.y, want.y, 1e-4f) << "mass " << c.mass;
+        fixedStep();
+        EXPECT_NEAR(rb.velocity.x, want.x, 1e-4f) << "applied once only";
+
+        rb.addForce(c.force, ForceMode2D::Impulse);
+        EXPECT_NEAR(rb.velocity.x, want.x + c.force.x / c.mass, 1e-3f) << "an impulse acts at once";
+        n->destroy();
+        fixedStep();
+    }
+}
+
+TEST_F(Physics2D, GravityScaleZeroAndOne) {
+    Node still = body("still", {-5, 0}, 1, 0.0f);
+    Node falling = body("falling", {5, 0}, 1, 1.0f);
+    fixedStep(10);
+    EXPECT_FLOAT_EQ(still->position().y, 0.0f);
+    EXPECT_NEAR(falling->require<Rigidbody2D>().velocity.y, -9.81f * 0.2f, 1e-3f);
+    EXPECT_LT(falling->position().y, -0.1f);
+}
+
+TEST_F(Physics2D, TriggerReportsBothSidesThenTurnsSolid) {
+    Node spot = wall("spot", {0, 0}, true);
+    Node item = body("item", {0, 2}, 1, 0);
+    item->require<Rigidbody2D>().velocity = {0, -5};
+    fixedStep(30);
+    EXPECT_EQ(count("spot<-item:trigger"), 1);
+    EXPECT_EQ(count("item<-spot:trigger"), 1);
+    EXPECT_LT(item->position().y, -1.0f) << "a trigger lets bodies through";
+
+    // Turned solid: the next body bounces off it instead.
+    spot->require<CircleCollider2D>().isTrigger = false;
+    Node player = body("player", {0, 2}, 1, 0);
+    player->require<Rigidbody2D>().velocity = {0, -5};
+    fixedStep(30);
+    EXPECT_EQ(count("spot<-player:collision"), 1);
+    EXPECT_EQ(count("player<-spot:collision"), 1);
+    EXPECT_GT(player->position().y, 0.9f) << "stopped on the solid collider";
+}
+
+TEST_F(Physics2D, LayerMatrixDecidesWhoCollides) {
+    for (bool collide : {true, false}) {
+        log.clear();
+        engine.setLayersCollide(8, 9, collide);
+        Node a = body("a", {-2, 0});
+        Node b = body("b", {2, 0});
+        a->setLayer(8);
+        b->setLayer(9);
+        a->require<Rigidbody2D>().velocity = {5, 0};
+        b->require<Rigidbody2D>().velocity = {-5, 0};
+        fixedStep(40);
+        EXPECT_EQ(count("a<-b:collision"), collide ? 1 : 0) << "collide " << collide;
+        EXPECT_EQ(count("b<-a:collision"), collide ? 1 : 0) << "collide " << collide;
+        EXPECT_EQ(a->position().x < b->position().x, collide) << "they pass through when the matrix says no";
+        a->destroy();
+        b->destroy();
+        fixedStep();
+    }
+    // A layer changed at run time takes effect at the next step (a captured enemy leaving the fight).
+    log.clear();
+    engine.setLayersCollide(8, 10, false);
+    Node a = body("a", {-2, 0});
+    Node b = body("b", {2, 0});
+    a->setLayer(8);
+    b->setLayer(8);
+    fixedStep();
+    b->setLayer(10);
+    a->require<Rigidbody2D>().velocity = {5, 0};
+    fixedStep(40);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Physics2D, OneCollisionBeginPerContactWhileTouching) {
+    Node a = body("a", {-1, 0}, 1, 0);
+    Node b = body("b", {1, 0}, 1, 0);
+    // Pressed together for many steps: one begin each, not one per step.
+    for (int i = 0; i < 50; ++i) {
+        a->require<Rigidbody2D>().addForce({20, 0});
+        b->require<Rigidbody2D>().addForce({-20, 0});
+        fixedStep();
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"a<-b:collision", "b<-a:collision"}));
+}
+
+TEST_F(Physics2D, DisabledColliderAndInactiveNodeTakeNoPart) {
+    Node a = body("a", {-2, 0});
+    Node b = body("b", {2, 0});
+    b->require<CircleCollider2D>().enabled = false;
+    a->require<Rigidbody2D>().velocity = {5, 0};
+    fixedStep(60);
+    EXPECT_TRUE(log.empty());
+    EXPECT_GT(a->position().x, 2.5f) << "passed through the switched-off collider";
+
+    Node c = body("c", {10, 0});
+    c->setActive(false);
+    c->require<Rigidbody2D>().velocity = {0, 5};
+    fixedStep(10);
+    EXPECT_FLOAT_EQ(c->position().y, 0.0f) << "an inactive node does not move";
+}
+
+TEST_F(Physics2D, DestroyAndCreateInsideContactHooks) {
+    Node a = body("a", {-2, 0});
+    Node b = body("b", {2, 0});
+    a->script<ContactLog>()->destroySelfOnHit = true;
+    b->script<ContactLog>()->spawnOnHit = true;
+    a->require<Rigidbody2D>().velocity = {5, 0};
+    b->require<Rigidbody2D>().velocity = {-5, 0};
+    fixedStep(40);
+    EXPECT_FALSE(a) << "destroyed at the end of its frame";
+    EXPECT_EQ(count("b<-a:collision"), 1);
+    EXPECT_EQ(count("a<-b:collision"), 1) << "both sides heard of the contact";
+    Node spawned = engine.find("spawned");
+    ASSERT_TRUE(spawned);
+    EXPECT_EQ(physics->bodyCount(), 2u) << "b and the spawned body; a's body went with it";
+}
+
+TEST_F(Physics2D, TransformsSyncBothWays) {
+    Node a = body("a", {0, 0});
+    a->require<Rigidbody2D>().velocity = {1, 0};
+    fixedStep(10);
+    EXPECT_NEAR(a->position().x, 0.2f, 1e-3f) << "the body moves its node";
+    a->setPosition({5, 5, 3});
+    fixedStep();
+    EXPECT_NEAR(a->position().x, 5.02f, 1e-3f) << "a moved node teleports its body";
+    EXPECT_FLOAT_EQ(a->position().z, 3.0f) << "depth is the node's own";
+
+    // A child collider hangs on its parent's body.
+    Node holder = engine.createNode("holder");
+    holder->add<Rigidbody2D>().gravityScale = 0;
+    Node child = engine.createNode("child", holder);
+    child->setLocalPosition({0, 3, 0});
+    child->add<CircleCollider2D>();
+    fixedStep();
+    b2Body* hb = nullptr;
+    for (b2Body* bb = physics->world()->GetBodyList(); bb; bb = bb->GetNext())
+        if (bb->GetFixtureList() && std::abs(bb->GetFixtureList()->GetShape()->m_radius - 0.5f) < 1e-6f &&
+            bb->GetPosition().x == 0.0f && bb->GetPosition().y == 0.0f)
+            hb = bb;
+    ASSERT_NE(hb, nullptr);
+    EXPECT_NEAR(static_cast<b2CircleShape*>(hb->GetFixtureList()->GetShape())->m_p.y, 3.0f, 1e-5f);
+}
+
+} // namespace
+} // namespace engine

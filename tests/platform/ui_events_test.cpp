@@ -1,0 +1,240 @@
+// Pointer and keyboard events for the UI: hit tests with overlapping elements, bubbling to the
+// nearest handler, button clicks (and non-interactable buttons), drag and drop, scroll views
+// dragged and clamped, and typing into a focused input field.
+#include "platform/camera.h"
+#include "platform/canvas.h"
+#include "platform/engine.h"
+#include "platform/rect_transform.h"
+#include "platform/render_components.h"
+#include "platform/script_registry.h"
+#include "platform/ui_components.h"
+#include "platform/ui_events.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+std::vector<std::string> gLog;
+
+class PointerLog : public SceneScript {
+public:
+    void onPointerDown(const PointerEvent&) override { gLog.push_back(node()->name() + ":down"); }
+    void onPointerUp(const PointerEvent&) override { gLog.push_back(node()->name() + ":up"); }
+    void onPointerClick(const PointerEvent&) override { gLog.push_back(node()->name() + ":click"); }
+};
+
+class DragLog : public SceneScript {
+public:
+    void onBeginDrag(const PointerEvent&) override { gLog.push_back(node()->name() + ":begin"); }
+    void onDrag(const PointerEvent& e) override {
+        if (gLog.empty() || gLog.back() != node()->name() + ":drag") gLog.push_back(node()->name() + ":drag");
+        lastWorld = e.worldPosition;
+    }
+    void onEndDrag(const PointerEvent&) override { gLog.push_back(node()->name() + ":end"); }
+    glm::vec3 lastWorld{0};
+};
+
+class DropLog : public SceneScript {
+public:
+    void onDrop(const PointerEvent& e) override {
+        gLog.push_back(node()->name() + ":drop<-" + (e.pointerDrag ? e.pointerDrag->name() : std::string("?")));
+    }
+};
+
+// Takes no pointer hooks of its own: events pass it by on their way up.
+class Bystander : public SceneScript {};
+
+class Picker : public SceneScript {
+public:
+    void Pick(int v) { picked.push_back(v); }
+    std::vector<int> picked;
+};
+
+static ScriptClass<PointerLog> regPointer("UiTestPointerLog", [](auto&) {});
+static ScriptClass<DragLog> regDrag("UiTestDragLog", [](auto&) {});
+static ScriptClass<DropLog> regDrop("UiTestDropLog", [](auto&) {});
+static ScriptClass<Bystander> regBystander("UiTestBystander", [](auto&) {});
+static ScriptClass<Picker> regPicker("UiTestPicker", [](auto& c) { c.method("Pick", &Picker::Pick); });
+
+// 1080 x 1920 screen: a screen pixel is one canvas unit, the canvas centre at pixel (540, 960).
+class Ui : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gLog.clear();
+        Node cam = engine.createNode("Main Camera");
+        cam->add<Camera>();
+        cam->setPosition({0, 0, -10});
+        canvas = engine.createNode("Canvas");
+        canvas->add<RectTransform>();
+        canvas->add<Canvas>();
+    }
+
+    Node element(const std::string& name, Node parent, glm::vec2 size, glm::vec2 pos) {
+        Node n = engine.createNode(name, parent ? parent : canvas);
+        auto& rt = n->add<RectTransform>();
+        rt.sizeDelta = size;
+        rt.setAnchoredPosition(pos);
+        n->add<Image>();
+        return n;
+    }
+
+    // Canvas units (origin at the canvas centre) to screen pixels.
+    static glm::vec2 px(glm::vec2 canvasPos) { return canvasPos + glm::vec2(540, 960); }
+
+    void tap(glm::vec2 at) { press(at), release(at); }
+    void press(glm::vec2 at) { engine.input().pointerDown(px(at)), engine.step(0.02f); }
+    void move(glm::vec2 at) { engine.input().pointerMove(px(at)), engine.step(0.02f); }
+    void release(glm::vec2 at) { engine.input().pointerUp(px(at)), engine.step(0.02f); }
+    void drag(glm::vec2 from, glm::vec2 to, int steps = 5) {
+        press(from);
+        for (int i = 1; i <= steps; ++i) move(from + (to - from) * (static_cast<float>(i) / steps));
+        release(to);
+    }
+
+    Engine engine;
+    Node canvas;
+};
+
+TEST_F(Ui, TopMostRaycastTargetGetsDownAndUp) {
+    Node below = element("below", {}, {400, 400}, {0, 0});
+    Node above = element("above", {}, {200, 200}, {100, 100}); // later sibling: drawn on top
+    below->addScript<PointerLog>();
+    above->addScript<PointerLog>();
+    tap({150, 150});
+    tap({-150, -150});
+    EXPECT_EQ(gLog, (std::vector<std::string>{"above:down", "above:up", "above:click", "below:down", "below:up",
+                                              "below:click"}));
+
+    gLog.clear();
+    above->require<Image>().raycastTarget = false; // lets rays through to what lies below
+    tap({150, 150});
+    EXPECT_EQ(gLog, (std::vector<std::string>{"below:down", "below:up", "below:click"}));
+}
+
+TEST_F(Ui, EventsBubbleToTheNearestHandler) {
+    Node button = element("button", {}, {400, 200}, {0, 0});
+    button->addScript<PointerLog>();
+    Node icon = element("icon", button, {100, 100}, {0, 0});
+    icon->addScript<Bystander>(); // a script without pointer hooks does not stop the event
+    element("label", icon, {50, 50}, {0, 0});
+    tap({0, 0});
+    EXPECT_EQ(gLog, (std::vector<std::string>{"button:down", "button:up", "button:click"}));
+}
+
+TEST_F(Ui, ButtonClicksOnlyWhenPressedAndReleasedOverItAndInteractable) {
+    Node back = element("back", {}, {600, 600}, {0, 0});
+    int backClicks = 0;
+    back->add<Button>().addListener([&] { ++backClicks; });
+    Node front = element("front", {}, {200, 200}, {0, 0});
+    auto& button = front->add<Button>();
+    int clicks = 0;
+    button.addListener([&] { ++clicks; });
+    Node pickerNode = engine.createNode("picker");
+    auto& picker = pickerNode->addScript<Picker>();
+    button.onClick.push_back(MethodCall{pickerNode, "", "Pick", MethodArg{7}});
+
+    tap({0, 0});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(picker.picked, std::vector<int>{7}) << "bound call by method name with its argument";
+
+    press({0, 0});
+    release({250, 250}); // let go over another button: neither clicks
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(backClicks, 0);
+
+    button.interactable = false;
+    tap({0, 0});
+    EXPECT_EQ(clicks, 1) << "not interactable";
+    EXPECT_EQ(backClicks, 0) << "but it still covers the button behind";
+    tap({250, 250});
+    EXPECT_EQ(backClicks, 1);
+}
+
+TEST_F(Ui, DragBeginsPastTheThresholdAndDropsOnTheTargetBeneath) {
+    Node target = element("target", {}, {300, 300}, {300, 0});
+    target->addScript<DropLog>();
+    Node item = element("item", {}, {100, 100}, {-300, 0});
+    auto& d = item->addScript<DragLog>();
+
+    drag({-300, 0}, {-300 + ui::kDragThreshold - 2, 0});
+    EXPECT_TRUE(gLog.empty()) << "a small wobble is no drag";
+
+    drag({-300, 0}, {300, 0});
+    EXPECT_EQ(gLog, (std::vector<std::string>{"item:begin", "item:drag", "target:drop<-item", "item:end"}));
+    EXPECT_NEAR(d.lastWorld.x, 300 * 10.0f / 1920, 1e-3f) << "world point on the z = 0 plane";
+
+    gLog.clear();
+    drag({-300, 0}, {0, -700});
+    EXPECT_EQ(gLog, (std::vector<std::string>{"item:begin", "item:drag", "item:end"})) << "dropped on nothing";
+}
+
+TEST_F(Ui, ScrollViewDragsItsContentWithinItsEndsAndCancelsTheClick) {
+    // A 400-high view over a 1000-high list, its top at the view's top.
+    Node view = element("view", {}, {600, 400}, {0, 0});
+    Node content = engine.createNode("content", view);
+    auto& crt = content->add<RectTransform>();
+    crt.anchorMin = crt.anchorMax = crt.pivot = {0.5f, 1.0f};
+    crt.sizeDelta = {600, 1000};
+    crt.setAnchoredPosition({0, 0});
+    auto& sr = view->add<ScrollRect>();
+    sr.content = content;
+    sr.horizontal = false;
+    Node row = element("row", content, {600, 100}, {0, 450}); // the list's first row: canvas y 100..200
+    int clicks = 0;
+    row->add<Button>().addListener([&] { ++clicks; });
+
+    EXPECT_NEAR(sr.verticalNormalizedPosition(), 1.0f, 1e-5f);
+    drag({0, 150}, {0, 450}); // pressed on the row; content follows the pointer up by 300 of 600 hidden
+    EXPECT_NEAR(sr.verticalNormalizedPosition(), 0.5f, 1e-4f);
+    EXPECT_EQ(clicks, 0) << "a drag that the scroll view took is no click";
+    drag({0, -100}, {0, 700});
+    EXPECT_NEAR(sr.verticalNormalizedPosition(), 0.0f, 1e-5f) << "clamped at the bottom end";
+    drag({0, 0}, {0, -1500});
+    EXPECT_NEAR(sr.verticalNormalizedPosition(), 1.0f, 1e-5f) << "clamped at the top end";
+    tap({0, 150});
+    EXPECT_EQ(clicks, 1) << "a tap still clicks the row";
+}
+
+TEST_F(Ui, FocusedInputFieldTakesTypedText) {
+    Node fieldNode = element("name", {}, {500, 100}, {0, 0});
+    auto& field = fieldNode->add<InputField>();
+    field.characterLimit = 5;
+    std::vector<std::string> ended;
+    field.endEditListeners.push_back([&](const std::string& t) { ended.push_back(t); });
+
+    ui::typeText(engine, "ignored");
+    engine.step(0.02f);
+    EXPECT_EQ(field.text, "") << "no field has focus yet";
+
+    tap({0, 0});
+    ui::typeText(engine, "ab");
+    ui::typeText(engine, "むしX");
+    engine.step(0.02f);
+    EXPECT_EQ(field.text, "abむしX");
+    ui::typeText(engine, "YZ");
+    engine.step(0.02f);
+    EXPECT_EQ(field.text, "abむしX") << "five characters at most";
+    ui::typeKey(engine, ui::EditKey::Backspace);
+    ui::typeKey(engine, ui::EditKey::Backspace);
+    engine.step(0.02f);
+    EXPECT_EQ(field.text, "abむ") << "backspace removes whole characters";
+    ui::typeKey(engine, ui::EditKey::Submit);
+    engine.step(0.02f);
+    EXPECT_EQ(ended, std::vector<std::string>{"abむ"});
+    ui::typeText(engine, "q");
+    engine.step(0.02f);
+    EXPECT_EQ(field.text, "abむ") << "submitting ends the editing";
+
+    tap({0, 0});
+    ui::typeText(engine, "c");
+    engine.step(0.02f);
+    tap({0, 600}); // a press elsewhere ends editing too
+    EXPECT_EQ(ended, (std::vector<std::string>{"abむ", "abむc"}));
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,189 @@
+// Captures of a small scene drawn by the software-surface backend, compared with the pixels the
+// scene must give (tolerance 2 per channel, sampled away from anti-aliased edges).
+#include "platform/camera.h"
+#include "platform/canvas.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/rect_transform.h"
+#include "platform/render_components.h"
+#include "platform/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+using Rgb = std::array<int, 3>;
+
+constexpr int kW = 108, kH = 192; // a 1080 x 1920 screen at a tenth; 19.2 pixels per world unit
+
+class Capture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.device().setScreenSize(kW, kH);
+        Node cam = engine.createNode("Main Camera");
+        auto& c = cam->add<Camera>();
+        c.backgroundColor = {0.2f, 0.4f, 0.6f, 1.0f};
+        cam->setPosition({0, 0, -10});
+        auto r = std::make_unique<sdl::SurfaceRenderer>(kW, kH);
+        ASSERT_TRUE(r->ok()) << SDL_GetError();
+        surface = r.get();
+        engine.setRenderer(std::move(r));
+    }
+
+    Node sprite(const std::string& name, SpritePtr s, glm::vec3 pos, float scale = 1.0f) {
+        Node n = engine.createNode(name);
+        n->setPosition(pos);
+        n->setLocalScale({scale, scale, 1});
+        n->add<SpriteRenderer>().sprite = std::move(s);
+        return n;
+    }
+
+    // Steps one frame and reads the capture back from the PNG file it wrote.
+    void captureFrame() {
+        engine.step(0.02f);
+        const auto file = std::filesystem::temp_directory_path() /
+                          ("bugsling_capture_" + std::to_string(::getpid()) + ".png");
+        ASSERT_TRUE(surface->saveLastFrame(file));
+        SDL_Surface* s = IMG_Load(file.string().c_str());
+        ASSERT_NE(s, nullptr) << IMG_GetError();
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+        SDL_FreeSurface(s);
+        ASSERT_EQ(rgb->w, kW);
+        ASSERT_EQ(rgb->h, kH);
+        pixels.assign(static_cast<size_t>(kW) * kH * 3, 0);
+        for (int y = 0; y < kH; ++y)
+            std::memcpy(pixels.data() + y * kW * 3, static_cast<Uint8*>(rgb->pixels) + y * rgb->pitch, kW * 3);
+        SDL_FreeSurface(rgb);
+        std::filesystem::remove(file);
+    }
+
+    // Pixel of a world point (y up) in the capture.
+    Rgb at(float wx, float wy) const {
+        const int px = static_cast<int>(kW / 2 + wx * 19.2f), py = static_cast<int>(kH / 2 - wy * 19.2f);
+        const size_t i = (static_cast<size_t>(py) * kW + px) * 3;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+
+    Engine engine;
+    sdl::SurfaceRenderer* surface = nullptr;
+    std::vector<std::uint8_t> pixels;
+};
+
+void expectNear(const Rgb& got, const Rgb& want, const char* what) {
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(got[c], want[c], 2) << what << " channel " << c << ": got (" << got[0] << ", " << got[1]
+                                        << ", " << got[2] << ")";
+}
+
+TEST_F(Capture, SpritesSlicesTintAndBackground) {
+    auto& res = engine.resources();
+    // 4 x 4 world units at the origin; its quadrants red, green (top) and blue, white (bottom).
+    sprite("quads", res.loadSprite("test/capture_quads"), {0, 0, 0}, 4.0f);
+    // Half-transparent red over the background.
+    Node tint = sprite("tint", res.loadSprite("test/capture_white"), {-2, 3, 0});
+    tint->get<SpriteRenderer>()->color = {1, 0, 0, 0.5f};
+    // The second slice of a sheet.
+    sprite("slice", res.loadSlice("test/capture_sheet", "capture_sheet_1"), {2, -3.5f, 0});
+    captureFrame();
+
+    expectNear(at(-2.5f, -4.5f), {51, 102, 153}, "background");
+    expectNear(at(-1, 1), {255, 0, 0}, "top-left quadrant");
+    expectNear(at(1, 1), {0, 255, 0}, "top-right quadrant");
+    expectNear(at(-1, -1), {0, 0, 255}, "bottom-left quadrant");
+    expectNear(at(1, -1), {255, 255, 255}, "bottom-right quadrant");
+    expectNear(at(-2, 3), {153, 51, 77}, "red at half alpha over the background");
+    expectNear(at(2, -3.5f), {128, 0, 255}, "second slice of the sheet");
+}
+
+TEST_F(Capture, OrderRotationMirrorAndTextureOffset) {
+    auto& res = engine.resources();
+    // Rotated a half turn: the quadrants swap both ways.
+    Node q = sprite("turned", res.loadSprite("test/capture_quads"), {0, 2.5f, 0}, 2.0f);
+    q->setLocalEulerAngles({0, 0, 180});
+    // Mirrored by a negative x scale: left and right swap.
+    Node m = sprite("mirrored", res.loadSprite("test/capture_quads"), {0, -2.5f, 0}, 2.0f);
+    m->setLocalScale({-2, 2, 1});
+    // A texture offset of half the width shifts the picture by half, wrapping around.
+    Node o = sprite("offset", res.loadSprite("test/capture_quads"), {-1.5f, 0, 0}, 1.0f);
+    o->get<SpriteRenderer>()->editMaterial().textureOffset = {0.5f, 0};
+    // Sorting order beats depth: the white square lies behind (farther) but sorts above.
+    Node under = sprite("under", res.loadSprite("test/capture_sheet"), {2, 0, 0}, 1.0f);
+    Node over = sprite("over", res.loadSprite("test/capture_white"), {2, 0, 5}, 0.5f);
+    over->get<SpriteRenderer>()->sortingOrder = 1;
+    captureFrame();
+
+    expectNear(at(-0.5f, 3.0f), {255, 255, 255}, "turned: top-left shows bottom-right");
+    expectNear(at(0.5f, 2.0f), {255, 0, 0}, "turned: bottom-right shows top-left");
+    expectNear(at(-0.5f, -2.0f), {0, 255, 0}, "mirrored: top-left shows top-right");
+    expectNear(at(0.5f, -3.0f), {0, 0, 255}, "mirrored: bottom-right shows bottom-left");
+    expectNear(at(-1.75f, 0.25f), {0, 255, 0}, "offset: left half shows the right half");
+    expectNear(at(-1.25f, -0.25f), {0, 0, 255}, "offset: right half wraps to the left half");
+    expectNear(at(2, 0), {255, 255, 255}, "higher sorting order on top");
+    expectNear(at(1.6f, 0), {255, 128, 0}, "lower order around it");
+}
+
+TEST_F(Capture, CanvasFillsTheViewAndSortsAgainstSprites) {
+    auto& res = engine.resources();
+    Node canvasNode = engine.createNode("Canvas");
+    canvasNode->add<RectTransform>();
+    auto& canvas = canvasNode->add<Canvas>();
+    canvas.sortingOrder = 5;
+    // A 540-unit yellow panel in the top-left corner (anchored there): a quarter of the 1080 width.
+    Node panel = engine.createNode("Panel", canvasNode);
+    auto& rt = panel->add<RectTransform>();
+    rt.anchorMin = rt.anchorMax = {0, 1};
+    rt.pivot = {0, 1};
+    rt.sizeDelta = {540, 540};
+    rt.setAnchoredPosition({0, 0});
+    panel->add<Image>().color = {1, 1, 0, 1};
+    // One sprite under the UI, one over it.
+    Node below = sprite("below", res.loadSprite("test/capture_white"), {-2, 3.5f, 0});
+    below->get<SpriteRenderer>()->color = {0, 0, 1, 1};
+    Node above = sprite("above", res.loadSprite("test/capture_white"), {-1.5f, 4.0f, 0}, 0.5f);
+    above->get<SpriteRenderer>()->color = {1, 0, 1, 1};
+    above->get<SpriteRenderer>()->sortingOrder = 6;
+    captureFrame();
+
+    // The panel covers world x in [-2.8125, 0] and y in [2.1875, 5] (540 / 1920 of the 10-unit view).
+    expectNear(at(-2.0f, 3.2f), {255, 255, 0}, "UI over the sprite of a lower order");
+    expectNear(at(-1.5f, 4.0f), {255, 0, 255}, "sprite of a higher order over the UI");
+    expectNear(at(0.5f, 2.5f), {51, 102, 153}, "outside the panel");
+}
+
+TEST_F(Capture, StaticLabelIsRasterisedOnce) {
+    Node canvasNode = engine.createNode("Canvas");
+    canvasNode->add<RectTransform>();
+    canvasNode->add<Canvas>();
+    Node label = engine.createNode("Label", canvasNode);
+    auto& rt = label->add<RectTransform>();
+    rt.sizeDelta = {1000, 400};
+    auto& text = label->add<Text>();
+    text.text = "<color='white'>BUG</color>";
+    text.fontSize = 300;
+    text.alignment = TextAnchor::MiddleCenter;
+    for (int i = 0; i < 5; ++i) engine.step(0.02f);
+    EXPECT_EQ(surface->drawer().textTexturesBuilt(), 1u);
+    label->setPosition({1, 0, 0}); // moving a label keeps its pixels
+    engine.step(0.02f);
+    EXPECT_EQ(surface->drawer().textTexturesBuilt(), 1u);
+    text.text = "<color='white'>BEE</color>";
+    engine.step(0.02f);
+    EXPECT_EQ(surface->drawer().textTexturesBuilt(), 2u);
+
+    captureFrame();
+    int lit = 0;
+    for (size_t i = 0; i + 2 < pixels.size(); i += 3)
+        lit += pixels[i] > 200 && pixels[i + 1] > 200 && pixels[i + 2] > 200;
+    EXPECT_GT(lit, 50) << "white glyphs were drawn";
+}
+
+} // namespace
+} // namespace engine

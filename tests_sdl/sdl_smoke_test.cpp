@@ -1,0 +1,88 @@
+// The SDL backend end to end with SDL_VIDEODRIVER=dummy and SDL_AUDIODRIVER=dummy: a window that
+// runs frames and quits, and the mixer playing, stopping and shrugging off a missing clip.
+#include "platform/audio_source.h"
+#include "platform/camera.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+
+namespace engine {
+namespace {
+
+// One second of a quiet tone, 16-bit mono at 22050 Hz.
+std::filesystem::path writeTone() {
+    const auto file = std::filesystem::temp_directory_path() / ("bugsling_tone_" + std::to_string(::getpid()) + ".wav");
+    const std::uint32_t rate = 22050, samples = rate, bytes = samples * 2;
+    std::ofstream f(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f.write("RIFF", 4);
+    u32(36 + bytes);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    f.write("data", 4);
+    u32(bytes);
+    for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>((i / 50) % 2 ? 2000 : -2000));
+    return file;
+}
+
+TEST(SdlBackend, WindowRunsFramesKeepsPortraitViewAndQuits) {
+    Engine engine;
+    Node cam = engine.createNode("Main Camera");
+    cam->add<Camera>();
+    cam->setPosition({0, 0, -10});
+    sdl::WindowOptions options;
+    options.maxFrames = 3;
+    std::string error;
+    ASSERT_EQ(sdl::runWindow(engine, options, error), 0) << error;
+    EXPECT_EQ(engine.frameCount(), 3u);
+    EXPECT_EQ(engine.screenWidth(), 540);
+    EXPECT_EQ(engine.screenHeight(), 960);
+}
+
+TEST(SdlBackend, MixerPlaysStopsAndIgnoresAMissingClip) {
+    Engine engine;
+    auto tone = writeTone();
+    sdl::MixerAudio mixer;
+    ASSERT_TRUE(mixer.ok()) << SDL_GetError();
+
+    Node n = engine.createNode("Speaker");
+    auto& source = n->add<AudioSource>();
+    auto clip = std::make_shared<AudioClip>();
+    clip->path = "Audio/tone";
+    clip->file = tone;
+    source.clip = clip;
+    source.pitch = 1.5f;
+    mixer.play(source);
+    EXPECT_TRUE(mixer.isPlaying(source));
+    mixer.playOneShot(source, *clip, 0.5f);
+    mixer.stop(source);
+    EXPECT_FALSE(mixer.isPlaying(source));
+
+    auto missing = std::make_shared<AudioClip>();
+    missing->path = "Audio/none";
+    missing->file = tone.parent_path() / "no_such_clip.wav";
+    source.clip = missing;
+    mixer.play(source);
+    mixer.playOneShot(source, *missing, 1.0f);
+    EXPECT_FALSE(mixer.isPlaying(source));
+    std::filesystem::remove(tone);
+}
+
+} // namespace
+} // namespace engine
