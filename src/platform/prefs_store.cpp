@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -31,6 +32,28 @@ json floatToJson(float v) {
     if (std::isnan(v)) return "nan";
     if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
     return v;
+}
+
+// Texts are UTF-8 from the game; a stray invalid byte must not make the whole save fail.
+std::string jsonText(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+// A text as dump() writes it. Printable ASCII without quote or backslash (every Base64 save) needs no
+// escaping and is copied as it stands; anything else goes through the json writer.
+void appendJsonString(std::string& out, const std::string& s) {
+    static constexpr auto plain = [] {
+        std::array<bool, 256> t{};
+        for (int c = 0x20; c < 0x7F; ++c) t[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+        return t;
+    }();
+    for (unsigned char c : s) {
+        if (!plain[c]) {
+            out += jsonText(json(s));
+            return;
+        }
+    }
+    out += '"';
+    out += s;
+    out += '"';
 }
 
 bool floatFromJson(const json& j, float& out) {
@@ -207,16 +230,45 @@ void PrefsStore::load() {
 
 void PrefsStore::writeFile() const {
     const std::filesystem::path& file = *file_;
-    json values = json::object();
-    for (const auto& [key, value] : values_) {
-        if (const int* i = std::get_if<int>(&value)) values[key] = {{"int", *i}};
-        else if (const float* f = std::get_if<float>(&value)) values[key] = {{"float", floatToJson(*f)}};
-        else values[key] = {{"string", std::get<std::string>(value)}};
+    // The same bytes as json::dump(1, '\t') of {kFormatKey: 1, "values": {key: {kind: value}}}, written
+    // directly: the save object is a text of several hundred KB, and dumping it through a json copy
+    // with a byte-by-byte UTF-8 check cost more than the write and both flushes together.
+    std::string data;
+    std::size_t size = 64;
+    for (const auto& [key, value] : values_)
+        if (const auto* s = std::get_if<std::string>(&value)) size += key.size() + s->size() + 32;
+    data.reserve(size);
+    data += "{\n\t\"";
+    data += kFormatKey;
+    data += "\": ";
+    data += std::to_string(kFormatVersion);
+    data += ",\n\t\"values\": ";
+    if (values_.empty()) {
+        data += "{}";
+    } else {
+        data += "{\n";
+        bool first = true;
+        for (const auto& [key, value] : values_) {
+            if (!first) data += ",\n";
+            first = false;
+            data += "\t\t";
+            appendJsonString(data, key);
+            data += ": {\n\t\t\t";
+            if (const int* i = std::get_if<int>(&value)) {
+                data += "\"int\": ";
+                data += std::to_string(*i);
+            } else if (const float* f = std::get_if<float>(&value)) {
+                data += "\"float\": ";
+                data += jsonText(floatToJson(*f));
+            } else {
+                data += "\"string\": ";
+                appendJsonString(data, std::get<std::string>(value));
+            }
+            data += "\n\t\t}";
+        }
+        data += "\n\t}";
     }
-    json doc = {{kFormatKey, kFormatVersion}, {"values", std::move(values)}};
-    // Texts are UTF-8 from the game; a stray invalid byte must not make the whole save fail.
-    std::string data = doc.dump(1, '\t', false, json::error_handler_t::replace);
-    data += '\n';
+    data += "\n}\n";
 
     std::filesystem::path dir = file.parent_path();
     if (!dir.empty()) std::filesystem::create_directories(dir);

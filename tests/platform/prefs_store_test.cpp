@@ -4,6 +4,9 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
 
 #include <csignal>
 #include <fstream>
@@ -181,4 +184,34 @@ TEST_F(PrefsStoreFile, UnwritableFolderThrowsAndStaysDirty) {
     std::filesystem::remove(blocked);
     prefs.save();
     EXPECT_EQ(PrefsStore(blocked / "prefs.json").getInt("a"), 1);
+}
+
+// The file is written without a json copy of the values: it must still be exactly what the json
+// writer makes of them, escapes and replaced bad bytes included.
+TEST_F(PrefsStoreFile, FileIsTheJsonWritersDocument) {
+    using nlohmann::json;
+    for (int variant = 0; variant < 2; ++variant) {
+        json values = json::object();
+        {
+            PrefsStore prefs(file);
+            if (variant == 1) {
+                prefs.setInt("_AudioStatusKey", -7);
+                prefs.setFloat("vol", 0.25f);
+                prefs.setFloat("nan", std::nanf(""));
+                prefs.setString("dData", std::string(300000, 'Q') + "==");
+                prefs.setString("name \"q\"", "虫\t\\ \x01 bad \xFF end");
+                values["_AudioStatusKey"] = {{"int", -7}};
+                values["vol"] = {{"float", 0.25f}};
+                values["nan"] = {{"float", "nan"}};
+                values["dData"] = {{"string", std::string(300000, 'Q') + "=="}};
+                values["name \"q\""] = {{"string", "虫\t\\ \x01 bad \xFF end"}};
+            } else {
+                prefs.setInt("x", 1);
+                prefs.deleteKey("x");
+            }
+            prefs.save();
+        }
+        json doc = {{"bugsling-prefs", 1}, {"values", values}};
+        EXPECT_EQ(readFile(file), doc.dump(1, '\t', false, json::error_handler_t::replace) + "\n") << variant;
+    }
 }
