@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/scene_script.h"
+
+namespace game {
+
+// The pointer state of a button node, with one press edge and one release edge, each held until the
+// first reader takes it.
+class ButtonState : public engine::SceneScript {
+private:
+    bool pressed = false;
+    bool down = false;
+    bool up = false;
+
+public:
+    void OnPointerDown();
+    void OnPointerUp();
+    bool IsPressed() const { return pressed; }
+    bool IsDown();
+    bool IsUp();
+
+    // The node's own pointer events drive it.
+    void onPointerDown(const engine::PointerEvent&) override { OnPointerDown(); }
+    void onPointerUp(const engine::PointerEvent&) override { OnPointerUp(); }
+};
+
+} // namespace game

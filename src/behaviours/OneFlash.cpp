@@ -1,0 +1,25 @@
+#include "behaviours/OneFlash.h"
+
+#include "platform/engine.h"
+#include "platform/script_registry.h"
+
+namespace game {
+
+namespace {
+engine::ScriptClass<OneFlash> reg("OneFlash", [](auto& c) {
+    c.template base<Base>();
+    c.method("Set", &OneFlash::Set);
+});
+} // namespace
+
+void OneFlash::Start2() { SetAlpha(node(), 0.f); }
+
+// The alpha keeps falling below 0: an invisible flash costs nothing and Set() starts it again.
+void OneFlash::Update2() {
+    SetAlpha(node(), alf);
+    alf -= engine().deltaTime();
+}
+
+void OneFlash::Set(float a) { alf = a; }
+
+} // namespace game

@@ -1,0 +1,29 @@
+#include "behaviours/ScaleOTUp.h"
+
+#include "platform/script_registry.h"
+
+namespace game {
+
+namespace {
+engine::ScriptClass<ScaleOTUp> reg("ScaleOTUp", [](auto& c) {
+    c.template base<Base>();
+    c.field("aud", &ScaleOTUp::aud);
+    c.method("ScaleUp", &ScaleOTUp::ScaleUp);
+});
+} // namespace
+
+void ScaleOTUp::Start2() {
+    const glm::vec3 s = self().localScale();
+    bssc = {s.x, s.y};
+}
+
+void ScaleOTUp::ScaleUp() {
+    if (aud) SoundOn2(aud);
+    // Always from the scale taken at start, so a second pop within 0.7 s does not grow it further.
+    self().setLocalScale({1.2f * bssc.x, 1.2f * bssc.y, 0.f});
+    Node me = node();
+    const glm::vec2 back = bssc;
+    AddTimerAction([me, back] { if (me) me->setLocalScale({back.x, back.y, 0.f}); }, 0.7f);
+}
+
+} // namespace game

@@ -1,0 +1,91 @@
+#include "behaviours/_Animation.h"
+
+#include "platform/engine.h"
+#include "platform/render_components.h"
+#include "platform/script_registry.h"
+
+namespace game {
+
+namespace {
+engine::ScriptClass<_Animation> reg("_Animation", [](auto& c) {
+    c.template base<Base>();
+    c.field("LastDeleteDelay", &_Animation::LastDeleteDelay);
+    c.field("SpriteName", &_Animation::SpriteName);
+    c.field("sprites", &_Animation::sprites);
+    c.field("delTime", &_Animation::delTime);
+    c.field("LastDelete", &_Animation::LastDelete);
+    c.field("LastDeleteReturn", &_Animation::LastDeleteReturn);
+    c.field("ifCameraOff", &_Animation::ifCameraOff);
+    c.field("Return", &_Animation::Return);
+});
+} // namespace
+
+void _Animation::showFrame() {
+    if (idx < 0 || idx >= static_cast<int>(sprites.size())) return;
+    if (img) img->sprite = sprites[idx];
+    if (spr) spr->sprite = sprites[idx];
+}
+
+void _Animation::Start2() {
+    if (!SpriteName.empty()) {
+        // A sheet gives its slices in order; a plain picture is a list of one.
+        auto all = engine().resources().loadSlices(SpriteName);
+        if (all.empty())
+            if (auto one = engine().resources().loadSprite(SpriteName)) all.push_back(one);
+        sprites.assign(all.begin(), all.end());
+    }
+    if (auto* image = self().get<engine::Image>()) {
+        ifCameraOff = true;
+        img = image;
+    } else {
+        spr = self().get<engine::SpriteRenderer>();
+    }
+    showFrame();
+}
+
+void _Animation::Update2() {
+    if (animStop) return;
+    // Nothing to animate: an empty list, or a ping-pong without a second frame to turn at.
+    if (sprites.empty() || (Return && sprites.size() < 2)) return;
+    ttime += engine().deltaTime();
+    if (!(ttime > delTime)) return;
+
+    // A sprite outside the view keeps counting without being redrawn; UI images always show.
+    if (ifCameraOff || ifCameraIn()) showFrame();
+
+    const int count = static_cast<int>(sprites.size());
+    if (Return) {
+        idx += cnt;
+        if (LastDeleteReturn && cnt == -1 && idx < 0) {
+            if (_wcLastCallBack) _wcLastCallBack();
+            node()->destroy();
+        }
+        if (cnt == -1 && idx < 0) {
+            idx = 1;
+            cnt = 1;
+        }
+        if (cnt == 1 && idx >= count) {
+            idx -= 2;
+            cnt = -1;
+        }
+    } else {
+        idx += 1;
+        if (idx >= count) {
+            if (LastDeleteDelay > 0.f) {
+                Node me = node();
+                AddTimerAction([me] { if (me) me->destroy(); }, LastDeleteDelay);
+                animStop = true;
+                return;
+            }
+            if (LastDelete) {
+                if (_wcLastCallBack) _wcLastCallBack();
+                node()->destroy();
+            }
+            idx = 0;
+        }
+    }
+    // Time beyond the period is dropped: every tick is at least one period after the last.
+    ttime = 0.f;
+}
+
+} // namespace game

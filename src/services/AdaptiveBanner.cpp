@@ -1,0 +1,11 @@
+#include "services/AdaptiveBanner.h"
+
+#include "platform/script_registry.h"
+
+namespace game {
+
+namespace {
+engine::ScriptClass<AdaptiveBanner> reg("AdaptiveBanner");
+} // namespace
+
+} // namespace game

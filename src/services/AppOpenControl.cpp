@@ -1,0 +1,127 @@
+#include "services/AppOpenControl.h"
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/script_registry.h"
+#include "services/AdmobControl.h"
+#include "services/ad_support.h"
+
+namespace game {
+
+std::string AppOpenControl::OAdmobTime = "0";
+
+namespace {
+engine::ScriptClass<AppOpenControl> reg("AppOpenControl", [](auto& c) {
+    c.method("LoadAd", &AppOpenControl::LoadAd);
+    c.method("ShowAd", &AppOpenControl::ShowAd);
+    c.method("DestroyAd", &AppOpenControl::DestroyAd);
+    c.method("LogResponseInfo", &AppOpenControl::LogResponseInfo);
+});
+} // namespace
+
+AppOpenControl::AppOpenControl() : AD_UNIT_ID(ads::UnitId(ads::AppOpenUnitIdKey)) {}
+
+AppOpenControl::~AppOpenControl() {
+    alive_.clear();
+    if (unloadedSubscription_) {
+        if (auto* eng = engine::Engine::currentOrNull()) eng->scenes().unsubscribe(*unloadedSubscription_);
+    }
+}
+
+void AppOpenControl::start() {
+    engine::Log::info("******* Start!!");
+    unloadedSubscription_ = engine().scenes().onUnloaded([w = alive_.weak()](const std::string& scene) {
+        if (auto* self = ads::Published<AppOpenControl>::get(w)) self->SceneUnloaded(scene);
+    });
+    LoadAd();
+    OAdmobTime = "0";
+}
+
+void AppOpenControl::onApplicationPause(bool paused) {
+    engine::Log::info(std::string("**** ") + "OnApplicationPause" + " >- " + (paused ? "True" : "False"));
+    if (paused) return;
+    const std::int64_t stamp = ads::StampValue(OAdmobTime);
+    const std::int64_t now = ads::StampValue(engine().device().nowStamp());
+    if (stamp < now) ShowAd();
+}
+
+void AppOpenControl::onDestroy() { DestroyAd(); }
+
+void AppOpenControl::LoadAd() {
+    if (_appOpenAd) DestroyAd();
+    engine::Log::info("******* Loading app open ad.");
+    engine::AdRequest adRequest;
+    if (AdmobControl::Debug) AD_UNIT_ID = ads::UnitId(ads::AppOpenTestUnitId);
+    engine::AppOpenAd::load(
+        AD_UNIT_ID, adRequest,
+        [w = alive_.weak()](std::shared_ptr<engine::AppOpenAd> ad, std::optional<engine::AdError> error) {
+            auto* self = ads::Published<AppOpenControl>::get(w);
+            if (error) {
+                engine::Log::error("******* App open ad failed to load an ad with error : " + error->toString());
+                return;
+            }
+            if (!ad) {
+                engine::Log::error(
+                    "******* Unexpected error: App open ad load event fired with  null ad and null error.");
+                return;
+            }
+            // The scene that asked has gone: nobody could show or destroy this advert any more.
+            if (!self) {
+                ad->destroy();
+                return;
+            }
+            const auto info = ad->getResponseInfo();
+            engine::Log::info("******* App open ad loaded with response : " + (info ? info->toString() : std::string()));
+            self->_appOpenAd = ad;
+            self->_expireTime = ads::AddSeconds(self->engine().device().now(), self->TIMEOUT.count());
+            self->RegisterEventHandlers(ad);
+        });
+}
+
+void AppOpenControl::ShowAd() {
+    const auto now = engine().device().now();
+    if (_appOpenAd && _appOpenAd->canShowAd() && _expireTime && ads::Ordinal(now) < ads::Ordinal(*_expireTime)) {
+        engine::Log::info("******* Showing app open ad.");
+        _appOpenAd->show();
+    } else {
+        engine::Log::error("******* App open ad is not ready yet.");
+    }
+}
+
+void AppOpenControl::DestroyAd() {
+    if (!_appOpenAd) return;
+    engine::Log::info("******* Destroying app open ad.");
+    _appOpenAd->destroy();
+    _appOpenAd = nullptr;
+}
+
+void AppOpenControl::LogResponseInfo() {
+    if (!_appOpenAd) return;
+    const auto info = _appOpenAd->getResponseInfo();
+    engine::Log::info(info ? info->toString() : std::string());
+}
+
+void AppOpenControl::SceneUnloaded(const std::string& scene) {
+    engine::Log::info(scene);
+    DestroyAd();
+}
+
+void AppOpenControl::OnAppStateChanged(engine::AppState state) {
+    engine::Log::info(std::string("******* App State changed to : ") + engine::appStateName(state));
+    if (state == engine::AppState::Foreground) ShowAd();
+}
+
+void AppOpenControl::RegisterEventHandlers(const std::shared_ptr<engine::AppOpenAd>& ad) {
+    ad->onAdPaid += [](const engine::AdValue& v) {
+        engine::Log::info("******* App open ad paid " + std::to_string(v.value) + " " + v.currencyCode + ".");
+    };
+    ad->onAdImpressionRecorded += [] { engine::Log::info("******* App open ad recorded an impression."); };
+    ad->onAdClicked += [] { engine::Log::info("******* App open ad was clicked."); };
+    ad->onAdFullScreenContentOpened += [] { engine::Log::info("******* App open ad full screen content opened."); };
+    ad->onAdFullScreenContentClosed += [] { engine::Log::info("******* App open ad full screen content closed."); };
+    ad->onAdFullScreenContentFailed += [](const engine::AdError& error) {
+        engine::Log::error("******* App open ad failed to open full screen content with error : " + error.toString());
+    };
+}
+
+} // namespace game

@@ -1,0 +1,11 @@
+#include "services/IOSAdmobAlert.h"
+
+#include "platform/script_registry.h"
+
+namespace game {
+
+namespace {
+engine::ScriptClass<IOSAdmobAlert> reg("IOSAdmobAlert");
+} // namespace
+
+} // namespace game

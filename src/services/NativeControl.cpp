@@ -1,0 +1,11 @@
+#include "services/NativeControl.h"
+
+#include "platform/script_registry.h"
+
+namespace game {
+
+namespace {
+engine::ScriptClass<NativeControl> reg("NativeControl");
+} // namespace
+
+} // namespace game

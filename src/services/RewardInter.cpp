@@ -1,0 +1,11 @@
+#include "services/RewardInter.h"
+
+#include "platform/script_registry.h"
+
+namespace game {
+
+namespace {
+engine::ScriptClass<RewardInter> reg("RewardInter");
+} // namespace
+
+} // namespace game

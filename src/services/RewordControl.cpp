@@ -1,0 +1,126 @@
+#include "services/RewordControl.h"
+
+#include "platform/log.h"
+#include "platform/script_registry.h"
+#include "services/AdmobControl.h"
+#include "services/AppOpenControl.h"
+#include "services/ad_support.h"
+
+namespace game {
+
+std::string RewordControl::adUnitId;
+RewordControl* RewordControl::_RewordControl = nullptr;
+
+namespace {
+engine::ScriptClass<RewordControl> reg("RewordControl", [](auto& c) {
+    c.field("adStart", &RewordControl::adStart);
+    c.method("LoadAd", &RewordControl::LoadAd);
+    c.method("RewardStart", &RewordControl::RewardStart);
+    c.method("ShowAd", &RewordControl::ShowAd);
+    c.method("LogResponseInfo", &RewordControl::LogResponseInfo);
+});
+
+using Self = ads::Published<RewordControl>;
+
+// The live id is read once, when the class is first used, as a static set up with its type.
+bool unitIdSetUp = false;
+} // namespace
+
+RewordControl::RewordControl() {
+    if (!unitIdSetUp) {
+        adUnitId = ads::UnitId(ads::RewardedUnitIdKey);
+        unitIdSetUp = true;
+    }
+}
+
+RewordControl::~RewordControl() {
+    published_.retire(this, _RewordControl, detached_, [this] {
+        auto copy = std::make_unique<RewordControl>();
+        copy->detached_ = true;
+        copy->_RewardCallback = std::move(_RewardCallback);
+        copy->_rewardedAd = std::move(_rewardedAd);
+        copy->adStart = adStart;
+        return copy;
+    });
+}
+
+void RewordControl::start() { LoadAd(); }
+
+void RewordControl::LoadAd() {
+    if (_rewardedAd) {
+        engine::Log::info("Destroying rewarded ad.");
+        _rewardedAd->destroy();
+        _rewardedAd = nullptr;
+    }
+    engine::Log::info("Loading rewarded ad.");
+    if (AdmobControl::Debug) adUnitId = ads::UnitId(ads::RewardedTestUnitId);
+    engine::AdRequest adRequest;
+    engine::RewardedAd::load(
+        adUnitId, adRequest,
+        [w = published_.weak()](std::shared_ptr<engine::RewardedAd> ad, std::optional<engine::AdError> error) {
+            if (error) {
+                engine::Log::error("Rewarded ad failed to load an ad with error : " + error->toString());
+                return;
+            }
+            if (!ad) {
+                engine::Log::error("Unexpected error: Rewarded load event fired with null ad and null error.");
+                return;
+            }
+            auto* self = Self::get(w);
+            if (!self) {
+                ad->destroy();
+                return;
+            }
+            const auto info = ad->getResponseInfo();
+            engine::Log::info("Rewarded ad loaded with response : " + (info ? info->toString() : std::string()));
+            self->_rewardedAd = ad;
+            self->RegisterEventHandlers(ad);
+        });
+    _RewordControl = this;
+}
+
+void RewordControl::RewardStart() { ShowAd(); }
+
+void RewordControl::ShowAd() {
+    try {
+        if (_rewardedAd && _rewardedAd->canShowAd()) {
+            engine::Log::info("Showing rewarded ad.");
+            _rewardedAd->show([w = published_.weak()](const engine::Reward& reward) {
+                if (auto* self = Self::get(w)) self->GrantReward(reward);
+            });
+        } else {
+            engine::Log::error("Rewarded ad is not ready yet.");
+        }
+    } catch (...) {
+    }
+}
+
+void RewordControl::GrantReward(const engine::Reward& reward) {
+    engine::Log::info("Rewarded ad granted a reward: " + ads::FormatAmount(reward.amount) + " " + reward.type);
+    AppOpenControl::OAdmobTime = ads::StampFromNow(60);
+    if (_RewardCallback) _RewardCallback();
+    LoadAd();
+}
+
+void RewordControl::LogResponseInfo() {
+    if (!_rewardedAd) return;
+    const auto info = _rewardedAd->getResponseInfo();
+    engine::Log::info(info ? info->toString() : std::string());
+}
+
+void RewordControl::SceneUnloaded(const std::string& scene) { engine::Log::info(scene); }
+
+void RewordControl::RegisterEventHandlers(const std::shared_ptr<engine::RewardedAd>& ad) {
+    ad->onAdPaid += [](const engine::AdValue& v) {
+        engine::Log::info("Rewarded ad paid " + std::to_string(v.value) + " " + v.currencyCode + ".");
+    };
+    ad->onAdImpressionRecorded += [] { engine::Log::info("Rewarded ad recorded an impression."); };
+    ad->onAdClicked += [] { engine::Log::info("Rewarded ad was clicked."); };
+    ad->onAdFullScreenContentOpened += [] { engine::Log::info("Rewarded ad full screen content opened."); };
+    ad->onAdFullScreenContentClosed += [] { engine::Log::info("Rewarded ad full screen content closed."); };
+    ad->onAdFullScreenContentFailed += [](const engine::AdError& error) {
+        engine::Log::error("Rewarded ad failed to open full screen content with error : " + error.toString());
+    };
+}
+
+} // namespace game

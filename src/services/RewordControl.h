@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/ads_fullscreen.h"
+#include "platform/scene_script.h"
+#include "services/ad_published.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace game {
+
+// Shows a rewarded advert and, once the viewer has earned the reward, runs the reward routine that
+// the offering scene registered. Scenes reach it through _RewordControl and test adStart first.
+class RewordControl : public engine::SceneScript {
+private:
+    static std::string adUnitId;
+
+public:
+    static RewordControl* _RewordControl;
+
+    using RewardCallback = std::function<void()>;
+    // Stays registered after it has run, until the next offering scene replaces it.
+    RewardCallback _RewardCallback;
+
+private:
+    std::shared_ptr<engine::RewardedAd> _rewardedAd;
+
+public:
+    bool adStart = true;
+
+    RewordControl();
+    ~RewordControl() override;
+
+    void start() override;
+
+    void LoadAd();
+    void RewardStart();
+    void ShowAd();
+    void LogResponseInfo();
+
+private:
+    void SceneUnloaded(const std::string& scene);
+    void RegisterEventHandlers(const std::shared_ptr<engine::RewardedAd>& ad);
+    void GrantReward(const engine::Reward& reward);
+
+    friend class ads::Published<RewordControl>;
+    ads::Published<RewordControl> published_{this};
+    bool detached_ = false;
+};
+
+} // namespace game
