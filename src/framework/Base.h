@@ -33,6 +33,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "data/conversions.h"
 #include "platform/assets.h"
 #include "platform/components.h"
 #include "platform/errors.h"
@@ -43,9 +44,6 @@
 namespace game {
 
 class dData;
-namespace data {
-class AnyText;
-}
 
 // A component reached through its node at every use: when the node is gone the reference reads as
 // null instead of dangling. Base keeps the canvas, the camera and the own body this way, because a
