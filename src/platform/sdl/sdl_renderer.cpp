@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_renderer.h"
 
+#include "platform/sdl/ads_overlay.h"
+
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -77,6 +79,7 @@ void SdlRenderer::draw(Engine& engine) {
     const float aspect = static_cast<float>(engine.screenWidth()) / std::max(1, engine.screenHeight());
     lastViewport_ = letterbox(w, h, aspect);
     builder_.build(engine, *cam, w, h, lastViewport_, list_);
+    appendAdOverlay(engine, list_);
     drawer_.draw(list_);
     if (present) SDL_RenderPresent(renderer_);
 }

@@ -1,0 +1,110 @@
+// The advertising overlay as the software-surface backend draws it: the banner strip over the bottom
+// of the game, a full-screen advert over all of it with its close button, nothing once it closed.
+#include "platform/ads_banner.h"
+#include "platform/ads_fullscreen.h"
+#include "platform/ads_service.h"
+#include "platform/camera.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/prefs_store.h"
+#include "platform/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+using Rgb = std::array<int, 3>;
+constexpr int kW = 108, kH = 192;
+const Rgb kBackground{51, 102, 153};
+
+class AdOverlayCapture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.device().setScreenSize(kW, kH);
+        engine.prefs().setString("AdsLoadDelay", "0");
+        Node cam = engine.createNode("Main Camera");
+        cam->add<Camera>().backgroundColor = {0.2f, 0.4f, 0.6f, 1.0f};
+        cam->setPosition({0, 0, -10});
+        auto r = std::make_unique<sdl::SurfaceRenderer>(kW, kH);
+        ASSERT_TRUE(r->ok()) << SDL_GetError();
+        surface = r.get();
+        engine.setRenderer(std::move(r));
+    }
+
+    void capture() {
+        engine.step(0.02f);
+        const auto file = std::filesystem::temp_directory_path() /
+                          ("bugsling_ads_capture_" + std::to_string(::getpid()) + ".png");
+        ASSERT_TRUE(surface->saveLastFrame(file));
+        SDL_Surface* s = IMG_Load(file.string().c_str());
+        ASSERT_NE(s, nullptr) << IMG_GetError();
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+        SDL_FreeSurface(s);
+        pixels.assign(static_cast<size_t>(kW) * kH * 3, 0);
+        for (int y = 0; y < kH; ++y)
+            std::memcpy(pixels.data() + y * kW * 3, static_cast<Uint8*>(rgb->pixels) + y * rgb->pitch, kW * 3);
+        SDL_FreeSurface(rgb);
+        std::filesystem::remove(file);
+    }
+
+    // Pixel at a point in viewport units (origin bottom left).
+    Rgb at(float vx, float vy) const {
+        const int px = std::min(kW - 1, static_cast<int>(vx * kW));
+        const int py = std::min(kH - 1, static_cast<int>((1.f - vy) * kH));
+        const size_t i = (static_cast<size_t>(py) * kW + px) * 3;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+    static bool near(const Rgb& a, const Rgb& b) {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(a[c] - b[c]) > 2) return false;
+        return true;
+    }
+
+    Engine engine;
+    sdl::SurfaceRenderer* surface = nullptr;
+    std::vector<std::uint8_t> pixels;
+};
+
+TEST_F(AdOverlayCapture, BannerCoversTheBottomStripOnly) {
+    auto banner = BannerView::create("u", AdSize::anchoredAdaptive(ScreenOrientation::Portrait, kW, kH),
+                                     AdPosition::Bottom);
+    banner->loadAd({});
+    engine.step(0.02f);
+    capture();
+    ASSERT_EQ(engine.ads().overlay().banners.size(), 1u);
+    const float top = engine.ads().overlay().banners[0].rect.h;
+    EXPECT_FALSE(near(at(0.5f, top / 2), kBackground));
+    EXPECT_TRUE(near(at(0.5f, top + 0.05f), kBackground));
+    EXPECT_TRUE(near(at(0.5f, 0.5f), kBackground));
+}
+
+TEST_F(AdOverlayCapture, FullScreenAdvertCoversTheGameUntilClosed) {
+    std::shared_ptr<InterstitialAd> ad;
+    InterstitialAd::load("u", {}, [&](auto a, auto) { ad = a; });
+    engine.step(0.02f);
+    ASSERT_TRUE(ad);
+    ad->show();
+    capture();
+    ASSERT_TRUE(engine.ads().fullScreenShowing());
+    EXPECT_FALSE(near(at(0.5f, 0.5f), kBackground));
+    EXPECT_FALSE(near(at(0.02f, 0.02f), kBackground));
+    // The close button is a dark square: its corner is mostly black whatever the picture is.
+    const AdRect c = engine.ads().overlay().fullScreen->closeButton;
+    const Rgb corner = at(c.x + c.w * 0.1f, c.y + c.h * 0.9f);
+    for (int ch = 0; ch < 3; ++ch) EXPECT_LE(corner[ch], 100) << ch;
+
+    engine.ads().closeFullScreen();
+    capture();
+    EXPECT_TRUE(near(at(0.5f, 0.5f), kBackground));
+}
+
+} // namespace
+} // namespace engine
