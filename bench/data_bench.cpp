@@ -54,21 +54,28 @@ BENCHMARK(BM_StoredForm_Game)->Unit(benchmark::kMillisecond);
 
 struct StringWriter : pugi::xml_writer {
     std::string out;
-    void write(const void* data, std::size_t size) override { out.append(static_cast<const char*>(data), size); }
+    void write(const void* data, std::size_t size) override {
+        out.append(static_cast<const char*>(data), size);
+    }
 };
 
 void put(pugi::xml_node p, const char* name, const std::string& v) {
     auto e = p.append_child(name);
-    if (!v.empty()) e.text().set(v.c_str());
+    if (!v.empty())
+        e.text().set(v.c_str());
 }
 void put(pugi::xml_node p, const char* name, const std::optional<std::string>& v) {
-    if (v) put(p, name, *v);
+    if (v)
+        put(p, name, *v);
 }
-void put(pugi::xml_node p, const char* name, int v) { p.append_child(name).text().set(v); }
+void put(pugi::xml_node p, const char* name, int v) {
+    p.append_child(name).text().set(v);
+}
 
 std::optional<std::string> getOpt(pugi::xml_node p, const char* name) {
     auto e = p.child(name);
-    if (!e) return std::nullopt;
+    if (!e)
+        return std::nullopt;
     return std::string(e.text().get());
 }
 
@@ -129,17 +136,20 @@ std::string bareEncode(const dData& d) {
     StringWriter w;
     doc.save(w, "  ", pugi::format_indent | pugi::format_write_bom, pugi::encoding_utf8);
     std::string out(4 * ((w.out.size() + 2) / 3) + 1, '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(w.out.data()), static_cast<int>(w.out.size()));
+    int n =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(w.out.data()), static_cast<int>(w.out.size()));
     out.resize(static_cast<std::size_t>(n));
     return out;
 }
 
 std::shared_ptr<dData> bareDecode(const std::string& text) {
     std::string bytes(text.size() / 4 * 3, '\0');
-    int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                            reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    std::size_t pad = text.size() >= 2 && text[text.size() - 1] == '=' ? (text[text.size() - 2] == '=' ? 2 : 1) : 0;
+    int n =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    std::size_t pad =
+        text.size() >= 2 && text[text.size() - 1] == '=' ? (text[text.size() - 2] == '=' ? 2 : 1) : 0;
     bytes.resize(static_cast<std::size_t>(n) - pad);
     pugi::xml_document doc;
     doc.load_buffer_inplace(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
@@ -193,7 +203,8 @@ std::shared_ptr<dData> bareDecode(const std::string& text) {
 
 void BM_StoredForm_BarePugixmlOpenSsl(benchmark::State& state) {
     const dData d = firstRunData();
-    if (bareEncode(d) != game::data::ToStoredText(d)) state.SkipWithError("the bare form differs");
+    if (bareEncode(d) != game::data::ToStoredText(d))
+        state.SkipWithError("the bare form differs");
     for (auto _ : state) {
         std::string text = bareEncode(d);
         auto back = bareDecode(text);
@@ -212,7 +223,8 @@ void BM_MySaveMyLoad_Durable(benchmark::State& state) {
         engine::PrefsStore prefs(dir / "prefs.json");
         engine::Device device;
         const std::string table = masterText();
-        game::data::DataContext ctx{prefs, device, [&](const std::string&) { return std::optional<std::string>(table); }};
+        game::data::DataContext ctx{prefs, device,
+                                    [&](const std::string&) { return std::optional<std::string>(table); }};
         dData::_LoadGObj = nullptr;
         auto d = dData::MyLoad(ctx);
         prefs.save();

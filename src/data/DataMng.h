@@ -18,32 +18,23 @@ class DataMng {
 public:
     // Writes the stored form of `obj` under T's class name. When the document cannot be made, the
     // setting keeps its old value and the error goes to the caller.
-    template <class T>
-    static void Save(const T& obj, engine::PrefsStore& prefs) {
+    template <class T> static void Save(const T& obj, engine::PrefsStore& prefs) {
         std::string text = LoadAsString(obj);
         prefs.setString(T::ClassName, text);
     }
-    template <class T>
-    static void Save(const T& obj) {
-        Save(obj, data::DataContext::Current().prefs);
-    }
+    template <class T> static void Save(const T& obj) { Save(obj, data::DataContext::Current().prefs); }
 
     // A new object from the setting named after T (absent or empty: constructor defaults). Throws
     // data::StoredFormError when the text is not Base64 or not a document of the class.
-    template <class T>
-    static std::shared_ptr<T> Load(const engine::PrefsStore& prefs) {
+    template <class T> static std::shared_ptr<T> Load(const engine::PrefsStore& prefs) {
         return data::FromStoredText<T>(prefs.getString(T::ClassName));
     }
-    template <class T>
-    static std::shared_ptr<T> Load() {
+    template <class T> static std::shared_ptr<T> Load() {
         return Load<T>(data::DataContext::Current().prefs);
     }
 
     // The Base64 text that Save would store, without storing it.
-    template <class T>
-    static std::string LoadAsString(const T& obj) {
-        return data::ToStoredText(obj);
-    }
+    template <class T> static std::string LoadAsString(const T& obj) { return data::ToStoredText(obj); }
 
     // Text to int (0 for anything but optional white space, a sign and digits in int range).
     static int ic(const data::AnyText& o) { return data::ToInt32(o, data::NumberCulture::Current()); }
@@ -55,8 +46,7 @@ public:
 protected:
     // Load, but a stored text that cannot be read does not stop the game: it is logged, kept under
     // "<class>.unreadable.<yyyyMMddHHmmss>" so nothing is lost, and a new object is answered.
-    template <class T>
-    static std::shared_ptr<T> LoadOrKeepUnreadable(const data::DataContext& ctx) {
+    template <class T> static std::shared_ptr<T> LoadOrKeepUnreadable(const data::DataContext& ctx) {
         try {
             return Load<T>(ctx.prefs);
         } catch (const data::StoredFormError& e) {

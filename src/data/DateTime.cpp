@@ -8,7 +8,9 @@ namespace game {
 
 namespace {
 
-bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int daysIn(int y, int m) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -17,11 +19,13 @@ int daysIn(int y, int m) {
 
 // Reads exactly `count` digits at `pos`.
 bool digits(std::string_view s, std::size_t& pos, int count, int& out) {
-    if (pos + count > s.size()) return false;
+    if (pos + count > s.size())
+        return false;
     int v = 0;
     for (int k = 0; k < count; ++k) {
         char c = s[pos + k];
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9')
+            return false;
         v = v * 10 + (c - '0');
     }
     pos += count;
@@ -30,7 +34,8 @@ bool digits(std::string_view s, std::size_t& pos, int count, int& out) {
 }
 
 bool expect(std::string_view s, std::size_t& pos, char c) {
-    if (pos >= s.size() || s[pos] != c) return false;
+    if (pos >= s.size() || s[pos] != c)
+        return false;
     ++pos;
     return true;
 }
@@ -60,7 +65,8 @@ std::string DateTime::ToXmlText() const {
         char frac[16];
         std::snprintf(frac, sizeof frac, "%07d", fraction);
         std::string f(frac);
-        while (!f.empty() && f.back() == '0') f.pop_back();
+        while (!f.empty() && f.back() == '0')
+            f.pop_back();
         out += '.';
         out += f;
     }
@@ -69,7 +75,8 @@ std::string DateTime::ToXmlText() const {
     } else if (kind == Kind::Local) {
         int off = utcOffsetMinutes;
         char sign = off < 0 ? '-' : '+';
-        if (off < 0) off = -off;
+        if (off < 0)
+            off = -off;
         std::snprintf(buf, sizeof buf, "%c%02d:%02d", sign, off / 60, off % 60);
         out += buf;
     }
@@ -97,20 +104,25 @@ std::optional<DateTime> DateTime::FromXmlText(std::string_view s) {
         int count = 0;
         int frac = 0;
         while (p < s.size() && s[p] >= '0' && s[p] <= '9') {
-            if (count < 7) frac = frac * 10 + (s[p] - '0');
+            if (count < 7)
+                frac = frac * 10 + (s[p] - '0');
             ++count;
             ++p;
         }
-        if (count == 0 || count > 7) return std::nullopt;
-        for (int k = count; k < 7; ++k) frac *= 10;
+        if (count == 0 || count > 7)
+            return std::nullopt;
+        for (int k = count; k < 7; ++k)
+            frac *= 10;
         d.fraction = frac;
     }
-    if (p == s.size()) return d;
+    if (p == s.size())
+        return d;
     if (s[p] == 'Z' && p + 1 == s.size()) {
         d.kind = Kind::Utc;
         return d;
     }
-    if (s[p] != '+' && s[p] != '-') return std::nullopt;
+    if (s[p] != '+' && s[p] != '-')
+        return std::nullopt;
     int sign = s[p] == '-' ? -1 : 1;
     ++p;
     int hh = 0, mm = 0;

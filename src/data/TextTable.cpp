@@ -7,11 +7,13 @@ namespace game {
 std::string data::LoadTable(const DataContext& ctx, const std::string& path) {
     std::optional<std::string> text;
     try {
-        if (ctx.loadText) text = ctx.loadText(path);
+        if (ctx.loadText)
+            text = ctx.loadText(path);
     } catch (const std::exception& e) {
         throw TableError(path + ": the table cannot be read (" + e.what() + ")");
     }
-    if (!text) throw TableError(path + ": the table is missing");
+    if (!text)
+        throw TableError(path + ": the table is missing");
     return std::move(*text);
 }
 
@@ -37,18 +39,21 @@ TextTable TextTable::Parse(std::string_view text, char separator, std::string_vi
     TextTable t;
     t.name_ = std::string(name);
     // Tables saved by editors may start with a byte-order mark; it is not part of the first name.
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
 
     std::size_t lineNo = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find_first_of("\r\n", pos);
-        std::string_view line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        std::string_view line =
+            text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
         if (end == std::string_view::npos) {
             pos = text.size();
         } else {
             pos = end + 1;
-            if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+            if (text[end] == '\r' && pos < text.size() && text[pos] == '\n')
+                ++pos;
         }
         ++lineNo;
         if (lineNo == 1) {
@@ -58,16 +63,19 @@ TextTable TextTable::Parse(std::string_view text, char separator, std::string_vi
         Row row{lineNo, split(line, separator)};
         if (row.cells.size() < t.columns_.size())
             t.fail(lineNo, std::to_string(row.cells.size()) + (row.cells.size() == 1 ? " cell" : " cells") +
-                               " where the first line names " + std::to_string(t.columns_.size()) + " columns");
+                               " where the first line names " + std::to_string(t.columns_.size()) +
+                               " columns");
         t.rows_.push_back(std::move(row));
     }
-    if (lineNo == 0) t.fail(1, "the table is empty (no line naming the columns)");
+    if (lineNo == 0)
+        t.fail(1, "the table is empty (no line naming the columns)");
     return t;
 }
 
 int TextTable::columnIndex(std::string_view column) const {
     for (std::size_t k = columns_.size(); k-- > 0;)
-        if (columns_[k] == column) return static_cast<int>(k);
+        if (columns_[k] == column)
+            return static_cast<int>(k);
     return -1;
 }
 

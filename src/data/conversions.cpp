@@ -13,15 +13,21 @@ namespace game::data {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
-bool startsWith(std::string_view s, std::string_view p) { return !p.empty() && s.substr(0, p.size()) == p; }
+bool startsWith(std::string_view s, std::string_view p) {
+    return !p.empty() && s.substr(0, p.size()) == p;
+}
 
 // Cultures that group with a no-break space accept a plain space in its place.
 bool groupAt(std::string_view s, const NumberCulture& c, std::size_t& len) {
@@ -43,8 +49,7 @@ struct Shortest {
     bool negative = false;
 };
 
-template <class F>
-Shortest shortest(F value) {
+template <class F> Shortest shortest(F value) {
     Shortest s;
     s.negative = std::signbit(value);
     F mag = std::fabs(value);
@@ -60,8 +65,10 @@ Shortest shortest(F value) {
     std::string_view mant = t.substr(0, e);
     int exp = std::atoi(std::string(t.substr(e + 1)).c_str());
     for (char c : mant)
-        if (c != '.') s.digits += c;
-    while (s.digits.size() > 1 && s.digits.back() == '0') s.digits.pop_back();
+        if (c != '.')
+            s.digits += c;
+    while (s.digits.size() > 1 && s.digits.back() == '0')
+        s.digits.pop_back();
     s.scale = exp + 1;
     return s;
 }
@@ -69,7 +76,8 @@ Shortest shortest(F value) {
 // The general form: fixed notation unless the exponent is beyond the type's precision or below -5.
 std::string general(const Shortest& s, int precision, const NumberCulture& c) {
     std::string out;
-    if (s.negative) out += '-';
+    if (s.negative)
+        out += '-';
     int maxDigits = std::max<int>(static_cast<int>(s.digits.size()), precision);
     if (s.scale > maxDigits || s.scale < -3) {
         out += s.digits[0];
@@ -122,8 +130,10 @@ void AnyText::setInteger(std::int64_t v) {
 }
 
 std::string_view AnyText::text(const NumberCulture& culture, std::string& scratch) const {
-    if (!floating_) return view_;
-    scratch = single_ ? FormatFloat(static_cast<float>(*floating_), culture) : FormatDouble(*floating_, culture);
+    if (!floating_)
+        return view_;
+    scratch =
+        single_ ? FormatFloat(static_cast<float>(*floating_), culture) : FormatDouble(*floating_, culture);
     return scratch;
 }
 
@@ -134,15 +144,19 @@ std::optional<std::int64_t> ParseInteger(std::string_view text) {
         negative = s.front() == '-';
         s.remove_prefix(1);
     }
-    if (s.empty()) return std::nullopt;
+    if (s.empty())
+        return std::nullopt;
     std::uint64_t mag = 0;
     for (char c : s) {
-        if (c < '0' || c > '9') return std::nullopt;
+        if (c < '0' || c > '9')
+            return std::nullopt;
         unsigned d = static_cast<unsigned>(c - '0');
-        if (mag > (static_cast<std::uint64_t>(INT64_MAX) + 1 - d) / 10) return std::nullopt;
+        if (mag > (static_cast<std::uint64_t>(INT64_MAX) + 1 - d) / 10)
+            return std::nullopt;
         mag = mag * 10 + d;
     }
-    if (!negative && mag > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+    if (!negative && mag > static_cast<std::uint64_t>(INT64_MAX))
+        return std::nullopt;
     return negative ? static_cast<std::int64_t>(0 - mag) : static_cast<std::int64_t>(mag);
 }
 
@@ -151,7 +165,8 @@ std::optional<float> ParseFloat(std::string_view text, const NumberCulture& cult
     std::string ascii;
     ascii.reserve(s.size());
     if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
-        if (s.front() == '-') ascii += '-';
+        if (s.front() == '-')
+            ascii += '-';
         s.remove_prefix(1);
     }
     bool digits = false;
@@ -177,7 +192,8 @@ std::optional<float> ParseFloat(std::string_view text, const NumberCulture& cult
             s.remove_prefix(1);
         }
     }
-    if (!digits) return std::nullopt;
+    if (!digits)
+        return std::nullopt;
     if (!s.empty() && (s.front() == 'e' || s.front() == 'E')) {
         s.remove_prefix(1);
         ascii += 'e';
@@ -185,39 +201,48 @@ std::optional<float> ParseFloat(std::string_view text, const NumberCulture& cult
             ascii += s.front();
             s.remove_prefix(1);
         }
-        if (s.empty() || s.front() < '0' || s.front() > '9') return std::nullopt;
+        if (s.empty() || s.front() < '0' || s.front() > '9')
+            return std::nullopt;
         while (!s.empty() && s.front() >= '0' && s.front() <= '9') {
             ascii += s.front();
             s.remove_prefix(1);
         }
     }
-    if (!s.empty()) return std::nullopt;
+    if (!s.empty())
+        return std::nullopt;
     float v = 0;
     auto res = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v);
     if (res.ec == std::errc::result_out_of_range) {
         // A tiny value rounds to zero; a huge one is not a usable number.
         double d = std::strtod(ascii.c_str(), nullptr);
-        if (std::fabs(d) < 1.0) return ascii.front() == '-' ? -0.0f : 0.0f;
+        if (std::fabs(d) < 1.0)
+            return ascii.front() == '-' ? -0.0f : 0.0f;
         return std::nullopt;
     }
-    if (res.ec != std::errc{} || res.ptr != ascii.data() + ascii.size() || !std::isfinite(v)) return std::nullopt;
+    if (res.ec != std::errc{} || res.ptr != ascii.data() + ascii.size() || !std::isfinite(v))
+        return std::nullopt;
     return v;
 }
 
 std::string FormatFloat(float value, const NumberCulture& culture) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value < 0 ? "-Infinity" : "Infinity";
     return general(shortest(value), 7, culture);
 }
 
 std::string FormatDouble(double value, const NumberCulture& culture) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value < 0 ? "-Infinity" : "Infinity";
     return general(shortest(value), 15, culture);
 }
 
 std::int64_t ToInt64(const AnyText& o, const NumberCulture& culture) {
-    if (o.isNull()) return 0;
+    if (o.isNull())
+        return 0;
     std::string scratch;
     return ParseInteger(o.text(culture, scratch)).value_or(0);
 }
@@ -228,13 +253,15 @@ int ToInt32(const AnyText& o, const NumberCulture& culture) {
 }
 
 float ToFloat(const AnyText& o, const NumberCulture& culture) {
-    if (o.isNull()) return 0;
+    if (o.isNull())
+        return 0;
     std::string scratch;
     return ParseFloat(o.text(culture, scratch), culture).value_or(0.0f);
 }
 
 std::string ToText(const AnyText& o, const NumberCulture& culture) {
-    if (o.isNull()) return {};
+    if (o.isNull())
+        return {};
     std::string scratch;
     return std::string(o.text(culture, scratch));
 }

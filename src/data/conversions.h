@@ -34,11 +34,11 @@ public:
     AnyText(const char* s) : null_(s == nullptr), view_(s ? s : "") {}
     AnyText(std::string_view s) : view_(s) {}
     AnyText(const std::string& s) : view_(s) {}
-    AnyText(const std::optional<std::string>& s) : null_(!s), view_(s ? std::string_view(*s) : std::string_view()) {}
+    AnyText(const std::optional<std::string>& s)
+        : null_(!s), view_(s ? std::string_view(*s) : std::string_view()) {}
     AnyText(bool v) : view_(v ? "True" : "False") {}
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    AnyText(T v) {
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) AnyText(T v) {
         setInteger(static_cast<std::int64_t>(v));
     }
     AnyText(float v) : floating_(v), single_(true) {}

@@ -28,10 +28,13 @@ std::span<const data::FieldDesc<dData>> dData::Fields() {
     return fields;
 }
 
-std::shared_ptr<dData> dData::MyLoad() { return MyLoad(data::DataContext::Current()); }
+std::shared_ptr<dData> dData::MyLoad() {
+    return MyLoad(data::DataContext::Current());
+}
 
 std::shared_ptr<dData> dData::MyLoad(const data::DataContext& ctx) {
-    if (_LoadGObj) return _LoadGObj;
+    if (_LoadGObj)
+        return _LoadGObj;
     engine::Log::info("MyLoad*********************");
     std::shared_ptr<dData> loaded = LoadOrKeepUnreadable<dData>(ctx);
     if (!loaded->Master.empty()) {
@@ -52,14 +55,18 @@ std::shared_ptr<dData> dData::MyLoad(const data::DataContext& ctx) {
     return _LoadGObj;
 }
 
-std::shared_ptr<dData> dData::MyLoadNew() { return MyLoadNew(data::DataContext::Current()); }
+std::shared_ptr<dData> dData::MyLoadNew() {
+    return MyLoadNew(data::DataContext::Current());
+}
 
 std::shared_ptr<dData> dData::MyLoadNew(const data::DataContext& ctx) {
     _LoadGObj = nullptr;
     return MyLoad(ctx);
 }
 
-void dData::MySave() const { MySave(data::DataContext::Current().prefs); }
+void dData::MySave() const {
+    MySave(data::DataContext::Current().prefs);
+}
 
 void dData::MySave(engine::PrefsStore& prefs) const {
     Save(*this, prefs);
@@ -69,23 +76,29 @@ void dData::MySave(engine::PrefsStore& prefs) const {
 
 std::shared_ptr<BugInfo> dData::BugInf(std::string_view img) const {
     for (const auto& row : Master)
-        if (row && row->IMG && *row->IMG == img) return row;
+        if (row && row->IMG && *row->IMG == img)
+            return row;
     return nullptr;
 }
 
-void dData::DataLoad() { DataLoad(data::DataContext::Current()); }
+void dData::DataLoad() {
+    DataLoad(data::DataContext::Current());
+}
 
 void dData::DataLoad(const data::DataContext& ctx) {
     const std::string text = data::LoadTable(ctx, MasterTable);
     DataLoad(text, data::NumberCulture::Of(ctx.device), MasterTable);
 }
 
-void dData::DataLoad(std::string_view tableText, const data::NumberCulture& culture, std::string_view tableName) {
+void dData::DataLoad(std::string_view tableText, const data::NumberCulture& culture,
+                     std::string_view tableName) {
     const TextTable table = TextTable::Parse(tableText, ',', tableName);
-    if (table.rows().empty()) return;
+    if (table.rows().empty())
+        return;
     auto needImageCell = [&](const TextTable::Row& r) {
         if (r.cells.size() < 5)
-            table.fail(r.line, std::to_string(r.cells.size()) + " cells; the image path belongs in the fifth cell");
+            table.fail(r.line,
+                       std::to_string(r.cells.size()) + " cells; the image path belongs in the fifth cell");
     };
     // A row is checked for its image cell before its columns are looked up.
     needImageCell(table.rows().front());
@@ -113,8 +126,10 @@ void dData::DataLoad(std::string_view tableText, const data::NumberCulture& cult
     for (const TextTable::Row& r : table.rows()) {
         needImageCell(r);
         std::string_view stem = r.cells[4];
-        if (std::size_t slash = stem.rfind('/'); slash != std::string_view::npos) stem.remove_prefix(slash + 1);
-        if (std::size_t dot = stem.find('.'); dot != std::string_view::npos) stem = stem.substr(0, dot);
+        if (std::size_t slash = stem.rfind('/'); slash != std::string_view::npos)
+            stem.remove_prefix(slash + 1);
+        if (std::size_t dot = stem.find('.'); dot != std::string_view::npos)
+            stem = stem.substr(0, dot);
 
         auto cell = [&](int k) { return std::string(r.cells[static_cast<std::size_t>(k)]); };
         auto b = std::make_shared<BugInfo>();
@@ -157,12 +172,15 @@ void dData::DataLoad(std::string_view tableText, const data::NumberCulture& cult
     Master.insert(Master.end(), rows.begin(), rows.end());
 }
 
-std::string dData::GUSERID() { return GUSERID(data::DataContext::Current().device); }
+std::string dData::GUSERID() {
+    return GUSERID(data::DataContext::Current().device);
+}
 
 std::string dData::GUSERID(engine::Device& device) {
     // A random (version 4) identifier, written without separators.
     unsigned char bytes[16];
-    for (auto& b : bytes) b = static_cast<unsigned char>(device.range(0, 256));
+    for (auto& b : bytes)
+        b = static_cast<unsigned char>(device.range(0, 256));
     bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
     static constexpr char hex[] = "0123456789abcdef";

@@ -6,35 +6,69 @@
 
 namespace game::data {
 
-std::shared_ptr<dData> db() { return dData::MyLoad(); }
+std::shared_ptr<dData> db() {
+    return dData::MyLoad();
+}
 
-std::int64_t lc(const AnyText& o) { return ToInt64(o, NumberCulture::Current()); }
-std::int64_t lc(const AnyText& o, const NumberCulture& culture) { return ToInt64(o, culture); }
-float ic(const AnyText& o) { return ToFloat(o, NumberCulture::Current()); }
-float ic(const AnyText& o, const NumberCulture& culture) { return ToFloat(o, culture); }
-int i(const AnyText& o) { return ToInt32(o, NumberCulture::Current()); }
-int i(const AnyText& o, const NumberCulture& culture) { return ToInt32(o, culture); }
-int ii(const AnyText& o) { return ToInt32(o, NumberCulture::Current()); }
-int ii(const AnyText& o, const NumberCulture& culture) { return ToInt32(o, culture); }
-std::string nc(const AnyText& o) { return ToText(o, NumberCulture::Current()); }
-std::string nc(const AnyText& o, const NumberCulture& culture) { return ToText(o, culture); }
+std::int64_t lc(const AnyText& o) {
+    return ToInt64(o, NumberCulture::Current());
+}
+std::int64_t lc(const AnyText& o, const NumberCulture& culture) {
+    return ToInt64(o, culture);
+}
+float ic(const AnyText& o) {
+    return ToFloat(o, NumberCulture::Current());
+}
+float ic(const AnyText& o, const NumberCulture& culture) {
+    return ToFloat(o, culture);
+}
+int i(const AnyText& o) {
+    return ToInt32(o, NumberCulture::Current());
+}
+int i(const AnyText& o, const NumberCulture& culture) {
+    return ToInt32(o, culture);
+}
+int ii(const AnyText& o) {
+    return ToInt32(o, NumberCulture::Current());
+}
+int ii(const AnyText& o, const NumberCulture& culture) {
+    return ToInt32(o, culture);
+}
+std::string nc(const AnyText& o) {
+    return ToText(o, NumberCulture::Current());
+}
+std::string nc(const AnyText& o, const NumberCulture& culture) {
+    return ToText(o, culture);
+}
 
-std::string GetVal(std::string_view key) { return GetVal(DataContext::Current().prefs, key); }
-std::string GetVal(const engine::PrefsStore& prefs, std::string_view key) { return prefs.getString(key, ""); }
-void SetVal(std::string_view key, std::string_view value) { SetVal(DataContext::Current().prefs, key, value); }
+std::string GetVal(std::string_view key) {
+    return GetVal(DataContext::Current().prefs, key);
+}
+std::string GetVal(const engine::PrefsStore& prefs, std::string_view key) {
+    return prefs.getString(key, "");
+}
+void SetVal(std::string_view key, std::string_view value) {
+    SetVal(DataContext::Current().prefs, key, value);
+}
 void SetVal(engine::PrefsStore& prefs, std::string_view key, std::string_view value) {
     prefs.setString(key, value);
 }
 
 namespace {
-std::string tutorialKey(std::string_view prefix, int key) { return std::string(prefix) + std::to_string(key); }
+std::string tutorialKey(std::string_view prefix, int key) {
+    return std::string(prefix) + std::to_string(key);
+}
 } // namespace
 
-void _Tutorial(int key, int v, std::string_view prefix) { _Tutorial(DataContext::Current().prefs, key, v, prefix); }
+void _Tutorial(int key, int v, std::string_view prefix) {
+    _Tutorial(DataContext::Current().prefs, key, v, prefix);
+}
 void _Tutorial(engine::PrefsStore& prefs, int key, int v, std::string_view prefix) {
     prefs.setInt(tutorialKey(prefix, key), v);
 }
-int _Tutorial(int key, std::string_view prefix) { return _Tutorial(DataContext::Current().prefs, key, prefix); }
+int _Tutorial(int key, std::string_view prefix) {
+    return _Tutorial(DataContext::Current().prefs, key, prefix);
+}
 int _Tutorial(const engine::PrefsStore& prefs, int key, std::string_view prefix) {
     return prefs.getInt(tutorialKey(prefix, key), 0);
 }
@@ -49,7 +83,8 @@ bool DayEventFlg(engine::PrefsStore& prefs, const engine::Device& device, std::s
     const std::string s = GetVal(prefs, k);
     const std::string today = device.today();
     std::string_view trimmed = s;
-    while (!trimmed.empty() && (trimmed.front() == ' ' || (trimmed.front() >= '\t' && trimmed.front() <= '\r')))
+    while (!trimmed.empty() &&
+           (trimmed.front() == ' ' || (trimmed.front() >= '\t' && trimmed.front() <= '\r')))
         trimmed.remove_prefix(1);
     while (!trimmed.empty() && (trimmed.back() == ' ' || (trimmed.back() >= '\t' && trimmed.back() <= '\r')))
         trimmed.remove_suffix(1);
@@ -60,7 +95,9 @@ bool DayEventFlg(engine::PrefsStore& prefs, const engine::Device& device, std::s
     return false;
 }
 
-int GetWeekCount() { return GetWeekCount(DataContext::Current().device); }
+int GetWeekCount() {
+    return GetWeekCount(DataContext::Current().device);
+}
 
 int GetWeekCount(const engine::Device& device) {
     const engine::LocalDateTime now = device.now();

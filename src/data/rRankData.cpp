@@ -18,10 +18,13 @@ std::span<const data::FieldDesc<rRankData>> rRankData::Fields() {
     return fields;
 }
 
-std::shared_ptr<rRankData> rRankData::MyLoad() { return MyLoad(data::DataContext::Current()); }
+std::shared_ptr<rRankData> rRankData::MyLoad() {
+    return MyLoad(data::DataContext::Current());
+}
 
 std::shared_ptr<rRankData> rRankData::MyLoad(const data::DataContext& ctx) {
-    if (_LoadGObj) return _LoadGObj;
+    if (_LoadGObj)
+        return _LoadGObj;
     std::shared_ptr<rRankData> loaded = LoadOrKeepUnreadable<rRankData>(ctx);
     if (!loaded->jisList.empty()) {
         _LoadGObj = loaded;
@@ -39,7 +42,9 @@ std::shared_ptr<rRankData> rRankData::MyLoad(const data::DataContext& ctx) {
     return _LoadGObj;
 }
 
-void rRankData::MySave() const { MySave(data::DataContext::Current().prefs); }
+void rRankData::MySave() const {
+    MySave(data::DataContext::Current().prefs);
+}
 
 void rRankData::MySave(engine::PrefsStore& prefs) const {
     Save(*this, prefs);
@@ -48,11 +53,14 @@ void rRankData::MySave(engine::PrefsStore& prefs) const {
 
 std::shared_ptr<Jisseki> rRankData::GetJisseki(int numb) const {
     for (const auto& j : jisList)
-        if (j && j->numb == numb) return j;
+        if (j && j->numb == numb)
+            return j;
     return nullptr;
 }
 
-void rRankData::JissekiDataLoad() { JissekiDataLoad(data::DataContext::Current()); }
+void rRankData::JissekiDataLoad() {
+    JissekiDataLoad(data::DataContext::Current());
+}
 
 void rRankData::JissekiDataLoad(const data::DataContext& ctx) {
     const std::string text = data::LoadTable(ctx, RecordsTable);
@@ -61,10 +69,12 @@ void rRankData::JissekiDataLoad(const data::DataContext& ctx) {
 
 void rRankData::JissekiDataLoad(std::string_view tableText, std::string_view tableName) {
     const TextTable table = TextTable::Parse(tableText, '\t', tableName);
-    if (table.rows().empty()) return;
+    if (table.rows().empty())
+        return;
     auto column = [&](std::string_view name) {
         int k = table.columnIndex(name);
-        if (k < 0) table.fail(1, "the first line has no column \"" + std::string(name) + "\"");
+        if (k < 0)
+            table.fail(1, "the first line has no column \"" + std::string(name) + "\"");
         return static_cast<std::size_t>(k);
     };
     const std::size_t cType = column("TYPE"), cNumb = column("NUMB"), cTitle = column("TITLE"),

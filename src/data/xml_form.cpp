@@ -9,11 +9,15 @@ namespace game::data {
 
 namespace {
 
-bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 std::string_view trimXml(std::string_view s) {
-    while (!s.empty() && isXmlSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isXmlSpace(s.back())) s.remove_suffix(1);
+    while (!s.empty() && isXmlSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isXmlSpace(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -38,24 +42,29 @@ private:
 void WriteText(pugi::xml_node parent, const char* name, std::string_view value) {
     pugi::xml_node e = parent.append_child(name);
     // An empty text is an empty element, "<name />".
-    if (!value.empty()) e.append_child(pugi::node_pcdata).set_value(value.data(), value.size());
+    if (!value.empty())
+        e.append_child(pugi::node_pcdata).set_value(value.data(), value.size());
 }
 
 std::string ReadText(pugi::xml_node element) {
     pugi::xml_node first = element.first_child();
-    if (!first) return {};
+    if (!first)
+        return {};
     if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
         return first.value();
     std::string out;
     for (pugi::xml_node c = first; c; c = c.next_sibling())
-        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += c.value();
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+            out += c.value();
     return out;
 }
 
 void WriteInt(pugi::xml_node parent, const char* name, int value) {
     char buf[16];
     auto res = std::to_chars(buf, buf + sizeof buf, value);
-    parent.append_child(name).append_child(pugi::node_pcdata).set_value(buf, static_cast<std::size_t>(res.ptr - buf));
+    parent.append_child(name)
+        .append_child(pugi::node_pcdata)
+        .set_value(buf, static_cast<std::size_t>(res.ptr - buf));
 }
 
 int ReadInt(pugi::xml_node element) {
@@ -76,27 +85,34 @@ int ReadInt(pugi::xml_node element) {
         s.remove_prefix(1);
     }
     // from_chars takes no "+" and would take a second sign: only digits may follow.
-    if (s.empty() || s.front() < '0' || s.front() > '9') badValue(element, "an int", text);
+    if (s.empty() || s.front() < '0' || s.front() > '9')
+        badValue(element, "an int", text);
     long long v = 0;
     auto res = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (res.ec != std::errc{} || res.ptr != s.data() + s.size()) badValue(element, "an int", text);
-    if (negative) v = -v;
-    if (v < INT_MIN || v > INT_MAX) badValue(element, "an int", text);
+    if (res.ec != std::errc{} || res.ptr != s.data() + s.size())
+        badValue(element, "an int", text);
+    if (negative)
+        v = -v;
+    if (v < INT_MIN || v > INT_MAX)
+        badValue(element, "an int", text);
     return static_cast<int>(v);
 }
 
 bool ReadBool(pugi::xml_node element) {
     std::string text = ReadText(element);
     std::string_view s = trimXml(text);
-    if (s == "true" || s == "1") return true;
-    if (s == "false" || s == "0") return false;
+    if (s == "true" || s == "1")
+        return true;
+    if (s == "false" || s == "0")
+        return false;
     badValue(element, "a bool", text);
 }
 
 void ValueIO<DateTime>::read(pugi::xml_node e, DateTime& v) {
     std::string text = ReadText(e);
     auto d = DateTime::FromXmlText(text);
-    if (!d) badValue(e, "a date and time", text);
+    if (!d)
+        badValue(e, "a date and time", text);
     v = *d;
 }
 
@@ -105,16 +121,19 @@ void ValueIO<std::vector<std::vector<int>>>::write(pugi::xml_node p, const char*
     pugi::xml_node list = p.append_child(n);
     for (const auto& inner : v) {
         pugi::xml_node arr = list.append_child("ArrayOfInt");
-        for (int x : inner) WriteInt(arr, "int", x);
+        for (int x : inner)
+            WriteInt(arr, "int", x);
     }
 }
 
 void ValueIO<std::vector<std::vector<int>>>::read(pugi::xml_node e, std::vector<std::vector<int>>& v) {
     for (pugi::xml_node arr = e.first_child(); arr; arr = arr.next_sibling()) {
-        if (arr.type() != pugi::node_element || std::strcmp(arr.name(), "ArrayOfInt") != 0) continue;
+        if (arr.type() != pugi::node_element || std::strcmp(arr.name(), "ArrayOfInt") != 0)
+            continue;
         std::vector<int> inner;
         for (pugi::xml_node x = arr.first_child(); x; x = x.next_sibling())
-            if (x.type() == pugi::node_element && std::strcmp(x.name(), "int") == 0) inner.push_back(ReadInt(x));
+            if (x.type() == pugi::node_element && std::strcmp(x.name(), "int") == 0)
+                inner.push_back(ReadInt(x));
         v.push_back(std::move(inner));
     }
 }
@@ -136,11 +155,14 @@ std::string DocumentBytes(const pugi::xml_document& doc) {
 
 std::string EncodeBase64(std::string_view bytes) {
     std::string out;
-    if (bytes.empty()) return out;
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX / 4 * 3)) throw std::length_error("text too long to store");
+    if (bytes.empty())
+        return out;
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX / 4 * 3))
+        throw std::length_error("text too long to store");
     out.resize(4 * ((bytes.size() + 2) / 3) + 1);
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    int n =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     out.resize(static_cast<std::size_t>(n));
     return out;
 }
@@ -153,11 +175,14 @@ constexpr unsigned char kAlpha = 0, kPad = 1, kSpace = 2, kBad = 4;
 struct Base64Classes {
     unsigned char v[256];
     constexpr Base64Classes() : v() {
-        for (auto& x : v) x = kBad;
+        for (auto& x : v)
+            x = kBad;
         const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        for (int k = 0; k < 64; ++k) v[static_cast<unsigned char>(alphabet[k])] = kAlpha;
+        for (int k = 0; k < 64; ++k)
+            v[static_cast<unsigned char>(alphabet[k])] = kAlpha;
         v[static_cast<unsigned char>('=')] = kPad;
-        for (char c : {' ', '\t', '\n', '\r'}) v[static_cast<unsigned char>(c)] = kSpace;
+        for (char c : {' ', '\t', '\n', '\r'})
+            v[static_cast<unsigned char>(c)] = kSpace;
     }
 };
 constexpr Base64Classes kBase64;
@@ -167,30 +192,39 @@ constexpr Base64Classes kBase64;
 std::string DecodeBase64(std::string_view text) {
     // Check the alphabet and the padding first: EVP_DecodeBlock is lenient about where "=" stands.
     unsigned char seen = 0;
-    for (unsigned char c : text) seen |= kBase64.v[c];
+    for (unsigned char c : text)
+        seen |= kBase64.v[c];
     std::string clean;
-    if (seen & kBad) throw StoredFormError("the stored text is not Base64 (a character outside its alphabet)");
+    if (seen & kBad)
+        throw StoredFormError("the stored text is not Base64 (a character outside its alphabet)");
     if (seen & kSpace) {
         clean.reserve(text.size());
         for (char c : text)
-            if (kBase64.v[static_cast<unsigned char>(c)] != kSpace) clean += c;
+            if (kBase64.v[static_cast<unsigned char>(c)] != kSpace)
+                clean += c;
         text = clean;
     }
-    if (text.size() % 4 != 0) throw StoredFormError("the stored text is not Base64 (its length is broken)");
+    if (text.size() % 4 != 0)
+        throw StoredFormError("the stored text is not Base64 (its length is broken)");
     std::size_t pad = 0;
     if (seen & kPad) {
         // "=" may only end the text, once or twice.
-        while (pad < text.size() && text[text.size() - 1 - pad] == '=') ++pad;
+        while (pad < text.size() && text[text.size() - 1 - pad] == '=')
+            ++pad;
         if (pad > 2 || text.find('=') != text.size() - pad)
             throw StoredFormError("the stored text is not Base64 (misplaced padding)");
     }
     std::string out;
-    if (text.empty()) return out;
-    if (text.size() > static_cast<std::size_t>(INT_MAX)) throw StoredFormError("the stored text is too long");
+    if (text.empty())
+        return out;
+    if (text.size() > static_cast<std::size_t>(INT_MAX))
+        throw StoredFormError("the stored text is too long");
     out.resize(text.size() / 4 * 3);
-    int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    if (n < 0) throw StoredFormError("the stored text is not Base64");
+    int n =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    if (n < 0)
+        throw StoredFormError("the stored text is not Base64");
     // EVP_DecodeBlock counts the padding as zero bytes.
     out.resize(static_cast<std::size_t>(n) - pad);
     return out;
@@ -201,7 +235,8 @@ pugi::xml_node ParseStored(std::string_view text, const char* root, pugi::xml_do
     buffer = DecodeBase64(text);
     // Line ends inside texts stay as written (a "\r" is stored raw), and a text of spaces only is kept.
     const unsigned flags = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
-    pugi::xml_parse_result res = doc.load_buffer_inplace(buffer.data(), buffer.size(), flags, pugi::encoding_auto);
+    pugi::xml_parse_result res =
+        doc.load_buffer_inplace(buffer.data(), buffer.size(), flags, pugi::encoding_auto);
     if (!res)
         throw StoredFormError(std::string("the stored text is not an XML document (") + res.description() +
                               " at byte " + std::to_string(res.offset) + ")");

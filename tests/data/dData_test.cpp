@@ -15,7 +15,8 @@ using data::EncodeBase64;
 // A small master with the columns of the packaged one (image path fifth).
 const std::string kHeader =
     "TYPE_ID,TYPE_NAME,TYPE_NAME_EN,TAKRO_TYPE,IMG_PATH,RARE,BTL_TYPE,BASE_STMN,BASE_OFFE,BASE_RECV,ADD_STMN,"
-    "ADD_OFFE,ADD_RECV,LEVELUP_BASE,MAX_LEVEL,BUY_COIN,MS_SKIL,DROP_SKIL,DROP_SKIL_RATE,GET_BASE_EXP,DR_R,DR_O,DR_D";
+    "ADD_OFFE,ADD_RECV,LEVELUP_BASE,MAX_LEVEL,BUY_COIN,MS_SKIL,DROP_SKIL,DROP_SKIL_RATE,GET_BASE_EXP,DR_R,DR_"
+    "O,DR_D";
 
 std::string row(const std::string& id, const std::string& img, const std::string& addRecv = "0.50") {
     return id + ",Name" + id + ",Name " + id + ",1," + img + ",2,1,100,20,5,12.5,1.5," + addRecv +
@@ -107,18 +108,18 @@ TEST_F(DData, ImageStemIsTheFileNameBeforeItsFirstPoint) {
         const char* cell;
         const char* stem;
     } cases[] = {
-        {"btl7", "btl7"},
-        {"btl7.png", "btl7"},
-        {"Bugs/btl7.png", "btl7"},
-        {"Bugs/old/btl7.anim.png", "btl7"},
+        {"btl7", "btl7"},          {"btl7.png", "btl7"},
+        {"Bugs/btl7.png", "btl7"}, {"Bugs/old/btl7.anim.png", "btl7"},
         {"Bugs.v2/btl7", "btl7"},
     };
     std::string table = kHeader + "\n";
-    for (std::size_t k = 0; k < std::size(cases); ++k) table += row(std::to_string(k + 1), cases[k].cell) + "\n";
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+        table += row(std::to_string(k + 1), cases[k].cell) + "\n";
     dData d;
     d.DataLoad(table, data::NumberCulture::Invariant());
     ASSERT_EQ(d.Master.size(), std::size(cases));
-    for (std::size_t k = 0; k < std::size(cases); ++k) EXPECT_EQ(d.Master[k]->IMG, cases[k].stem) << cases[k].cell;
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+        EXPECT_EQ(d.Master[k]->IMG, cases[k].stem) << cases[k].cell;
 }
 
 TEST_F(DData, AddRecvIsNormalisedThroughTheCultureNumberFormat) {
@@ -127,7 +128,10 @@ TEST_F(DData, AddRecvIsNormalisedThroughTheCultureNumberFormat) {
         const char* cell;
         const char* stored;
     } cases[] = {
-        {"en_US", "1.50", "1.5"}, {"en_US", "0.50", "0.5"}, {"en_US", "2", "2"}, {"en_US", "2.0e1", "20"},
+        {"en_US", "1.50", "1.5"},
+        {"en_US", "0.50", "0.5"},
+        {"en_US", "2", "2"},
+        {"en_US", "2.0e1", "20"},
         // The table is comma-separated, so a decimal comma never reaches the cell: on a device
         // whose culture groups with "." the point reads as a group separator.
         {"de_DE", "1.50", "150"},
@@ -212,7 +216,8 @@ TEST_F(DData, UnreadableStoredTextIsKeptAndANewSaveBegins) {
         {"not XML", EncodeBase64("just some bytes")},
         {"another class", EncodeBase64(docOf("<rRankData><rankPoint>1</rankPoint></rRankData>"))},
         {"a bad int", EncodeBase64(docOf("<dData><coin>lots</coin></dData>"))},
-        {"a bad bool", EncodeBase64(docOf("<dData><Master><BugInfo><FLG>yes</FLG></BugInfo></Master></dData>"))},
+        {"a bad bool",
+         EncodeBase64(docOf("<dData><Master><BugInfo><FLG>yes</FLG></BugInfo></Master></dData>"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -323,10 +328,12 @@ TEST_F(PackagedTables, BugMasterServesEveryRule) {
     }
     EXPECT_EQ(d->Master.size(), 307u);
     EXPECT_EQ(families, (std::map<std::string, int>{{"btf", 98}, {"btl", 111}, {"kwg", 98}}));
-    for (int r = 1; r <= 10; ++r) EXPECT_GT(byRarity[r], 0) << "rarity " << r;
+    for (int r = 1; r <= 10; ++r)
+        EXPECT_GT(byRarity[r], 0) << "rarity " << r;
     EXPECT_GE(byRarity[1] + byRarity[2] + byRarity[3] + byRarity[4], 60); // rank 3, stages 11-15
     EXPECT_EQ(types, (std::set<std::string>{"1", "2", "3", "4"}));
-    for (const auto& img : bosses) EXPECT_NE(d->BugInf(img), nullptr) << img;
+    for (const auto& img : bosses)
+        EXPECT_NE(d->BugInf(img), nullptr) << img;
     EXPECT_EQ(d->BugInf("btl111")->RARE, "1");
     for (int r = 2; r <= 10; ++r)
         EXPECT_GT(attackByRarity[r].first / attackByRarity[r].second,
@@ -337,7 +344,8 @@ TEST_F(PackagedTables, BugMasterServesEveryRule) {
 TEST_F(PackagedTables, RecordsTableHoldsTheTwentyTwoRecords) {
     auto r = rRankData::MyLoad(ctx());
     ASSERT_EQ(r->jisList.size(), 22u);
-    for (int n = 1; n <= 22; ++n) EXPECT_EQ(r->jisList[static_cast<std::size_t>(n - 1)]->numb, n);
+    for (int n = 1; n <= 22; ++n)
+        EXPECT_EQ(r->jisList[static_cast<std::size_t>(n - 1)]->numb, n);
 }
 
 } // namespace

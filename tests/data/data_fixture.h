@@ -26,10 +26,16 @@ inline std::string readFile(const std::string& path) {
     return s.str();
 }
 
-inline std::string sourcePath(const std::string& rel) { return std::string(BUGSLING_SOURCE_DIR) + "/" + rel; }
+inline std::string sourcePath(const std::string& rel) {
+    return std::string(BUGSLING_SOURCE_DIR) + "/" + rel;
+}
 
-inline std::string packagedMaster() { return readFile(sourcePath("assets/Data/TAKRO_MASTER.csv")); }
-inline std::string packagedRecords() { return readFile(sourcePath("assets/_Ranking/JISSEKI_DATA.tsv")); }
+inline std::string packagedMaster() {
+    return readFile(sourcePath("assets/Data/TAKRO_MASTER.csv"));
+}
+inline std::string packagedRecords() {
+    return readFile(sourcePath("assets/_Ranking/JISSEKI_DATA.tsv"));
+}
 
 class DataTest : public ::testing::Test {
 protected:
@@ -49,9 +55,11 @@ protected:
     }
 
     data::DataContext ctx() {
-        return data::DataContext{prefs, device, [this](const std::string& path) -> std::optional<std::string> {
+        return data::DataContext{prefs, device,
+                                 [this](const std::string& path) -> std::optional<std::string> {
                                      auto it = tables.find(path);
-                                     if (it == tables.end()) return std::nullopt;
+                                     if (it == tables.end())
+                                         return std::nullopt;
                                      return it->second;
                                  }};
     }

@@ -141,8 +141,10 @@ TEST(DateTimeText, StoredForms) {
         const char* text;
     } cases[] = {
         {DateTime{}, "0001-01-01T00:00:00"},
-        {DateTime{2027, 3, 14, 9, 26, 53, 2500000, DateTime::Kind::Local, 540}, "2027-03-14T09:26:53.25+09:00"},
-        {DateTime{2027, 12, 31, 23, 59, 59, 1234567, DateTime::Kind::Local, -210}, "2027-12-31T23:59:59.1234567-03:30"},
+        {DateTime{2027, 3, 14, 9, 26, 53, 2500000, DateTime::Kind::Local, 540},
+         "2027-03-14T09:26:53.25+09:00"},
+        {DateTime{2027, 12, 31, 23, 59, 59, 1234567, DateTime::Kind::Local, -210},
+         "2027-12-31T23:59:59.1234567-03:30"},
         {DateTime{2028, 2, 29, 0, 0, 0, 10, DateTime::Kind::Utc, 0}, "2028-02-29T00:00:00.000001Z"},
         {DateTime{2027, 1, 1, 0, 0, 0, 0, DateTime::Kind::Local, 0}, "2027-01-01T00:00:00+00:00"},
     };
@@ -157,7 +159,8 @@ TEST(DateTimeText, StoredForms) {
 }
 
 TEST(Base64Text, PaddingAndAlphabet) {
-    for (const std::string& bytes : std::vector<std::string>{"", "a", "ab", "abc", "abcd", "abcde", std::string("\0\xFF\x10", 3)})
+    for (const std::string& bytes :
+         std::vector<std::string>{"", "a", "ab", "abc", "abcd", "abcde", std::string("\0\xFF\x10", 3)})
         EXPECT_EQ(DecodeBase64(EncodeBase64(bytes)), bytes) << EncodeBase64(bytes);
     EXPECT_EQ(EncodeBase64("ab"), "YWI=");
     EXPECT_EQ(EncodeBase64("a"), "YQ==");
