@@ -64,11 +64,6 @@ b2BodyType toB2(BodyType t) {
 
 FixtureTag* tagOf(b2Fixture* f) { return reinterpret_cast<FixtureTag*>(f->GetUserData().pointer); }
 
-// Live nodes of the scene and the survivors (template prototypes never simulate).
-template <class F> void forEachSceneNode(Engine& engine, F&& f) {
-    for (const Node& h : engine.allNodes())
-        if (SceneNode* n = h.get(); n && !n->isTemplatePrototype() && !n->destroyQueued()) f(*n);
-}
 
 } // namespace
 
@@ -208,6 +203,8 @@ void Box2DPhysics::syncBodyIn(BodyEntry& e, const Rigidbody2D* rb, SceneNode& no
     const glm::quat q = node.rotation();
     // Moved by a script since the last step: teleport the body.
     if (p != e.lastPosition || q != e.lastRotation) b->SetTransform(b2Vec2(p.x, p.y), zAngle(q));
+    e.lastPosition = p;
+    e.lastRotation = q;
     if (!rb) return;
     const b2BodyType type = toB2(rb->bodyType);
     if (b->GetType() != type) {
@@ -269,37 +266,46 @@ void Box2DPhysics::syncFixture(const CircleCollider2D& col, SceneNode& node, Sce
 
 void Box2DPhysics::collect(Engine& engine) {
     ++stepCount_;
-    forEachSceneNode(engine, [&](SceneNode& n) {
-        if (!n.activeInHierarchy()) return;
-        auto* rb = n.get<Rigidbody2D>();
-        if (rb && rb->simulated) {
-            BodyEntry& e = bodyFor(rb, n, rb);
-            e.seenStep = stepCount_;
-            syncBodyIn(e, rb, n);
+    // One walk over the live nodes; components are told apart by their type name, which is much
+    // cheaper than a dynamic_cast per component and node at every fixed step.
+    nodes_ = engine.allNodes();
+    colliders_.clear();
+    for (const Node& h : nodes_) {
+        SceneNode* n = h.get();
+        if (!n || n->isTemplatePrototype() || n->destroyQueued() || !n->activeInHierarchy()) continue;
+        for (const auto& c : n->components()) {
+            const char* type = c->typeName().data();
+            if (type == Rigidbody2D::kTypeName) {
+                auto* rb = static_cast<Rigidbody2D*>(c.get());
+                if (!rb->simulated) continue;
+                BodyEntry& e = bodyFor(rb, *n, rb);
+                e.seenStep = stepCount_;
+                syncBodyIn(e, rb, *n);
+            } else if (type == CircleCollider2D::kTypeName) {
+                auto* col = static_cast<CircleCollider2D*>(c.get());
+                if (col->enabled) colliders_.push_back({n, col});
+            }
         }
-    });
-    forEachSceneNode(engine, [&](SceneNode& n) {
-        if (!n.activeInHierarchy()) return;
-        for (auto* col : n.getAll<CircleCollider2D>()) {
-            if (!col->enabled) continue;
-            // The collider hangs on the nearest body at or above its node; without one it is static.
-            SceneNode* holder = &n;
-            Rigidbody2D* rb = nullptr;
-            for (SceneNode* s = &n; s; s = s->parent().get())
-                if (auto* r = s->get<Rigidbody2D>(); r && r->simulated) {
+    }
+    for (auto [n, col] : colliders_) {
+        // The collider hangs on the nearest body at or above its node; without one it is static.
+        SceneNode* holder = n;
+        Rigidbody2D* rb = nullptr;
+        for (SceneNode* s = n; s && !rb; s = s->parent().get())
+            for (const auto& c : s->components())
+                if (c->typeName().data() == Rigidbody2D::kTypeName && static_cast<Rigidbody2D*>(c.get())->simulated) {
                     holder = s;
-                    rb = r;
+                    rb = static_cast<Rigidbody2D*>(c.get());
                     break;
                 }
-            const void* key = rb ? static_cast<const void*>(rb) : static_cast<const void*>(col);
-            if (!rb) {
-                BodyEntry& e = bodyFor(key, n, nullptr);
-                e.seenStep = stepCount_;
-                syncBodyIn(e, nullptr, n);
-            }
-            syncFixture(*col, n, *holder, key);
+        const void* key = rb ? static_cast<const void*>(rb) : static_cast<const void*>(col);
+        if (!rb) {
+            BodyEntry& e = bodyFor(key, *n, nullptr);
+            e.seenStep = stepCount_;
+            syncBodyIn(e, nullptr, *n);
         }
-    });
+        syncFixture(*col, *n, *holder, key);
+    }
     // Colliders switched off or on nodes gone inactive lose their fixture; inactive bodies sleep out.
     for (auto it = fixtures_.begin(); it != fixtures_.end();) {
         if (it->second.seenStep != stepCount_) {
@@ -349,16 +355,18 @@ void Box2DPhysics::step(Engine& engine, float dt, std::vector<ContactEvent>& con
         auto* rb = static_cast<Rigidbody2D*>(const_cast<void*>(key));
         SceneNode& n = *e.node;
         const b2Vec2 p = b->GetPosition();
-        const glm::vec3 old = n.position();
-        n.setPosition({p.x, p.y, old.z});
+        const bool root = !n.parent();
+        const glm::vec3 old = e.lastPosition;
+        if (p.x != old.x || p.y != old.y) n.setPosition({p.x, p.y, old.z});
         if (!b->IsFixedRotation()) {
-            const glm::quat q = n.rotation();
-            const float before = zAngle(q);
+            const float before = zAngle(e.lastRotation);
             if (before != b->GetAngle())
-                n.setRotation(glm::angleAxis(b->GetAngle() - before, glm::vec3(0, 0, 1)) * q);
+                n.setRotation(glm::angleAxis(b->GetAngle() - before, glm::vec3(0, 0, 1)) * e.lastRotation);
         }
-        e.lastPosition = n.position();
-        e.lastRotation = n.rotation();
+        // Under a parent the round trip through its matrix may move the last bit: keep what the
+        // node reports, so the next step does not mistake it for a script's move.
+        e.lastPosition = root ? glm::vec3(p.x, p.y, old.z) : n.position();
+        e.lastRotation = root ? n.localRotation() : n.rotation();
         const b2Vec2 v = b->GetLinearVelocity();
         rb->velocity = {v.x, v.y};
         rb->angularVelocity = b->GetAngularVelocity() * kDegPerRad;
