@@ -34,11 +34,15 @@ void AppOpenControl::start() {
         if (auto* self = ads::Published<AppOpenControl>::get(w)) self->SceneUnloaded(scene);
     });
     LoadAd();
-    OAdmobTime = "0";
+    OAdmobTime.assign(1, '0'); // "0": no suppression
 }
 
 void AppOpenControl::onApplicationPause(bool paused) {
-    engine::Log::info(std::string("**** ") + "OnApplicationPause" + " >- " + (paused ? "True" : "False"));
+    std::string line = "**** ";
+    line += "OnApplicationPause"; // the hook's own name, as the log has always shown it
+    line += " >- ";
+    line += paused ? "True" : "False";
+    engine::Log::info(line);
     if (paused) return;
     const std::int64_t stamp = ads::StampValue(OAdmobTime);
     const std::int64_t now = ads::StampValue(engine().device().nowStamp());

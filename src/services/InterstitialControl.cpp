@@ -107,18 +107,35 @@ void InterstitialControl::Open3(std::function<void()> act) {
     NextScene = std::nullopt;
     NextAct = std::move(act);
     try {
-        if (!ShowAd() && NextAct) NextAct();
+        if (!ShowAd()) runNextAct();
     } catch (...) {
-        if (NextAct) NextAct();
+        runNextAct();
     }
 }
 
+// A copy runs: the action may hand this controller a new one while it runs.
+void InterstitialControl::runNextAct() {
+    if (!NextAct) return;
+    const std::function<void()> act = NextAct;
+    act();
+}
+
 void InterstitialControl::LoadNextScene() {
-    if (NextAct) NextAct();
-    engine::Log::info("(AdmobI)次のシーン >- " + NextScene.value_or(std::string()));
-    if (NextScene && !NextScene->empty()) engine::Engine::current().scenes().load(*NextScene);
+    // The action, or a scene load outside a frame, may take this controller's node away: go on
+    // with whatever stands for the controller then.
+    const auto w = published_.weak();
+    runNextAct();
+    InterstitialControl* self = Self::get(w);
+    if (!self) return;
+    engine::Log::info("(AdmobI)次のシーン >- " + self->NextScene.value_or(std::string()));
+    if (self->NextScene && !self->NextScene->empty()) {
+        const std::string scene = *self->NextScene;
+        engine::Engine::current().scenes().load(scene);
+    }
+    self = Self::get(w);
+    if (!self) return;
     try {
-        LoadAd();
+        self->LoadAd();
     } catch (...) {
     }
 }

@@ -42,6 +42,7 @@ public:
 
 private:
     void LoadNextScene();
+    void runNextAct();
     void SceneUnloaded(const std::string& scene);
     void RegisterEventHandlers(const std::shared_ptr<engine::InterstitialAd>& ad);
 

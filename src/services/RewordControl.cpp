@@ -98,8 +98,14 @@ void RewordControl::ShowAd() {
 void RewordControl::GrantReward(const engine::Reward& reward) {
     engine::Log::info("Rewarded ad granted a reward: " + ads::FormatAmount(reward.amount) + " " + reward.type);
     AppOpenControl::OAdmobTime = ads::StampFromNow(60);
-    if (_RewardCallback) _RewardCallback();
-    LoadAd();
+    const auto w = published_.weak();
+    // A copy: the routine may register another callback while it runs.
+    if (_RewardCallback) {
+        const RewardCallback callback = _RewardCallback;
+        callback();
+    }
+    // The callback may have taken this controller's node away; its stand-in loads the next advert.
+    if (auto* self = Self::get(w)) self->LoadAd();
 }
 
 void RewordControl::LogResponseInfo() {
