@@ -187,3 +187,29 @@ TEST_F(Capture, StaticLabelIsRasterisedOnce) {
 
 } // namespace
 } // namespace engine
+
+namespace engine {
+namespace {
+
+// The same checks on a scene file, as `bugsling --headless --scene test_capture --capture` draws it.
+TEST_F(Capture, SceneFileWithSortingLayers) {
+    engine.scenes().load("test_capture");
+    captureFrame();
+    expectNear(at(-1, 1), {255, 0, 0}, "top-left quadrant");
+    expectNear(at(1, -1), {255, 255, 255}, "bottom-right quadrant");
+    expectNear(at(-2, 3), {153, 51, 77}, "red at half alpha over the background");
+    expectNear(at(2, -3.5f), {128, 0, 255}, "second slice of the sheet");
+    // The panel (canvas on layer "ui") covers the bottom-right corner, 270 of 1920 units high;
+    // the magenta sprite on "ui2" draws over it.
+    expectNear(at(2.0f, -4.3f), {255, 255, 0}, "UI over the default layer");
+    expectNear(at(2.5f, -4.5f), {255, 0, 255}, "a sprite on a later sorting layer over the UI");
+
+    std::vector<std::uint8_t> rgb;
+    ASSERT_TRUE(engine.renderer().renderToRgb(engine, *engine.mainCamera(), 54, 96, rgb));
+    ASSERT_EQ(rgb.size(), 54u * 96 * 3);
+    EXPECT_NEAR(rgb[(95 * 54 + 27) * 3 + 0], 51, 2) << "half-size off-screen render: background at the bottom edge";
+    EXPECT_NEAR(rgb[(40 * 54 + 20) * 3 + 0], 255, 2) << "and the top-left quadrant left of the centre";
+}
+
+} // namespace
+} // namespace engine

@@ -4,6 +4,7 @@
 #include "platform/canvas.h"
 #include "platform/engine.h"
 #include "platform/rect_transform.h"
+#include "platform/ui_components.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +46,8 @@ Quad quadOf(const SceneNode& node, const Rect& local, const Mapper& m) {
 }
 
 Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+constexpr Color kDisabledTint{0.784f, 0.784f, 0.784f, 0.5f};
 
 PixelRect uvOfSprite(const Sprite& s) {
     if (!s.texture || s.texture->width <= 0 || s.texture->height <= 0) return {0, 0, 1, 1};
@@ -226,6 +229,9 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
                     Quad q = quadOf(*u, local, m);
                     if (local.width > 0 && onScreen(q, width, height)) {
                         Color color = img->material ? mul(img->color, img->material->color) : img->color;
+                        // A button that cannot be pressed shows it, dimmed and half transparent.
+                        if (const auto* b = u->get<Button>(); b && !b->interactable)
+                            color = mul(color, kDisabledTint);
                         glm::vec2 offset = img->material ? img->material->textureOffset : glm::vec2(0);
                         out.commands.push_back(imageCommand(q, img->sprite ? img->sprite->texture : nullptr, uv,
                                                             color, offset));

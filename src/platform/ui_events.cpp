@@ -272,8 +272,15 @@ bool nodeHandles(const SceneNode& node, Hook hook) {
         break;
     case Hook::Drop: break;
     }
-    for (SceneScript* s : node.scripts())
-        if (!s->destroyed() && scriptHandles(*s, hook)) return true;
+    const bool dragHook = hook == Hook::BeginDrag || hook == Hook::Drag || hook == Hook::EndDrag;
+    for (SceneScript* s : node.scripts()) {
+        if (s->destroyed()) continue;
+        // A script with any of the drag hooks takes the whole drag.
+        if (dragHook ? scriptHandles(*s, Hook::BeginDrag) || scriptHandles(*s, Hook::Drag) ||
+                           scriptHandles(*s, Hook::EndDrag)
+                     : scriptHandles(*s, hook))
+            return true;
+    }
     return false;
 }
 

@@ -1,0 +1,131 @@
+// The render list the backends draw, built headless: order by sorting layer, sorting order and
+// depth, UI in hierarchy order inside its canvas, culling, and where things land on the screen.
+#include "platform/camera.h"
+#include "platform/canvas.h"
+#include "platform/engine.h"
+#include "platform/rect_transform.h"
+#include "platform/render_components.h"
+#include "platform/render_list.h"
+#include "platform/ui_components.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+class RenderListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Node cam = engine.createNode("Main Camera");
+        cam->add<Camera>();
+        cam->setPosition({0, 0, -10});
+        auto s = std::make_shared<Sprite>();
+        s->rect = {0, 0, 100, 100}; // one unit
+        sprite_ = s;
+    }
+    // Colours tell the commands apart: red carries the id.
+    Node sprite(float id, glm::vec3 pos, const char* layer = "Default", int order = 0) {
+        Node n = engine.createNode("s" + std::to_string(id));
+        n->setPosition(pos);
+        auto& sr = n->add<SpriteRenderer>();
+        sr.sprite = sprite_;
+        sr.color = {id, 0, 0, 1};
+        sr.sortingLayerName = layer;
+        sr.sortingOrder = order;
+        return n;
+    }
+    Node image(float id, Node parent) {
+        Node n = engine.createNode("i" + std::to_string(id), parent);
+        n->add<RectTransform>().sizeDelta = {100, 100};
+        n->add<Image>().color = {id, 0, 0, 1};
+        return n;
+    }
+    std::vector<float> order() {
+        RenderList list;
+        engine.step(0.02f); // canvases laid out
+        builder.build(engine, *engine.mainCamera(), 1080, 1920, {0, 0, 1080, 1920}, list);
+        last = list;
+        std::vector<float> ids;
+        for (const auto& c : list.commands)
+            ids.push_back(c.kind == DrawCommand::Kind::Text ? -1.0f : std::round(c.image.color.r * 100) / 100);
+        return ids;
+    }
+
+    Engine engine;
+    RenderListBuilder builder;
+    SpritePtr sprite_;
+    RenderList last;
+};
+
+TEST_F(RenderListTest, SortingLayerThenOrderThenDepthAndUiInHierarchyOrder) {
+    sprite(0.1f, {0, 0, 0}, "ui");          // a later sorting layer: over everything on "Default"
+    sprite(0.2f, {0, 0, 0}, "Default", 5);
+    sprite(0.3f, {0, 0, 2}, "Default", 5);  // same order, farther away: drawn first
+    sprite(0.4f, {0, 0, 0}, "Default", 0);
+    Node canvas = engine.createNode("Canvas");
+    canvas->add<RectTransform>();
+    canvas->add<Canvas>().sortingOrder = 3;
+    Node a = image(0.5f, canvas);
+    image(0.6f, a);                         // child of the first: right after it
+    Node label = engine.createNode("label", canvas);
+    label->add<RectTransform>().sizeDelta = {400, 100};
+    auto& t = label->add<Text>();
+    t.text = "<color='red'>5</color> coins";
+    t.fontSize = 40;
+    image(0.7f, canvas);
+    EXPECT_EQ(order(), (std::vector<float>{0.4f, 0.5f, 0.6f, -1.0f, 0.7f, 0.3f, 0.2f, 0.1f}));
+
+    const DrawText& text = last.commands[3].text;
+    EXPECT_FLOAT_EQ(text.pixelSize, 40.0f) << "1920 screen pixels for 1920 canvas units";
+    ASSERT_EQ(text.runs.size(), 2u);
+    EXPECT_EQ(text.runs[0].text, "5");
+    EXPECT_EQ(text.runs[0].color, Color::red());
+    EXPECT_FLOAT_EQ(text.box.w, 400.0f);
+    EXPECT_FALSE(text.fontFiles.empty());
+}
+
+TEST_F(RenderListTest, PlacesSpritesInScreenPixelsAndSkipsWhatIsNotDrawn) {
+    Node s = sprite(0.1f, {1, 2, 0});
+    s->setLocalScale({2, 1, 1});
+    sprite(0.2f, {0, 40, 0});                                      // far outside the view
+    sprite(0.3f, {0, 0, 0})->setActive(false);
+    sprite(0.4f, {0, 0, 0})->get<SpriteRenderer>()->enabled = false;
+    Node turned = sprite(0.5f, {0, 0, 0});
+    turned->setLocalEulerAngles({0, 0, 90});
+    EXPECT_EQ(order(), (std::vector<float>{0.1f, 0.5f}));
+    const DrawImage& im = last.commands[0].image;
+    EXPECT_FLOAT_EQ(im.center.x, 540 + 192);  // 1920 pixels for the 10-unit view: 192 per unit
+    EXPECT_FLOAT_EQ(im.center.y, 960 - 2 * 192);
+    EXPECT_FLOAT_EQ(im.size.x, 2 * 192);
+    EXPECT_FLOAT_EQ(im.size.y, 192);
+    EXPECT_EQ(im.angle, 0.0f) << "unrotated sprites take the fast path";
+    EXPECT_NEAR(last.commands[1].image.angle, -90.0f, 1e-3f) << "counter-clockwise in the world";
+}
+
+TEST_F(RenderListTest, DisabledButtonIsDimmed) {
+    Node canvas = engine.createNode("Canvas");
+    canvas->add<RectTransform>();
+    canvas->add<Canvas>();
+    Node b = image(1.0f, canvas);
+    b->add<Button>().interactable = false;
+    order();
+    ASSERT_EQ(last.commands.size(), 1u);
+    EXPECT_LT(last.commands[0].image.color.r, 0.8f);
+    EXPECT_FLOAT_EQ(last.commands[0].image.color.a, 0.5f);
+}
+
+TEST(DecodeImage, WithoutADecoderAPngKeepsItsHeaderSize) {
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                     0, 0, 1, 0, 0, 0, 0, 64, 8, 6, 0, 0, 0};
+    auto t = decodeImage(png, "www/banner");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width, 256);
+    EXPECT_EQ(t->height, 64);
+    EXPECT_FALSE(decodeImage({1, 2, 3}, "junk"));
+}
+
+} // namespace
+} // namespace engine
