@@ -269,19 +269,41 @@ TEST_F(BaseLifecycle, CallBackActiveSwitchesANodeOnLater) {
     EXPECT_TRUE(hidden->activeSelf());
 }
 
-TEST_F(BaseLifecycle, DestroyRunsTheCallbackAndVisibilityFollowsTheEngine) {
+TEST_F(BaseLifecycle, TheVisibilityFlagFollowsTheCameraAndDestroyRunsTheCallback) {
     Probe& p = addProbe("p");
-    int destroyed = 0;
-    p._OnDestroyCB = [&] { ++destroyed; };
+    frames(1);
+    EXPECT_FALSE(p.ifCameraIn()); // nothing drawn, never visible
+
+    p.self().add<engine::SpriteRenderer>().sprite = eng->resources().loadSprite("test/base_unit");
+    frames(1);
+    EXPECT_TRUE(p.ifCameraIn());
+    p.self().setPosition({20, 0, 0});
     frames(1);
     EXPECT_FALSE(p.ifCameraIn());
-    p.onBecameVisible();
-    EXPECT_TRUE(p.ifCameraIn());
-    p.onBecameInvisible();
-    EXPECT_FALSE(p.ifCameraIn());
+
+    int destroyed = 0;
+    p._OnDestroyCB = [&] { ++destroyed; };
     p.self().destroy();
     frames(1);
     EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(BaseLifecycle, AFailingGateEndsTheFrameStepBeforeTheRepeatingPass) {
+    Probe& p = addProbe("p");
+    bool gateFails = true;
+    p.onStart2 = [&](Probe& s) {
+        s.AddTimerAction(mark(s, "gated"), [&]() -> bool {
+            if (gateFails) throw std::runtime_error("gate jammed");
+            return true;
+        }, 0.f);
+        s.AddTimerActionLoop(mark(s, "loop"), 0.f);
+    };
+    frames(2);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "gate jammed")); // the engine reports it
+    gateFails = false;
+    frames(1);
+    EXPECT_THAT(journal, ElementsAre("gated@3", "loop@3"));
 }
 
 TEST_F(BaseLifecycle, DPutsTheNewestLineFirstAndLogNeedsLogFlg) {
