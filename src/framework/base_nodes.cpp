@@ -151,9 +151,31 @@ void Base::Active4T(const std::string& tag, bool act) {
 
 // --- sprites -------------------------------------------------------------------------------------------
 
+namespace {
+
+// A path that holds another kind of asset has no sprite either: it answers none like a missing one
+// (only templates turn that case into an error).
+engine::SpritePtr spriteOrNone(engine::ResourceStore& rs, const std::string& path) {
+    try {
+        return rs.loadSprite(path);
+    } catch (const engine::AssetTypeError&) {
+        return nullptr;
+    }
+}
+
+std::vector<engine::SpritePtr> slicesOrNone(engine::ResourceStore& rs, const std::string& path) {
+    try {
+        return rs.loadSlices(path);
+    } catch (const engine::AssetTypeError&) {
+        return {};
+    }
+}
+
+} // namespace
+
 engine::SpritePtr Base::LoadSprite(const std::string& name) {
     if (auto it = _tblSprite.find(name); it != _tblSprite.end()) return it->second;
-    Sprite s = engine().resources().loadSprite(name);
+    Sprite s = spriteOrNone(engine().resources(), name);
     _tblSprite.emplace(name, s);
     return s;
 }
@@ -163,7 +185,7 @@ engine::SpritePtr Base::LoadSprite(const std::string& fileName, const std::strin
     const std::string key = fileName + "_" + spriteName;
     if (auto it = _tblSprite.find(key); it != _tblSprite.end()) return it->second;
     Sprite found;
-    for (const Sprite& s : engine().resources().loadSlices(fileName)) {
+    for (const Sprite& s : slicesOrNone(engine().resources(), fileName)) {
         if (s && s->name == spriteName) {
             found = s;
             break;
@@ -174,7 +196,7 @@ engine::SpritePtr Base::LoadSprite(const std::string& fileName, const std::strin
 }
 
 std::vector<engine::SpritePtr> Base::SplitSprite(const std::string& fileName) {
-    return engine().resources().loadSlices(fileName);
+    return slicesOrNone(engine().resources(), fileName);
 }
 
 // --- colours -------------------------------------------------------------------------------------------

@@ -189,6 +189,9 @@ TEST_F(BaseNodes, AMissingSpriteStaysMissingForTheProcess) {
     std::ofstream(scratch / "late" / "face.svg")
         << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"></svg>)";
     EXPECT_EQ(addProbe("Other").LoadSprite("late/face"), nullptr);
+    // A template is no sprite: none as well, never an error.
+    EXPECT_EQ(probe->LoadSprite("test/base_tree"), nullptr);
+    EXPECT_EQ(probe->LoadSprite("test/base_tree", "Leaf"), nullptr);
 }
 
 struct ColorCase {
