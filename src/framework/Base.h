@@ -457,6 +457,13 @@ public:
 private:
     void runOneShotPass(float dt);
     void runLoopPass(float dt);
+
+    // The node rules of the two set-up passes (base_messages.cpp) and the stored volume of a node's
+    // audio sources (base_sound.cpp).
+    void fontRule(engine::SceneNode& n);
+    void builtinFontRule(engine::SceneNode& n);
+    void volumeRule(engine::SceneNode& n);
+    float storedVolumeFor(const engine::SceneNode& n) const;
     // The template of a path through prefTbl (Copy's cache).
     NodeTemplate cachedTemplate(const std::string& path);
 };

@@ -1,0 +1,9 @@
+#include "behaviours/StartHidden.h"
+
+#include "platform/script_registry.h"
+
+namespace game {
+
+static engine::ScriptClass<StartHidden> regStartHidden("StartHidden");
+
+} // namespace game

@@ -1,0 +1,32 @@
+#include "behaviours/_ComMessage.h"
+
+#include "platform/engine.h"
+#include "platform/script_registry.h"
+
+namespace game {
+
+void _ComMessage::Start2() {
+    g = node();
+    SetAlphaAll(g, 0.f);
+}
+
+void _ComMessage::Update2() {
+    if (!g || !g->activeInHierarchy()) return;
+    alf -= engine().deltaTime();
+    SetAlphaAll(g, alf);
+    if (alf <= 0.f) g->setActive(false);
+}
+
+void _ComMessage::SetComment(const std::string& com) {
+    alf = 3.f;
+    if (!g) g = node();
+    GO(g, {"Text"})->require<engine::Text>().text = com;
+    g->setActive(true);
+}
+
+static engine::ScriptClass<_ComMessage> reg_ComMessage("_ComMessage", [](auto& c) {
+    c.base(typeid(Base));
+    c.method("SetComment", &_ComMessage::SetComment);
+});
+
+} // namespace game
