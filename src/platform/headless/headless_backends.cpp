@@ -55,6 +55,11 @@ void HeadlessAudio::play(AudioSource& source) {
 void HeadlessAudio::playOneShot(AudioSource& source, const AudioClip& clip, float volumeScale) {
     played_.push_back({clip.path, clip.name, source.sceneNode().name(), source.volume * volumeScale, source.pitch,
                        true, false});
+    // A one-shot keeps its source busy until it has finished, as pooled players expect.
+    const float left = clip.length <= 0 ? 0.0f : clip.length / std::max(0.01f, source.pitch);
+    auto it = playing_.find(&source);
+    if (it == playing_.end()) playing_[&source] = left;
+    else if (it->second >= 0 && it->second < left) it->second = left;
 }
 
 void HeadlessAudio::stop(AudioSource& source) { playing_.erase(&source); }

@@ -103,6 +103,12 @@ void MixerAudio::playOneShot(AudioSource& source, const AudioClip& clip, float v
 
 void MixerAudio::stop(AudioSource& source) {
     if (!open_) return;
+    // Stopping a source silences its one-shots too.
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (anyOwner_[ch] == &source && mainOwner_[ch] != &source) {
+            Mix_HaltChannel(ch);
+            anyOwner_[ch] = nullptr;
+        }
     auto it = mainChannel_.find(&source);
     if (it == mainChannel_.end()) return;
     if (mainOwner_[it->second] == &source) {
@@ -114,8 +120,10 @@ void MixerAudio::stop(AudioSource& source) {
 
 bool MixerAudio::isPlaying(const AudioSource& source) const {
     if (!open_) return false;
-    auto it = mainChannel_.find(&source);
-    return it != mainChannel_.end() && mainOwner_[it->second] == &source && Mix_Playing(it->second);
+    // One-shots count: a source stays busy until everything it fired has finished.
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (anyOwner_[ch] == &source && Mix_Playing(ch)) return true;
+    return false;
 }
 
 void MixerAudio::update(Engine&, float) {

@@ -1,0 +1,100 @@
+#pragma once
+// A headless game for the message, sound and navigation tests: a fresh engine whose first asset root is
+// tests/framework/fixtures (small scenes and a message table of our own), then the real assets and the
+// generated clips; Base's process-wide state cleared around each test and the log captured.
+#include "behaviours/_BGM.h"
+#include "framework/Base.h"
+#include "platform/components.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/headless/headless_backends.h"
+#include "platform/log.h"
+#include "platform/prefs_store.h"
+#include "platform/script_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fwtest {
+
+// A concrete Base whose start and frame work a test can fill in.
+class Probe : public game::Base {
+public:
+    std::string label = "p";
+    std::function<void(Probe&)> onStart2;
+    std::function<void(Probe&)> onUpdate2;
+    int updates = 0;
+
+    void Start2() override {
+        if (onStart2) onStart2(*this);
+    }
+    void Update2() override {
+        ++updates;
+        if (onUpdate2) onUpdate2(*this);
+    }
+};
+
+inline std::string fixturesDir() { return std::string(BUGSLING_SOURCE_DIR) + "/tests/framework/fixtures"; }
+
+class FrameworkTest : public ::testing::Test {
+protected:
+    FrameworkTest() {
+        engine::Log::setStderrEnabled(false);
+        reset();
+    }
+    ~FrameworkTest() override {
+        eng.reset();
+        reset();
+        engine::Log::setStderrEnabled(true);
+    }
+    void SetUp() override { eng = std::make_unique<engine::Engine>(config()); }
+
+    virtual std::vector<std::filesystem::path> roots() {
+        return {fixturesDir(), BUGSLING_ASSETS_DIR, BUGSLING_GENERATED_DIR};
+    }
+    engine::EngineConfig config() {
+        engine::EngineConfig c;
+        c.assetRoots = roots();
+        return c;
+    }
+
+    static void reset() {
+        game::Base::ResetProcessState();
+        game::_BGM::DontDestroyEnabled = true;
+    }
+
+    void loadScene(const std::string& name) { eng->scenes().load(name); }
+    void frames(int n, float dt = 0.1f) {
+        for (int k = 0; k < n; ++k) eng->step(dt);
+    }
+    engine::Node find(std::string_view name) const { return eng->find(name); }
+    // A node anywhere, inactive ones included.
+    engine::Node findAny(std::string_view name) const {
+        for (const engine::Node& n : eng->allNodes())
+            if (n && n->name() == name && !n->isTemplatePrototype()) return n;
+        return {};
+    }
+    Probe& probeOn(std::string_view name) const { return find(name)->requireScript<Probe>(); }
+    Probe& addProbe(const std::string& name, std::function<void(Probe&)> onStart2 = {}) {
+        engine::Node n = eng->createNode(name);
+        Probe& p = n->addScript<Probe>();
+        p.label = name;
+        p.onStart2 = std::move(onStart2);
+        return p;
+    }
+    engine::HeadlessAudio& audio() { return static_cast<engine::HeadlessAudio&>(eng->audio()); }
+    std::vector<std::string> playedClips() {
+        std::vector<std::string> out;
+        for (const auto& s : audio().played()) out.push_back(s.clipName);
+        return out;
+    }
+
+    engine::LogCapture log;
+    std::unique_ptr<engine::Engine> eng;
+};
+
+} // namespace fwtest
