@@ -48,6 +48,7 @@ void Drawer::release() {
     for (auto& [s, t] : textures_)
         if (t) SDL_DestroyTexture(t);
     textures_.clear();
+    resolved_.clear();
     for (auto& [k, e] : textCache_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     textCache_.clear();
@@ -71,16 +72,28 @@ SDL_Texture* Drawer::pictureTexture(const DrawImage& image, int& w, int& h) {
         w = h = 1;
         return white();
     }
+    if (auto r = resolved_.find(image.texture.get()); r != resolved_.end()) {
+        w = r->second.w;
+        h = r->second.h;
+        return r->second.texture;
+    }
     SDL_Surface* s = image.texture->rgba.empty() ? pictures_.file(image.texture->file.string())
                                                  : pictures_.pixels(image.texture);
-    if (!s) return nullptr;
+    if (!s) {
+        resolved_[image.texture.get()] = Resolved{image.texture, nullptr, 0, 0};
+        return nullptr;
+    }
     w = s->w;
     h = s->h;
-    auto it = textures_.find(s);
-    if (it != textures_.end()) return it->second;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    textures_.emplace(s, t);
+    SDL_Texture* t = nullptr;
+    if (auto it = textures_.find(s); it != textures_.end()) {
+        t = it->second;
+    } else {
+        t = SDL_CreateTextureFromSurface(renderer_, s);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        textures_.emplace(s, t);
+    }
+    resolved_[image.texture.get()] = Resolved{image.texture, t, w, h};
     return t;
 }
 
@@ -187,16 +200,25 @@ void Drawer::evictOldTexts() {
 void Drawer::draw(const RenderList& list) {
     ++frame_;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     SDL_FRect view{list.viewport.x, list.viewport.y, list.viewport.w, list.viewport.h};
-    if (view.w <= 0 || view.h <= 0) view = SDL_FRect{0, 0, static_cast<float>(list.width), static_cast<float>(list.height)};
-    SDL_SetRenderDrawColor(renderer_, channel(list.clearColor.r), channel(list.clearColor.g),
-                           channel(list.clearColor.b), 255);
-    SDL_RenderFillRectF(renderer_, &view);
-    SDL_Rect clip{static_cast<int>(std::lround(view.x)), static_cast<int>(std::lround(view.y)),
-                  static_cast<int>(std::lround(view.w)), static_cast<int>(std::lround(view.h))};
-    SDL_RenderSetClipRect(renderer_, &clip);
+    const bool whole = view.w <= 0 || view.h <= 0 ||
+                       (view.x <= 0 && view.y <= 0 && view.x + view.w >= list.width && view.y + view.h >= list.height);
+    if (whole) {
+        // The view fills the target: one clear with the camera's colour, no bars, no clipping.
+        SDL_SetRenderDrawColor(renderer_, channel(list.clearColor.r), channel(list.clearColor.g),
+                               channel(list.clearColor.b), 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawColor(renderer_, channel(list.clearColor.r), channel(list.clearColor.g),
+                               channel(list.clearColor.b), 255);
+        SDL_RenderFillRectF(renderer_, &view);
+        SDL_Rect clip{static_cast<int>(std::lround(view.x)), static_cast<int>(std::lround(view.y)),
+                      static_cast<int>(std::lround(view.w)), static_cast<int>(std::lround(view.h))};
+        SDL_RenderSetClipRect(renderer_, &clip);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const auto& c : list.commands) {
         switch (c.kind) {

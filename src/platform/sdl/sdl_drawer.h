@@ -51,6 +51,14 @@ private:
     PictureCache& pictures_;
     TextRasteriser& texts_;
     std::unordered_map<SDL_Surface*, SDL_Texture*> textures_;
+    // The texture each picture asset resolved to, so a frame skips the path look-up; the asset is
+    // held so its address is never reused for another while it is listed here.
+    struct Resolved {
+        TexturePtr keep;
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    std::unordered_map<const Texture*, Resolved> resolved_;
     SDL_Texture* white_ = nullptr;
     std::unordered_map<std::string, TextEntry> textCache_;
     std::uint64_t frame_ = 0;
