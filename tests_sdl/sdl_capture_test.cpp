@@ -6,6 +6,7 @@
 #include "platform/engine.h"
 #include "platform/rect_transform.h"
 #include "platform/render_components.h"
+#include "platform/render_png.h"
 #include "platform/sdl/sdl_renderer.h"
 
 #include <SDL.h>
@@ -209,6 +210,33 @@ TEST_F(Capture, SceneFileWithSortingLayers) {
     ASSERT_EQ(rgb.size(), 54u * 96 * 3);
     EXPECT_NEAR(rgb[(95 * 54 + 27) * 3 + 0], 51, 2) << "half-size off-screen render: background at the bottom edge";
     EXPECT_NEAR(rgb[(40 * 54 + 20) * 3 + 0], 255, 2) << "and the top-left quadrant left of the centre";
+}
+
+} // namespace
+} // namespace engine
+
+namespace engine {
+namespace {
+
+// A downloaded picture: bytes decoded by SDL_image into a texture, shown by a raw image.
+TEST_F(Capture, DownloadedPictureInARawImage) {
+    std::vector<std::uint8_t> rgb(8 * 8 * 3);
+    for (size_t i = 0; i < rgb.size(); i += 3) rgb[i + 1] = 200; // green
+    const std::vector<std::uint8_t> png = encodePngRgb(8, 8, rgb.data());
+    TexturePtr picture = decodeImage(png, "www/banner");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 8);
+    EXPECT_EQ(picture->rgba.size(), 8u * 8 * 4) << "pixels decoded, not just the size";
+
+    Node canvasNode = engine.createNode("Canvas");
+    canvasNode->add<RectTransform>();
+    canvasNode->add<Canvas>();
+    Node banner = engine.createNode("banner", canvasNode);
+    banner->add<RectTransform>().sizeDelta = {400, 400};
+    banner->add<RawImage>().texture = picture;
+    captureFrame();
+    expectNear(at(0, 0), {0, 200, 0}, "the downloaded picture");
+    expectNear(at(0, 1.5f), {51, 102, 153}, "beyond its 400 units");
 }
 
 } // namespace
