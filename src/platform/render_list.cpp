@@ -201,10 +201,16 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
         }
         // UI of one canvas, in hierarchy order.
         std::vector<SceneNode*> ui{&n};
+        const SceneNode* hiddenPlaceholder = nullptr; // of a field that has text
+        const SceneNode* caretAt = nullptr;           // the text child of the field being edited
         while (!ui.empty()) {
             SceneNode* u = ui.back();
             ui.pop_back();
-            if (!u->activeSelf()) continue;
+            if (!u->activeSelf() || u == hiddenPlaceholder) continue;
+            if (const auto* field = u->get<InputField>(); field && field->enabled) {
+                if (!field->text.empty()) hiddenPlaceholder = field->placeholder.get();
+                if (field->focused) caretAt = field->textComponent.get();
+            }
             const auto* rt = u->get<RectTransform>();
             if (rt && u != &n) {
                 const Rect r = rt->rect();
@@ -244,7 +250,7 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
                     if (onScreen(q, width, height))
                         out.commands.push_back(imageCommand(q, raw->texture, uv, raw->color, {0, 0}));
                 }
-                if (auto* tx = u->get<Text>(); tx && tx->enabled && !tx->text.empty() && r.width > 0) {
+                if (auto* tx = u->get<Text>(); tx && tx->enabled && (!tx->text.empty() || u == caretAt) && r.width > 0) {
                     Quad q = quadOf(*u, r, m);
                     if (onScreen(q, width, height)) {
                         const float k = q.size.x / r.width; // screen pixels per canvas unit here
@@ -254,6 +260,7 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
                         t.fontFiles = fontFiles(engine, *tx);
                         t.runs = tx->richText ? parseColorMarkup(tx->text, tx->color)
                                               : std::vector<TextRun>{{tx->text, tx->color}};
+                        if (u == caretAt) t.runs.push_back({"|", tx->color});
                         t.pixelSize = tx->fontSize * k;
                         t.bestFit = tx->bestFit;
                         t.minPixelSize = tx->minSize * k;

@@ -129,3 +129,41 @@ TEST(DecodeImage, WithoutADecoderAPngKeepsItsHeaderSize) {
 
 } // namespace
 } // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(RenderListTest, InputFieldHidesItsPlaceholderOnceTypedAndShowsACaretWhileEdited) {
+    Node canvas = engine.createNode("Canvas");
+    canvas->add<RectTransform>();
+    canvas->add<Canvas>();
+    Node fieldNode = engine.createNode("field", canvas);
+    fieldNode->add<RectTransform>().sizeDelta = {400, 80};
+    auto& field = fieldNode->add<InputField>();
+    Node value = engine.createNode("value", fieldNode);
+    value->add<RectTransform>().sizeDelta = {400, 80};
+    value->add<Text>();
+    Node hint = engine.createNode("hint", fieldNode);
+    hint->add<RectTransform>().sizeDelta = {400, 80};
+    hint->add<Text>().text = "Name";
+    field.textComponent = value;
+    field.placeholder = hint;
+    auto texts = [&] {
+        order();
+        std::vector<std::string> out;
+        for (const auto& c : last.commands) {
+            std::string s;
+            for (const auto& r : c.text.runs) s += r.text;
+            out.push_back(s);
+        }
+        return out;
+    };
+    EXPECT_EQ(texts(), std::vector<std::string>{"Name"});
+    field.setText("AAA");
+    EXPECT_EQ(texts(), std::vector<std::string>{"AAA"});
+    field.focused = true;
+    EXPECT_EQ(texts(), std::vector<std::string>{"AAA|"});
+}
+
+} // namespace
+} // namespace engine
