@@ -73,7 +73,8 @@ template <class F> Shortest shortest(F value) {
     return s;
 }
 
-// The general form: fixed notation unless the exponent is beyond the type's precision or below -5.
+// The general form: fixed notation unless the exponent reaches the type's precision (7 for a float,
+// 15 for a double; more when the shortest digits are longer) or is -5 or below.
 std::string general(const Shortest& s, int precision, const NumberCulture& c) {
     std::string out;
     if (s.negative)

@@ -146,10 +146,13 @@ pugi::xml_node NewDocument(pugi::xml_document& doc, const char* root) {
 }
 
 std::string DocumentBytes(const pugi::xml_document& doc) {
+    // Documents of one kind keep about the same size from save to save: start from the last one.
+    static thread_local std::size_t lastSize = 64 * 1024;
     std::string out;
-    out.reserve(64 * 1024);
+    out.reserve(lastSize + lastSize / 8);
     StringWriter w(out);
     doc.save(w, "  ", pugi::format_indent | pugi::format_write_bom, pugi::encoding_utf8);
+    lastSize = out.size();
     return out;
 }
 
@@ -169,64 +172,57 @@ std::string EncodeBase64(std::string_view bytes) {
 
 namespace {
 
-// What each byte is to a Base64 text: a bit per class, so one pass ORs together what a text holds.
-constexpr unsigned char kAlpha = 0, kPad = 1, kSpace = 2, kBad = 4;
+enum class Decoded { Ok, BadText, BadPadding };
 
-struct Base64Classes {
-    unsigned char v[256];
-    constexpr Base64Classes() : v() {
-        for (auto& x : v)
-            x = kBad;
-        const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        for (int k = 0; k < 64; ++k)
-            v[static_cast<unsigned char>(alphabet[k])] = kAlpha;
-        v[static_cast<unsigned char>('=')] = kPad;
-        for (char c : {' ', '\t', '\n', '\r'})
-            v[static_cast<unsigned char>(c)] = kSpace;
-    }
-};
-constexpr Base64Classes kBase64;
+// One attempt on a text without white space at its ends. EVP_DecodeBlock refuses characters
+// outside the alphabet (white space inside the text included) but takes "=" anywhere, so the
+// padding is checked here: only at the end, once or twice.
+Decoded decodeOnce(std::string_view t, std::string& out) {
+    if (t.size() % 4 != 0)
+        return Decoded::BadText;
+    std::size_t pad = 0;
+    while (pad < t.size() && pad < 3 && t[t.size() - 1 - pad] == '=')
+        ++pad;
+    if (pad > 2)
+        return Decoded::BadPadding;
+    const void* eq = std::memchr(t.data(), '=', t.size() - pad);
+    if (eq)
+        return Decoded::BadPadding;
+    out.clear();
+    if (t.empty())
+        return Decoded::Ok;
+    out.resize(t.size() / 4 * 3);
+    int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                            reinterpret_cast<const unsigned char*>(t.data()), static_cast<int>(t.size()));
+    if (n < 0)
+        return Decoded::BadText;
+    // EVP_DecodeBlock counts the padding as zero bytes.
+    out.resize(static_cast<std::size_t>(n) - pad);
+    return Decoded::Ok;
+}
 
 } // namespace
 
 std::string DecodeBase64(std::string_view text) {
-    // Check the alphabet and the padding first: EVP_DecodeBlock is lenient about where "=" stands.
-    unsigned char seen = 0;
-    for (unsigned char c : text)
-        seen |= kBase64.v[c];
-    std::string clean;
-    if (seen & kBad)
-        throw StoredFormError("the stored text is not Base64 (a character outside its alphabet)");
-    if (seen & kSpace) {
-        clean.reserve(text.size());
-        for (char c : text)
-            if (kBase64.v[static_cast<unsigned char>(c)] != kSpace)
-                clean += c;
-        text = clean;
-    }
-    if (text.size() % 4 != 0)
-        throw StoredFormError("the stored text is not Base64 (its length is broken)");
-    std::size_t pad = 0;
-    if (seen & kPad) {
-        // "=" may only end the text, once or twice.
-        while (pad < text.size() && text[text.size() - 1 - pad] == '=')
-            ++pad;
-        if (pad > 2 || text.find('=') != text.size() - pad)
-            throw StoredFormError("the stored text is not Base64 (misplaced padding)");
-    }
-    std::string out;
-    if (text.empty())
-        return out;
     if (text.size() > static_cast<std::size_t>(INT_MAX))
         throw StoredFormError("the stored text is too long");
-    out.resize(text.size() / 4 * 3);
-    int n =
-        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    if (n < 0)
-        throw StoredFormError("the stored text is not Base64");
-    // EVP_DecodeBlock counts the padding as zero bytes.
-    out.resize(static_cast<std::size_t>(n) - pad);
+    std::string out;
+    std::string_view t = trimXml(text);
+    Decoded r = decodeOnce(t, out);
+    if (r == Decoded::BadText && t.find_first_of(" \t\n\r") != std::string_view::npos) {
+        // Line breaks inside are not part of the text.
+        std::string clean;
+        clean.reserve(t.size());
+        for (char c : t)
+            if (!isXmlSpace(c))
+                clean += c;
+        r = decodeOnce(clean, out);
+    }
+    if (r == Decoded::BadPadding)
+        throw StoredFormError("the stored text is not Base64 (misplaced padding)");
+    if (r == Decoded::BadText)
+        throw StoredFormError(
+            "the stored text is not Base64 (a character outside its alphabet, or a broken length)");
     return out;
 }
 
