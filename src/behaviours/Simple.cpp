@@ -7,13 +7,16 @@ namespace game {
 
 void Simple::Start2() {
     try {
-        if (auto clip = engine().resources().loadAudioClip("Audio/monyu")) audPuni = clip;
+        if (auto clip = engine().resources().loadAudioClip("Audio/monyu"))
+            audPuni = clip;
     } catch (...) {
         // A clip slot left empty only means a silent button.
     }
 }
 
-void Simple::GoScene() { LoadScene(goScene); }
+void Simple::GoScene() {
+    LoadScene(goScene);
+}
 
 static engine::ScriptClass<Simple> regSimple("Simple", [](auto& c) {
     c.base(typeid(Base));

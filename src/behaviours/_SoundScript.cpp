@@ -17,7 +17,8 @@ void _SoundScript::Start2() {
 
 void _SoundScript::RefVolume() {
     const float vol = static_cast<float>(_AudioStatus());
-    for (auto* src : aLst) src->volume = vol;
+    for (auto* src : aLst)
+        src->volume = vol;
 }
 
 engine::AudioSource* _SoundScript::GetAudio() {
@@ -25,20 +26,23 @@ engine::AudioSource* _SoundScript::GetAudio() {
     for (std::size_t k = 0; k < aLst.size(); ++k) {
         const bool playing = aLst[k]->isPlaying();
         Log(std::to_string(k) + " " + (playing ? "True" : "False"));
-        if (!playing) return aLst[k];
+        if (!playing)
+            return aLst[k];
     }
     return nullptr;
 }
 
 engine::AudioSource* _SoundScript::_SoundOn(const std::string& src) {
     engine::AudioSource* source = GetAudio();
-    if (!source) return nullptr;
+    if (!source)
+        return nullptr;
     try {
         auto it = audTbl.find(src);
         if (it == audTbl.end())
             it = audTbl.emplace(src, engine().resources().loadAudioClip("Audio/" + src)).first;
         // A missing clip still takes its idle source and plays nothing.
-        if (it->second) source->playOneShot(it->second, 1.0f);
+        if (it->second)
+            source->playOneShot(it->second, 1.0f);
         return source;
     } catch (const std::exception& e) {
         Log(e.what());
@@ -48,9 +52,11 @@ engine::AudioSource* _SoundScript::_SoundOn(const std::string& src) {
 
 void _SoundScript::_SoundOn(const AudioClip& aud) {
     engine::AudioSource* source = GetAudio();
-    if (!source) return;
+    if (!source)
+        return;
     try {
-        if (aud) source->playOneShot(aud, 1.0f);
+        if (aud)
+            source->playOneShot(aud, 1.0f);
     } catch (const std::exception& e) {
         Log(e.what());
     }

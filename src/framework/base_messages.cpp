@@ -23,7 +23,8 @@ constexpr const char* kBuiltinFontName = "Arial.ttf";
 constexpr const char* kBuiltinFontPath = "Font/Arial";
 
 std::string replaceAll(std::string s, std::string_view from, std::string_view to) {
-    if (from.empty()) return s;
+    if (from.empty())
+        return s;
     std::size_t pos = 0;
     while ((pos = s.find(from, pos)) != std::string::npos) {
         s.replace(pos, from.size(), to);
@@ -62,7 +63,8 @@ std::vector<std::string> splitLines(const std::string& text) {
         }
         lines.push_back(text.substr(k, end - k));
         k = end + 1;
-        if (text[end] == '\r' && k < text.size() && text[k] == '\n') ++k;
+        if (text[end] == '\r' && k < text.size() && text[k] == '\n')
+            ++k;
     }
     return lines;
 }
@@ -89,17 +91,23 @@ std::vector<std::string>& messageIdOrder() {
 
 // The name a font goes by: its description's name, else the last part of the path without ".ttf".
 std::string fontNameOf(const engine::Text& t) {
-    if (t.font) return t.font->name;
+    if (t.font)
+        return t.font->name;
     std::string n = t.fontPath;
-    if (auto slash = n.find_last_of('/'); slash != std::string::npos) n = n.substr(slash + 1);
-    if (n.size() > 4 && n.compare(n.size() - 4, 4, ".ttf") == 0) n.resize(n.size() - 4);
+    if (auto slash = n.find_last_of('/'); slash != std::string::npos)
+        n = n.substr(slash + 1);
+    if (n.size() > 4 && n.compare(n.size() - 4, 4, ".ttf") == 0)
+        n.resize(n.size() - 4);
     return n;
 }
 
-bool hasFont(const engine::Text& t) { return t.font != nullptr || !t.fontPath.empty(); }
+bool hasFont(const engine::Text& t) {
+    return t.font != nullptr || !t.fontPath.empty();
+}
 
 void setFont(engine::Engine& eng, engine::Text& t, const std::string& path, const std::string& resourcePath) {
-    if (t.fontPath == path && t.font) return;
+    if (t.fontPath == path && t.font)
+        return;
     t.fontPath = path;
     try {
         t.font = eng.resources().loadFont(resourcePath);
@@ -110,23 +118,29 @@ void setFont(engine::Engine& eng, engine::Text& t, const std::string& path, cons
     }
 }
 
-bool isJapanese(engine::Engine& eng) { return eng.device().systemLanguage() == "Japanese"; }
+bool isJapanese(engine::Engine& eng) {
+    return eng.device().systemLanguage() == "Japanese";
+}
 
-void parseMessageTable(const std::string& text, std::map<std::string, std::map<std::string, std::string>>& out) {
+void parseMessageTable(const std::string& text,
+                       std::map<std::string, std::map<std::string, std::string>>& out) {
     const std::vector<std::string> lines = splitLines(text);
-    if (lines.empty()) return;
+    if (lines.empty())
+        return;
     const std::vector<std::string> columns = splitCells(lines[0]);
     const auto idCol = std::find(columns.begin(), columns.end(), "ID");
     for (std::size_t k = 1; k < lines.size(); ++k) {
         std::vector<std::string> cells = splitCells(lines[k]);
         std::map<std::string, std::string> row;
-        for (std::size_t c = 0; c < columns.size() && c < cells.size(); ++c) row[columns[c]] = cells[c];
+        for (std::size_t c = 0; c < columns.size() && c < cells.size(); ++c)
+            row[columns[c]] = cells[c];
         auto id = row.find("ID");
         if (idCol == columns.end() || id == row.end())
             throw std::runtime_error(std::string(kMessageTable) + ": line " + std::to_string(k + 1) +
                                      " has no \"ID\" cell");
         std::string key = id->second;
-        if (out.find(key) == out.end()) messageIdOrder().push_back(key);
+        if (out.find(key) == out.end())
+            messageIdOrder().push_back(key);
         out[key] = std::move(row);
     }
 }
@@ -144,11 +158,13 @@ std::string Base::Msg(const std::string& code, const std::string& def) {
             _msgTbl.emplace();
             messageIdOrder().clear();
             std::optional<std::string> text = eng.resources().loadText(kMessageTable);
-            if (!text) return "";
+            if (!text)
+                return "";
             parseMessageTable(*text, *_msgTbl);
         }
         auto row = _msgTbl->find(code);
-        if (row == _msgTbl->end()) return def;
+        if (row == _msgTbl->end())
+            return def;
         const std::string lang = LangDebug ? DebugLang : eng.device().systemLanguage();
         if (auto cell = row->second.find(lang); cell != row->second.end())
             return replaceAll(cell->second, "\\n", "\n");
@@ -164,17 +180,22 @@ std::string Base::Msg(const std::string& code, const std::string& def) {
     }
 }
 
-std::string Base::Msg(const std::string& code) { return Msg(code, ""); }
+std::string Base::Msg(const std::string& code) {
+    return Msg(code, "");
+}
 
 std::string Base::Lan(const std::string& jp, const std::string& en) {
-    if (LangDebug) return en;
+    if (LangDebug)
+        return en;
     return engine::Engine::current().device().systemLanguage() == "Japanese" ? jp : en;
 }
 
 void Base::SetComm(const std::string& id, const std::string& code, const std::string& def) {
     engine::Node n = engine().find(id);
-    if (!n) return;
-    if (auto* t = n->get<engine::Text>()) t->text = Msg(code, def);
+    if (!n)
+        return;
+    if (auto* t = n->get<engine::Text>())
+        t->text = Msg(code, def);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -184,31 +205,39 @@ namespace {
 
 void messageTextRule(engine::SceneNode& n, const std::vector<std::string>& names) {
     auto* t = n.get<engine::Text>();
-    if (!t) return;
-    if (std::find(names.begin(), names.end(), n.name()) == names.end()) return;
+    if (!t)
+        return;
+    if (std::find(names.begin(), names.end(), n.name()) == names.end())
+        return;
     std::string msg = Base::Msg(n.name(), "");
     // A blank message leaves the text the scene gave the node.
-    if (!isBlank(msg)) t->text = std::move(msg);
+    if (!isBlank(msg))
+        t->text = std::move(msg);
 }
 
 } // namespace
 
 void Base::fontRule(engine::SceneNode& n) {
     auto* t = n.get<engine::Text>();
-    if (!t || n.script<FontNoChange>()) return;
+    if (!t || n.script<FontNoChange>())
+        return;
     const std::string path = "Font/" + FontName;
-    if (!hasFont(*t)) setFont(engine(), *t, path, path);
+    if (!hasFont(*t))
+        setFont(engine(), *t, path, path);
     const std::string name = fontNameOf(*t);
-    if (name != "BestTen-DOT" && name != "nikumaru" && name != "nicoca_v1") setFont(engine(), *t, path, path);
+    if (name != "BestTen-DOT" && name != "nikumaru" && name != "nicoca_v1")
+        setFont(engine(), *t, path, path);
 }
 
 void Base::builtinFontRule(engine::SceneNode& n) {
-    if (auto* t = n.get<engine::Text>()) setFont(engine(), *t, kBuiltinFontName, kBuiltinFontPath);
+    if (auto* t = n.get<engine::Text>())
+        setFont(engine(), *t, kBuiltinFontName, kBuiltinFontPath);
 }
 
 void Base::volumeRule(engine::SceneNode& n) {
     auto* src = n.get<engine::AudioSource>();
-    if (!src) return;
+    if (!src)
+        return;
     src->volume = storedVolumeFor(n);
 }
 
@@ -217,7 +246,8 @@ void Base::volumeRule(engine::SceneNode& n) {
 
 void Base::OneTimeEvent() {
     try {
-        if (Node rt = GO("_RightTopObject")) rt->setPosition(CamRightTop());
+        if (Node rt = GO("_RightTopObject"))
+            rt->setPosition(CamRightTop());
         if (Node lt = GO("_LeftTopObject")) {
             glm::vec3 lb = CamLeftBottom();
             glm::vec3 rtc = CamRightTop();
@@ -227,14 +257,17 @@ void Base::OneTimeEvent() {
             Msg("dummy", "dummy");
             std::vector<std::string> names;
             for (const std::string& id : messageIdOrder())
-                if (!id.empty() && id[0] == '_') names.push_back(id);
+                if (!id.empty() && id[0] == '_')
+                    names.push_back(id);
             _MsgNames = std::move(names);
         }
         _oneTimeFlg = true;
         for (const Node& h : engine().allNodes()) {
             engine::SceneNode* n = h.get();
-            if (!n) continue;
-            if (n->script<StartHidden>()) n->setActive(false);
+            if (!n)
+                continue;
+            if (n->script<StartHidden>())
+                n->setActive(false);
             messageTextRule(*n, *_MsgNames);
             fontRule(*n);
             volumeRule(*n);
@@ -251,13 +284,14 @@ void Base::MyOneTimeEvent(Node gm) {
         bool topY;
     };
     static const Anchor anchors[] = {
-        {"LeftTop", false, true},    {"LeftTop2", false, true}, {"RightBottom", true, false},
-        {"RightTop", true, true},    {"LeftBottom", false, false},
+        {"LeftTop", false, true}, {"LeftTop2", false, true},    {"RightBottom", true, false},
+        {"RightTop", true, true}, {"LeftBottom", false, false},
     };
     for (const Anchor& a : anchors) {
         try {
             Node n = GO(a.name);
-            if (!n) continue;
+            if (!n)
+                continue;
             glm::vec3 lb = CamLeftBottom();
             glm::vec3 rt = CamRightTop();
             // Anchors keep their own depth so UI anchors stay on the canvas plane.
@@ -271,9 +305,12 @@ void Base::MyOneTimeEvent(Node gm) {
         const bool builtin = FontChange && !isJapanese(engine());
         for (const Node& h : GetMyChild(gm)) {
             engine::SceneNode& n = *h;
-            if (_MsgNames) messageTextRule(n, *_MsgNames);
-            if (builtin) builtinFontRule(n);
-            else fontRule(n);
+            if (_MsgNames)
+                messageTextRule(n, *_MsgNames);
+            if (builtin)
+                builtinFontRule(n);
+            else
+                fontRule(n);
             volumeRule(n);
         }
     } catch (const std::exception& e) {
@@ -287,12 +324,14 @@ void Base::MyOneTimeEvent(Node gm) {
 namespace {
 
 engine::RectTransform& uiRect(engine::SceneNode& n) {
-    if (auto* r = n.get<engine::RectTransform>()) return *r;
+    if (auto* r = n.get<engine::RectTransform>())
+        return *r;
     return n.add<engine::RectTransform>();
 }
 
 float widthOf(const Base::Node& canvasNode) {
-    if (auto* r = canvasNode->get<engine::RectTransform>()) return r->size().x;
+    if (auto* r = canvasNode->get<engine::RectTransform>())
+        return r->size().x;
     return 0.f;
 }
 
@@ -332,7 +371,9 @@ Base::Node Base::Alert(const Sprite& sp, const std::string& com) {
     return alert;
 }
 
-Base::Node Base::Alert(const std::string& com, float height) { return Alert(com, height, "Canvas"); }
+Base::Node Base::Alert(const std::string& com, float height) {
+    return Alert(com, height, "Canvas");
+}
 
 Base::Node Base::Alert(const std::string& com, float height, const std::string& canvasName) {
     Node canvasNode = GO(canvasName);
@@ -365,20 +406,27 @@ Base::Node Base::Alert(const std::string& com, float height, const std::string& 
 // ---------------------------------------------------------------------------------------------------
 // Number texts
 
-std::string Base::Kanma(int val) const { return engine().device().formatInteger(static_cast<std::int64_t>(val)); }
+std::string Base::Kanma(int val) const {
+    return engine().device().formatInteger(static_cast<std::int64_t>(val));
+}
 
-std::string Base::Kanma(float val) const { return engine().device().formatInteger(static_cast<double>(val)); }
+std::string Base::Kanma(float val) const {
+    return engine().device().formatInteger(static_cast<double>(val));
+}
 
 std::string Base::Kval(int val) const {
     const auto& dev = engine().device();
-    if (val > 1000000) return dev.formatFixed(static_cast<float>(val) / 1000000.f, 1) + "M";
-    if (val > 1000) return dev.formatFixed(static_cast<float>(val) / 1000.f, 1) + "K";
+    if (val > 1000000)
+        return dev.formatFixed(static_cast<float>(val) / 1000000.f, 1) + "M";
+    if (val > 1000)
+        return dev.formatFixed(static_cast<float>(val) / 1000.f, 1) + "K";
     return std::to_string(val);
 }
 
 std::string Base::Rare(int r, const std::string& h) const {
     std::string out;
-    for (int k = 0; k < r; ++k) out += h;
+    for (int k = 0; k < r; ++k)
+        out += h;
     return out;
 }
 
@@ -387,12 +435,14 @@ std::string Base::Rare(int r, const std::string& h) const {
 
 std::vector<std::map<std::string, std::string>> Base::DataLoad(const std::string& fname) {
     std::optional<std::string> text = engine().resources().loadText(fname);
-    if (!text) throw std::runtime_error("DataLoad: no table \"" + fname + "\"");
+    if (!text)
+        throw std::runtime_error("DataLoad: no table \"" + fname + "\"");
     std::vector<std::map<std::string, std::string>> rows;
     std::vector<std::string> columns;
     bool header = true;
     for (const std::string& line : splitLines(*text)) {
-        if (isBlank(line)) continue;
+        if (isBlank(line))
+            continue;
         std::vector<std::string> cells = splitCells(line);
         if (header) {
             columns = std::move(cells);
@@ -400,10 +450,12 @@ std::vector<std::map<std::string, std::string>> Base::DataLoad(const std::string
             continue;
         }
         if (cells.size() < columns.size())
-            throw std::runtime_error("DataLoad: \"" + fname + "\" has a line with " + std::to_string(cells.size()) +
-                                     " cells of " + std::to_string(columns.size()));
+            throw std::runtime_error("DataLoad: \"" + fname + "\" has a line with " +
+                                     std::to_string(cells.size()) + " cells of " +
+                                     std::to_string(columns.size()));
         std::map<std::string, std::string> row;
-        for (std::size_t c = 0; c < columns.size(); ++c) row[columns[c]] = cells[c];
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            row[columns[c]] = cells[c];
         rows.push_back(std::move(row));
     }
     return rows;

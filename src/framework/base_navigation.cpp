@@ -17,7 +17,8 @@ constexpr float kBackDelay = 0.4f;
 void tapSound(Base& b) {
     try {
         if (Base::Node n = b.GO("_SoundControl"))
-            if (auto* player = n->script<_SoundScript>()) player->_SoundOn("pichu");
+            if (auto* player = n->script<_SoundScript>())
+                player->_SoundOn("pichu");
     } catch (...) {
         // A missing tap sound never stops a scene change.
     }
@@ -33,14 +34,18 @@ void Base::LoadScene(const std::string& sc) {
     invoke("NextScene3", kLoadDelay);
 }
 
-void Base::NextScene3() { engine().scenes().loadAsync(NScene); }
+void Base::NextScene3() {
+    engine().scenes().loadAsync(NScene);
+}
 
 void Base::NextScene() {
     tapSound(*this);
     invoke("NextScene2", kNextDelay);
 }
 
-void Base::NextScene2() { LoadScene(NScene); }
+void Base::NextScene2() {
+    LoadScene(NScene);
+}
 
 void Base::BackScene() {
     tapSound(*this);
@@ -48,18 +53,24 @@ void Base::BackScene() {
 }
 
 void Base::BackScene2() {
-    if (std::optional<std::string> back = SceneBack()) LoadScene(*back);
+    if (std::optional<std::string> back = SceneBack())
+        LoadScene(*back);
 }
 
 std::optional<std::string> Base::SceneBack() {
-    if (!scenes) return std::nullopt;
+    if (!scenes)
+        return std::nullopt;
     std::vector<std::string>& stack = *scenes;
-    if (!stack.empty() && stack.front() == SceneName()) stack.erase(stack.begin());
-    if (stack.empty()) return std::nullopt;
+    if (!stack.empty() && stack.front() == SceneName())
+        stack.erase(stack.begin());
+    if (stack.empty())
+        return std::nullopt;
     // The previous scene stays at the head, so its own start does not push it again.
     return stack.front();
 }
 
-std::string Base::SceneName() const { return engine().scenes().activeSceneName(); }
+std::string Base::SceneName() const {
+    return engine().scenes().activeSceneName();
+}
 
 } // namespace game

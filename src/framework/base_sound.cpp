@@ -14,7 +14,8 @@ namespace {
 // "_SoundControl" existed keeps missing it, as the lookup cache does for every name.
 _SoundScript* soundPlayer(Base& b) {
     Base::Node n = b.GO("_SoundControl");
-    if (!n) return nullptr;
+    if (!n)
+        return nullptr;
     return n->script<_SoundScript>();
 }
 
@@ -23,13 +24,21 @@ _SoundScript* soundPlayer(Base& b) {
 // ---------------------------------------------------------------------------------------------------
 // Stored settings
 
-int Base::_AudioStatus() const { return engine().prefs().getInt(_AudioStatusKey, 1); }
+int Base::_AudioStatus() const {
+    return engine().prefs().getInt(_AudioStatusKey, 1);
+}
 
-void Base::_AudioStatus(int value) { engine().prefs().setInt(_AudioStatusKey, value); }
+void Base::_AudioStatus(int value) {
+    engine().prefs().setInt(_AudioStatusKey, value);
+}
 
-float Base::_BGMAudioStatus() const { return engine().prefs().getFloat(_BGMAudioStatusKey, 0.5f); }
+float Base::_BGMAudioStatus() const {
+    return engine().prefs().getFloat(_BGMAudioStatusKey, 0.5f);
+}
 
-void Base::_BGMAudioStatus(float value) { engine().prefs().setFloat(_BGMAudioStatusKey, value); }
+void Base::_BGMAudioStatus(float value) {
+    engine().prefs().setFloat(_BGMAudioStatusKey, value);
+}
 
 float Base::storedVolumeFor(const engine::SceneNode& n) const {
     // Only the exact name "BGM" is music; everything else follows the effect switch.
@@ -43,8 +52,10 @@ void Base::AudioVolumAllSet() {
     try {
         for (const Node& h : engine().allNodes()) {
             engine::SceneNode* n = h.get();
-            if (!n) continue;
-            for (auto* src : n->getAll<engine::AudioSource>()) src->volume = storedVolumeFor(*n);
+            if (!n)
+                continue;
+            for (auto* src : n->getAll<engine::AudioSource>())
+                src->volume = storedVolumeFor(*n);
         }
     } catch (const std::exception& e) {
         engine::Log::info(e.what());
@@ -52,11 +63,13 @@ void Base::AudioVolumAllSet() {
 }
 
 void Base::SetAudioVol(Node g) {
-    if (auto* src = g->get<engine::AudioSource>()) src->volume = storedVolumeFor(*g);
+    if (auto* src = g->get<engine::AudioSource>())
+        src->volume = storedVolumeFor(*g);
     // Children are copied first: a volume change never reshapes the tree, but the walk should not care.
     std::vector<Node> kids = g->children();
     for (const Node& c : kids)
-        if (c) SetAudioVol(c);
+        if (c)
+            SetAudioVol(c);
 }
 
 void Base::SetVolumeSimple(Node gm) {
@@ -65,8 +78,10 @@ void Base::SetVolumeSimple(Node gm) {
     // The button stays dimmed while the sound is off.
     SetAlpha(gm, a == 1 ? 0.5f : 1.0f);
     for (const Node& h : GetMyChild(node()))
-        for (auto* src : h->getAll<engine::AudioSource>()) src->volume = storedVolumeFor(*h);
-    if (_SoundScript* player = soundPlayer(*this)) player->RefVolume();
+        for (auto* src : h->getAll<engine::AudioSource>())
+            src->volume = storedVolumeFor(*h);
+    if (_SoundScript* player = soundPlayer(*this))
+        player->RefVolume();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -74,7 +89,8 @@ void Base::SetVolumeSimple(Node gm) {
 
 engine::AudioSource* Base::SoundOn2(const std::string& src) {
     try {
-        if (_SoundScript* player = soundPlayer(*this)) return player->_SoundOn(src);
+        if (_SoundScript* player = soundPlayer(*this))
+            return player->_SoundOn(src);
     } catch (...) {
     }
     return nullptr;
@@ -83,13 +99,15 @@ engine::AudioSource* Base::SoundOn2(const std::string& src) {
 void Base::SoundOn2(const std::string& src, float t) {
     AddTimerAction(
         [this, src] {
-            if (_SoundScript* player = soundPlayer(*this)) player->_SoundOn(src);
+            if (_SoundScript* player = soundPlayer(*this))
+                player->_SoundOn(src);
         },
         t);
 }
 
 void Base::SoundOn2(const AudioClip& src) {
-    if (_SoundScript* player = soundPlayer(*this)) player->_SoundOn(src);
+    if (_SoundScript* player = soundPlayer(*this))
+        player->_SoundOn(src);
 }
 
 void Base::SoundPyoko() {
@@ -100,24 +118,32 @@ void Base::SoundPyoko() {
 }
 
 engine::AudioSource* Base::SoundOn(const std::string& src) {
-    if (!isInsideCamera) return nullptr;
-    if (_SoundScript* player = soundPlayer(*this)) return player->_SoundOn(src);
+    if (!isInsideCamera)
+        return nullptr;
+    if (_SoundScript* player = soundPlayer(*this))
+        return player->_SoundOn(src);
     return nullptr;
 }
 
 void Base::SoundOn(const AudioClip& aud) {
-    if (!isInsideCamera) return;
-    if (_SoundScript* player = soundPlayer(*this)) player->_SoundOn(aud);
+    if (!isInsideCamera)
+        return;
+    if (_SoundScript* player = soundPlayer(*this))
+        player->_SoundOn(aud);
 }
 
-void Base::SoundOnMuchu() { SoundOn("pichu"); }
+void Base::SoundOnMuchu() {
+    SoundOn("pichu");
+}
 
 void Base::SoundOn(engine::AudioSource* ac, const std::string& src) {
-    if (!isInsideCamera) return;
+    if (!isInsideCamera)
+        return;
     try {
         AudioClip clip = engine().resources().loadAudioClip("Audio/" + src);
         audTbl[src] = clip;
-        if (ac && clip) ac->playOneShot(clip, 1.0f);
+        if (ac && clip)
+            ac->playOneShot(clip, 1.0f);
     } catch (...) {
     }
 }
@@ -131,7 +157,8 @@ void Base::AudioShot(int idx, const AudioClip& c) {
         src.playOnAwake = false;
         it = _audTbl.insert_or_assign(idx, n).first;
     }
-    if (c) it->second->require<engine::AudioSource>().playOneShot(c, 1.0f);
+    if (c)
+        it->second->require<engine::AudioSource>().playOneShot(c, 1.0f);
 }
 
 Base::AudioClip Base::LoadAudioClip(const std::string& aud) {
@@ -152,15 +179,18 @@ void Base::ObjOpen(const std::string& names) {
     while (true) {
         std::size_t comma = names.find(',', k);
         path.push_back(names.substr(k, comma == std::string::npos ? std::string::npos : comma - k));
-        if (comma == std::string::npos) break;
+        if (comma == std::string::npos)
+            break;
         k = comma + 1;
     }
-    if (Node n = GO(path)) n->setActive(true);
+    if (Node n = GO(path))
+        n->setActive(true);
 }
 
 void Base::ObjClose(const std::string& name) {
     SoundOn2("pichu");
-    if (Node n = GO(name)) n->setActive(false);
+    if (Node n = GO(name))
+        n->setActive(false);
 }
 
 } // namespace game

@@ -38,13 +38,16 @@ bool endsWith(const std::string& s, const std::string& suffix) {
 }
 
 // Files made to fail on purpose (the loader's own tests of a broken file) are not content.
-bool deliberatelyBroken(const fs::path& file) { return file.filename().string().find("broken") != std::string::npos; }
+bool deliberatelyBroken(const fs::path& file) {
+    return file.filename().string().find("broken") != std::string::npos;
+}
 
 std::vector<AssetFile> assetFiles() {
     std::vector<AssetFile> out;
     const fs::path root = BUGSLING_ASSETS_DIR;
     for (const auto& e : fs::recursive_directory_iterator(root)) {
-        if (!e.is_regular_file() || deliberatelyBroken(e.path())) continue;
+        if (!e.is_regular_file() || deliberatelyBroken(e.path()))
+            continue;
         std::string rel = fs::relative(e.path(), root).generic_string();
         if (endsWith(rel, ".node.json")) {
             out.push_back({e.path(), rel.substr(0, rel.size() - std::string(".node.json").size()), false});
@@ -66,33 +69,43 @@ json readJson(const fs::path& file) {
 
 // A reference is a path text, or an object with "path" (and for sprites maybe "slice").
 void addRef(std::vector<Reference>& refs, const std::string& where, const json& v, engine::AssetKind kind) {
-    if (v.is_string()) refs.push_back({where, v.get<std::string>(), kind, ""});
+    if (v.is_string())
+        refs.push_back({where, v.get<std::string>(), kind, ""});
     else if (v.is_object() && v.contains("path") && v["path"].is_string())
         refs.push_back({where, v["path"].get<std::string>(), kind, v.value("slice", std::string())});
 }
 
 void walkNode(const json& n, const std::string& parentWhere, std::vector<Reference>& refs) {
-    if (!n.is_object()) return;
+    if (!n.is_object())
+        return;
     const std::string where = parentWhere + "/" + n.value("name", n.value("template", std::string("?")));
-    if (n.contains("template")) addRef(refs, where, n["template"], engine::AssetKind::NodeTemplate);
+    if (n.contains("template"))
+        addRef(refs, where, n["template"], engine::AssetKind::NodeTemplate);
     if (n.contains("components") && n["components"].is_array()) {
         for (const auto& c : n["components"]) {
-            if (!c.is_object()) continue;
+            if (!c.is_object())
+                continue;
             const std::string cw = where + ":" + c.value("type", std::string("?"));
-            if (c.contains("sprite")) addRef(refs, cw, c["sprite"], engine::AssetKind::Sprite);
-            if (c.contains("texture")) addRef(refs, cw, c["texture"], engine::AssetKind::Sprite);
-            if (c.contains("material")) addRef(refs, cw, c["material"], engine::AssetKind::Material);
-            if (c.contains("clip")) addRef(refs, cw, c["clip"], engine::AssetKind::AudioClip);
+            if (c.contains("sprite"))
+                addRef(refs, cw, c["sprite"], engine::AssetKind::Sprite);
+            if (c.contains("texture"))
+                addRef(refs, cw, c["texture"], engine::AssetKind::Sprite);
+            if (c.contains("material"))
+                addRef(refs, cw, c["material"], engine::AssetKind::Material);
+            if (c.contains("clip"))
+                addRef(refs, cw, c["clip"], engine::AssetKind::AudioClip);
             if (c.contains("font") && c["font"].is_string()) {
                 // A built-in face ("Arial.ttf") maps to its description under Font/.
                 std::string f = c["font"].get<std::string>();
-                if (endsWith(f, ".ttf")) f = "Font/" + f.substr(0, f.size() - 4);
+                if (endsWith(f, ".ttf"))
+                    f = "Font/" + f.substr(0, f.size() - 4);
                 refs.push_back({cw, f, engine::AssetKind::Font, ""});
             }
         }
     }
     if (n.contains("children") && n["children"].is_array())
-        for (const auto& c : n["children"]) walkNode(c, where, refs);
+        for (const auto& c : n["children"])
+            walkNode(c, where, refs);
 }
 
 std::vector<Reference> referencesOf(const AssetFile& f, const json& j) {
@@ -100,7 +113,8 @@ std::vector<Reference> referencesOf(const AssetFile& f, const json& j) {
     const std::string label = f.resourcePath;
     if (f.scene) {
         const json& nodes = j.is_array() ? j : j.value("nodes", json::array());
-        for (const auto& n : nodes) walkNode(n, label, refs);
+        for (const auto& n : nodes)
+            walkNode(n, label, refs);
     } else {
         walkNode(j, label, refs);
     }
@@ -110,12 +124,18 @@ std::vector<Reference> referencesOf(const AssetFile& f, const json& j) {
 bool exists(engine::ResourceStore& store, const Reference& r) {
     switch (r.kind) {
     case engine::AssetKind::Sprite:
-        return r.slice.empty() ? store.loadSprite(r.path) != nullptr : store.loadSlice(r.path, r.slice) != nullptr;
-    case engine::AssetKind::AudioClip: return store.loadAudioClip(r.path) != nullptr;
-    case engine::AssetKind::Font: return store.loadFont(r.path) != nullptr;
-    case engine::AssetKind::Material: return store.loadMaterial(r.path) != nullptr;
-    case engine::AssetKind::NodeTemplate: return store.loadTemplate(r.path) != nullptr;
-    case engine::AssetKind::Text: return store.loadText(r.path).has_value();
+        return r.slice.empty() ? store.loadSprite(r.path) != nullptr
+                               : store.loadSlice(r.path, r.slice) != nullptr;
+    case engine::AssetKind::AudioClip:
+        return store.loadAudioClip(r.path) != nullptr;
+    case engine::AssetKind::Font:
+        return store.loadFont(r.path) != nullptr;
+    case engine::AssetKind::Material:
+        return store.loadMaterial(r.path) != nullptr;
+    case engine::AssetKind::NodeTemplate:
+        return store.loadTemplate(r.path) != nullptr;
+    case engine::AssetKind::Text:
+        return store.loadText(r.path).has_value();
     }
     return false;
 }
@@ -155,8 +175,10 @@ TEST_F(AssetsWalk, EveryFileBuildsWithoutAWarning) {
         engine::Engine eng;
         engine::LogCapture log;
         try {
-            if (f.scene) eng.scenes().load(f.resourcePath);
-            else EXPECT_NE(eng.resources().loadTemplate(f.resourcePath), nullptr) << f.resourcePath;
+            if (f.scene)
+                eng.scenes().load(f.resourcePath);
+            else
+                EXPECT_NE(eng.resources().loadTemplate(f.resourcePath), nullptr) << f.resourcePath;
         } catch (const std::exception& e) {
             ADD_FAILURE() << f.file.generic_string() << ": " << e.what();
             continue;

@@ -37,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, MessageLookup,
     ::testing::Values(
         // A language column turns backslash-n into a line break.
-        MsgCase{"en", false, "GREET", "", "Hello\nall"}, MsgCase{"ja", false, "GREET", "", "こんにちは\nみんな"},
+        MsgCase{"en", false, "GREET", "", "Hello\nall"},
+        MsgCase{"ja", false, "GREET", "", "こんにちは\nみんな"},
         // No column for the language: "Default", with only its doubled yen marks folded.
         MsgCase{"fr", false, "GREET", "", "Hi\u00a5nall\\nx"},
         // The debug language wins over the device; a row without that cell falls back to "Default".
@@ -47,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Unknown ids answer the default.
         MsgCase{"en", false, "NOPE", "given", "given"},
         // A row with neither the language nor "Default" is a failure: the default, and an error line.
-        MsgCase{"fr", false, "NODEF", "d", "d"}));
+        MsgCase{"fr", false, "NODEF", "d", "d"}),
+    [](const auto& info) {
+        return std::string(info.param.language) + "_" + info.param.code +
+               (info.param.langDebug ? "_debug" : "");
+    });
 
 TEST_F(FrameworkTest, MsgWithoutDefaultAnswersEmptyAndARowWithoutCellsLogsAnError) {
     eng->device().setLanguage("fr");
@@ -123,7 +128,8 @@ TEST_F(SceneSetup, JapaneseDeviceKeepsTheThreeGameFontsAndMarkedTextsAndReplaces
 TEST_F(SceneSetup, OtherDevicesGiveEveryTextOfTheStartingTreeTheBuiltInFont) {
     start("en");
     // Inside the script's tree: the built-in font, also where the marker says otherwise.
-    for (const char* n : {"ProbeText", "ProbeMarked", "ProbeDot"}) EXPECT_EQ(fontUnderProbe(n), "Arial.ttf") << n;
+    for (const char* n : {"ProbeText", "ProbeMarked", "ProbeDot"})
+        EXPECT_EQ(fontUnderProbe(n), "Arial.ttf") << n;
     // Outside it, only the scene-wide font rule applied.
     EXPECT_EQ(fontOf("Plain"), "Font/nikumaru");
     EXPECT_EQ(fontOf("Marked"), "Font/Gothic");
@@ -185,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CornerAnchors,
                                            AnchorCase{"LeftTop2", false, true, 3.f},
                                            AnchorCase{"RightTop", true, true, 2.f},
                                            AnchorCase{"RightBottom", true, false, 1.f},
-                                           AnchorCase{"LeftBottom", false, false, -1.f}));
+                                           AnchorCase{"LeftBottom", false, false, -1.f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneSetup, SceneCornerObjectsTakeTheViewCornersOnce) {
     start("en");
@@ -234,7 +241,8 @@ TEST_P(ToastIcon, TextMovesToTheMiddleWithoutAnIcon) {
     Probe& p = addProbe("Caller");
     frames(1);
     engine::SpritePtr sp;
-    if (GetParam().withSprite) sp = std::make_shared<engine::Sprite>();
+    if (GetParam().withSprite)
+        sp = std::make_shared<engine::Sprite>();
     Node alert = p.Alert(sp, "hello");
     EXPECT_FLOAT_EQ(alert->findChild("alertcom")->localPosition().y, GetParam().textY);
     EXPECT_EQ(static_cast<bool>(alert->findChild("alerticn")), GetParam().withSprite);
@@ -242,7 +250,11 @@ TEST_P(ToastIcon, TextMovesToTheMiddleWithoutAnIcon) {
     EXPECT_NE(alert->script<game::_ComMessage>(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ToastIcon, ::testing::Values(ToastIconCase{false, 0.f}, ToastIconCase{true, -12.f}));
+INSTANTIATE_TEST_SUITE_P(Table, ToastIcon,
+                         ::testing::Values(ToastIconCase{false, 0.f}, ToastIconCase{true, -12.f}),
+                         [](const auto& info) {
+                             return std::string(info.param.withSprite ? "WithIcon" : "TextOnly");
+                         });
 
 TEST_F(FrameworkTest, ComMessagePanelShowsItsCommentAgainAfterFading) {
     loadScene("framework_min");
@@ -288,7 +300,10 @@ INSTANTIATE_TEST_SUITE_P(Table, NumberTexts,
                                            NumberCase{"en_US", 1000001, "1,000,001", "1.0M"},
                                            NumberCase{"en_US", 1234567, "1,234,567", "1.2M"},
                                            NumberCase{"de_DE", 1234567, "1.234.567", "1,2M"},
-                                           NumberCase{"de_DE", 1500, "1.500", "1,5K"}));
+                                           NumberCase{"de_DE", 1500, "1.500", "1,5K"}),
+                         [](const auto& info) {
+                             return std::string(info.param.culture) + "_" + std::to_string(info.param.value);
+                         });
 
 TEST_F(FrameworkTest, KanmaOfAFloatRoundsAndRareRepeatsItsMark) {
     loadScene("framework_min");

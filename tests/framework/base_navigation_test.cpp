@@ -23,7 +23,8 @@ protected:
         for (int k = 0; k < n; ++k) {
             eng->step(dt);
             const std::string& s = eng->scenes().activeSceneName();
-            if (visited.empty() || visited.back() != s) visited.push_back(s);
+            if (visited.empty() || visited.back() != s)
+                visited.push_back(s);
         }
     }
     void enter(const char* scene) {
@@ -33,7 +34,8 @@ protected:
     Probe& nav() { return probeOn("Nav"); }
     int taps() {
         int k = 0;
-        for (const auto& s : audio().played()) k += s.clipName == "pichu";
+        for (const auto& s : audio().played())
+            k += s.clipName == "pichu";
         return k;
     }
 

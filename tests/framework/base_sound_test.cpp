@@ -28,8 +28,10 @@ TEST_F(SoundTest, ElevenPlaysInOneFrameOnAPoolOfTenPlayTen) {
     Probe& p = ready();
     ASSERT_EQ(player().pool().size(), 10u);
     std::vector<engine::AudioSource*> got;
-    for (int k = 0; k < 11; ++k) got.push_back(p.SoundOn2("pichu"));
-    for (int k = 0; k < 10; ++k) EXPECT_EQ(got[k], player().pool()[k]) << k;
+    for (int k = 0; k < 11; ++k)
+        got.push_back(p.SoundOn2("pichu"));
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(got[k], player().pool()[k]) << k;
     EXPECT_EQ(got[10], nullptr);
     EXPECT_EQ(audio().played().size(), 10u);
     // Once the clips have finished, the pool is free again.
@@ -144,11 +146,14 @@ TEST_P(SoundSwitch, SetVolumeSimpleTogglesTheStoredSwitchAndTheVolumesOfItsTree)
     EXPECT_FLOAT_EQ(button->require<engine::Image>().color.a, c.alpha);
     EXPECT_FLOAT_EQ(seSrc.volume, static_cast<float>(c.after));
     EXPECT_FLOAT_EQ(bgmSrc.volume, 0.5f);
-    for (auto* src : player().pool()) EXPECT_FLOAT_EQ(src->volume, static_cast<float>(c.after));
+    for (auto* src : player().pool())
+        EXPECT_FLOAT_EQ(src->volume, static_cast<float>(c.after));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SoundSwitch,
-                         ::testing::Values(SwitchCase{1, 0, 0.5f}, SwitchCase{0, 1, 1.0f}, SwitchCase{7, 1, 1.0f}));
+                         ::testing::Values(SwitchCase{1, 0, 0.5f}, SwitchCase{0, 1, 1.0f},
+                                           SwitchCase{7, 1, 1.0f}),
+                         [](const auto& info) { return "Stored" + std::to_string(info.param.stored); });
 
 TEST_F(SoundTest, SettingsDefaultToSoundOnAndHalfMusicAndAreStoredByTheProperties) {
     Probe& p = ready();
@@ -188,7 +193,8 @@ TEST_F(FrameworkTest, TheFirstMusicKeeperSurvivesAndLaterOnesRemoveThemselves) {
     EXPECT_TRUE(kept);
     int count = 0;
     for (const Node& n : eng->allNodes())
-        if (n && n->name() == "_BGM" && !n->isTemplatePrototype()) ++count;
+        if (n && n->name() == "_BGM" && !n->isTemplatePrototype())
+            ++count;
     EXPECT_EQ(count, 1);
     EXPECT_FALSE(game::_BGM::DontDestroyEnabled);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A headless game for the message, sound and navigation tests: a fresh engine whose first asset root is
+// A headless game for the message, sound and navigation tests: the first asset root is
 // tests/framework/fixtures (small scenes and a message table of our own), then the real assets and the
-// generated clips; Base's process-wide state cleared around each test and the log captured.
+// generated clips.
 #include "behaviours/_BGM.h"
 #include "framework/Base.h"
 #include "platform/components.h"
@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/prefs_store.h"
 #include "platform/script_registry.h"
+#include "support/game_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,52 +31,40 @@ public:
     int updates = 0;
 
     void Start2() override {
-        if (onStart2) onStart2(*this);
+        if (onStart2)
+            onStart2(*this);
     }
     void Update2() override {
         ++updates;
-        if (onUpdate2) onUpdate2(*this);
+        if (onUpdate2)
+            onUpdate2(*this);
     }
 };
 
-inline std::string fixturesDir() { return std::string(BUGSLING_SOURCE_DIR) + "/tests/framework/fixtures"; }
+inline std::string fixturesDir() {
+    return std::string(BUGSLING_SOURCE_DIR) + "/tests/framework/fixtures";
+}
 
-class FrameworkTest : public ::testing::Test {
+// The shared headless game of tests/support with our fixture folder as its first asset root.
+class FrameworkTest : public testsupport::GameTest {
 protected:
-    FrameworkTest() {
-        engine::Log::setStderrEnabled(false);
-        reset();
-    }
-    ~FrameworkTest() override {
-        eng.reset();
-        reset();
-        engine::Log::setStderrEnabled(true);
-    }
-    void SetUp() override { eng = std::make_unique<engine::Engine>(config()); }
+    FrameworkTest() { game::_BGM::DontDestroyEnabled = true; }
+    ~FrameworkTest() override { game::_BGM::DontDestroyEnabled = true; }
 
     virtual std::vector<std::filesystem::path> roots() {
         return {fixturesDir(), BUGSLING_ASSETS_DIR, BUGSLING_GENERATED_DIR};
     }
-    engine::EngineConfig config() {
+    engine::EngineConfig config() override {
         engine::EngineConfig c;
         c.assetRoots = roots();
         return c;
     }
 
-    static void reset() {
-        game::Base::ResetProcessState();
-        game::_BGM::DontDestroyEnabled = true;
-    }
-
-    void loadScene(const std::string& name) { eng->scenes().load(name); }
-    void frames(int n, float dt = 0.1f) {
-        for (int k = 0; k < n; ++k) eng->step(dt);
-    }
-    engine::Node find(std::string_view name) const { return eng->find(name); }
     // A node anywhere, inactive ones included.
     engine::Node findAny(std::string_view name) const {
         for (const engine::Node& n : eng->allNodes())
-            if (n && n->name() == name && !n->isTemplatePrototype()) return n;
+            if (n && n->name() == name && !n->isTemplatePrototype())
+                return n;
         return {};
     }
     Probe& probeOn(std::string_view name) const { return find(name)->requireScript<Probe>(); }
@@ -86,15 +75,12 @@ protected:
         p.onStart2 = std::move(onStart2);
         return p;
     }
-    engine::HeadlessAudio& audio() { return static_cast<engine::HeadlessAudio&>(eng->audio()); }
     std::vector<std::string> playedClips() {
         std::vector<std::string> out;
-        for (const auto& s : audio().played()) out.push_back(s.clipName);
+        for (const auto& s : audio().played())
+            out.push_back(s.clipName);
         return out;
     }
-
-    engine::LogCapture log;
-    std::unique_ptr<engine::Engine> eng;
 };
 
 } // namespace fwtest

@@ -3,9 +3,10 @@
 
 namespace {
 
-engine::ScriptClass<fwtest::Probe> probeRegistration("FrameworkTestProbe", [](engine::ScriptClassBuilder<fwtest::Probe>& c) {
-    c.base<game::Base>();
-    c.field("label", &fwtest::Probe::label);
-});
+engine::ScriptClass<fwtest::Probe> probeRegistration("FrameworkTestProbe",
+                                                     [](engine::ScriptClassBuilder<fwtest::Probe>& c) {
+                                                         c.base<game::Base>();
+                                                         c.field("label", &fwtest::Probe::label);
+                                                     });
 
 } // namespace
