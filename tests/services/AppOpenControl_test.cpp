@@ -121,7 +121,7 @@ TEST_F(AppOpen, ShownAdvertClosesWithTheGameResumingAndCannotShowAgain) {
 TEST_F(AppOpen, DebugLoadsTheTestUnit) {
     game::AdmobControl::Debug = true;
     AppOpenControl* c = startController();
-    game::AdmobControl::Debug = BUGSLING_ADMOB_DEBUG != 0;
+    game::AdmobControl::Debug = false;
     ASSERT_TRUE(c && c->_appOpenAd);
     EXPECT_EQ(c->_appOpenAd->unitId(), game::ads::UnitId(game::ads::AppOpenTestUnitId));
     EXPECT_TRUE(c->_appOpenAd->isTestAd());

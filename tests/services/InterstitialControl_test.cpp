@@ -134,7 +134,7 @@ TEST_F(Interstitial, LaterShowAdRepeatsTheLastSceneChange) {
 TEST_F(Interstitial, DebugLoadsTheTestUnit) {
     game::AdmobControl::Debug = true;
     InterstitialControl* c = startController();
-    game::AdmobControl::Debug = BUGSLING_ADMOB_DEBUG != 0;
+    game::AdmobControl::Debug = false;
     ASSERT_TRUE(c);
     std::shared_ptr<engine::InterstitialAd> shown;
     ASSERT_TRUE(c->ShowAd());

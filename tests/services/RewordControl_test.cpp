@@ -101,7 +101,7 @@ TEST_F(Rewarded, OfferSwitchOffShowsNothing) {
 TEST_F(Rewarded, DebugLoadsTheTestUnit) {
     game::AdmobControl::Debug = true;
     ASSERT_TRUE(startController());
-    game::AdmobControl::Debug = BUGSLING_ADMOB_DEBUG != 0;
+    game::AdmobControl::Debug = false;
     offer([] {});
     frames(1);
     ASSERT_TRUE(ads().overlay().fullScreen);

@@ -79,7 +79,7 @@ TEST_F(MobileAds, SecondBannerControllerTakesOverWithoutDestroyingTheFirstBanner
 TEST_F(MobileAds, DebugPutsTheBannerOnTheTestUnit) {
     AdmobControl::Debug = true;
     startUp();
-    AdmobControl::Debug = BUGSLING_ADMOB_DEBUG != 0;
+    AdmobControl::Debug = false;
     ASSERT_TRUE(AdmobControl::_AdmobControl && AdmobControl::_AdmobControl->_bannerView);
     EXPECT_EQ(AdmobControl::_AdmobControl->_bannerView->unitId(), game::ads::UnitId(game::ads::BannerTestUnitId));
     ASSERT_EQ(ads().overlay().banners.size(), 1u);

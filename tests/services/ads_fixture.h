@@ -22,7 +22,9 @@
 
 namespace testsupport {
 
+// Tests choose the unit ids themselves, whatever the build's BUGSLING_ADMOB_DEBUG says.
 inline void resetAdStatics() {
+    game::AdmobControl::Debug = false;
     game::_MobileAdsInitialize::Starting = false;
     game::AdmobControl::_AdmobControl = nullptr;
     game::InterstitialControl::_InterstitialControl = nullptr;
