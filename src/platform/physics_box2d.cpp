@@ -274,7 +274,8 @@ void Box2DPhysics::collect(Engine& engine) {
         SceneNode* n = h.get();
         if (!n || n->isTemplatePrototype() || n->destroyQueued() || !n->activeInHierarchy()) continue;
         for (const auto& c : n->components()) {
-            const char* type = c->typeName().data();
+            // By content: a literal's address differs between translation units in unoptimised builds.
+            const std::string_view type = c->typeName();
             if (type == Rigidbody2D::kTypeName) {
                 auto* rb = static_cast<Rigidbody2D*>(c.get());
                 if (!rb->simulated) continue;
@@ -293,7 +294,7 @@ void Box2DPhysics::collect(Engine& engine) {
         Rigidbody2D* rb = nullptr;
         for (SceneNode* s = n; s && !rb; s = s->parent().get())
             for (const auto& c : s->components())
-                if (c->typeName().data() == Rigidbody2D::kTypeName && static_cast<Rigidbody2D*>(c.get())->simulated) {
+                if (c->typeName() == Rigidbody2D::kTypeName && static_cast<Rigidbody2D*>(c.get())->simulated) {
                     holder = s;
                     rb = static_cast<Rigidbody2D*>(c.get());
                     break;
