@@ -134,6 +134,15 @@ void BM_RasteriseOneLabel(benchmark::State& state) {
 }
 BENCHMARK(BM_RasteriseOneLabel)->Unit(benchmark::kMicrosecond);
 
+// The same label straight from SDL_ttf, without layout, fallback fonts or colour runs.
+void BM_RawTtfOneLabel(benchmark::State& state) {
+    if (!TTF_WasInit()) TTF_Init();
+    TTF_Font* font = TTF_OpenFont("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", 18);
+    for (auto _ : state) SDL_FreeSurface(TTF_RenderUTF8_Blended(font, "Lv.12", SDL_Color{255, 255, 255, 255}));
+    TTF_CloseFont(font);
+}
+BENCHMARK(BM_RawTtfOneLabel)->Unit(benchmark::kMicrosecond);
+
 // ... and a frame of one static label, which reuses its texture.
 void BM_StaticLabelFrame(benchmark::State& state) {
     Scene s(0, 1, false);

@@ -155,7 +155,9 @@ RasterisedText TextRasteriser::render(const DrawText& text) {
     result.offsetX = std::floor(blockX);
     result.offsetY = std::floor(blockY);
 
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, widest, blockH, 32, SDL_PIXELFORMAT_ARGB8888);
+    // A little room on the right: glyphs may overhang their advance (italics, kerning).
+    constexpr int kOverhang = 2;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, widest + kOverhang, blockH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return result;
     SDL_FillRect(out, nullptr, 0);
     for (size_t li = 0; li < lines.size(); ++li) {
