@@ -50,7 +50,8 @@ protected:
         SDL_FreeSurface(s);
         pixels.assign(static_cast<size_t>(kW) * kH * 3, 0);
         for (int y = 0; y < kH; ++y)
-            std::memcpy(pixels.data() + y * kW * 3, static_cast<Uint8*>(rgb->pixels) + y * rgb->pitch, kW * 3);
+            std::memcpy(pixels.data() + y * kW * 3, static_cast<Uint8*>(rgb->pixels) + y * rgb->pitch,
+                        kW * 3);
         SDL_FreeSurface(rgb);
         std::filesystem::remove(file);
     }
@@ -64,7 +65,8 @@ protected:
     }
     static bool near(const Rgb& a, const Rgb& b) {
         for (int c = 0; c < 3; ++c)
-            if (std::abs(a[c] - b[c]) > 2) return false;
+            if (std::abs(a[c] - b[c]) > 2)
+                return false;
         return true;
     }
 
@@ -99,7 +101,8 @@ TEST_F(AdOverlayCapture, FullScreenAdvertCoversTheGameUntilClosed) {
     // The close button is a dark square: its corner is mostly black whatever the picture is.
     const AdRect c = engine.ads().overlay().fullScreen->closeButton;
     const Rgb corner = at(c.x + c.w * 0.1f, c.y + c.h * 0.9f);
-    for (int ch = 0; ch < 3; ++ch) EXPECT_LE(corner[ch], 100) << ch;
+    for (int ch = 0; ch < 3; ++ch)
+        EXPECT_LE(corner[ch], 100) << ch;
 
     engine.ads().closeFullScreen();
     capture();

@@ -9,11 +9,15 @@ namespace {
 engine::ScriptClass<ButtonClickVC> reg("ButtonClickVC");
 } // namespace
 
-void ButtonClickVC::start() { btnState = self().script<ButtonState>(); }
+void ButtonClickVC::start() {
+    btnState = self().script<ButtonState>();
+}
 
 void ButtonClickVC::update() {
-    if (!btnState) return;
-    if (btnState->IsUp() && _OnClick) _OnClick(obj);
+    if (!btnState)
+        return;
+    if (btnState->IsUp() && _OnClick)
+        _OnClick(obj);
 }
 
 } // namespace game

@@ -12,12 +12,14 @@ engine::ScriptClass<ButtonState> reg("ButtonState", [](auto& c) {
 } // namespace
 
 void ButtonState::OnPointerDown() {
-    if (!pressed) down = true;
+    if (!pressed)
+        down = true;
     pressed = true;
 }
 
 void ButtonState::OnPointerUp() {
-    if (pressed) up = true;
+    if (pressed)
+        up = true;
     pressed = false;
 }
 

@@ -12,7 +12,9 @@ engine::ScriptClass<OneFlash> reg("OneFlash", [](auto& c) {
 });
 } // namespace
 
-void OneFlash::Start2() { SetAlpha(node(), 0.f); }
+void OneFlash::Start2() {
+    SetAlpha(node(), 0.f);
+}
 
 // The alpha keeps falling below 0: an invisible flash costs nothing and Set() starts it again.
 void OneFlash::Update2() {
@@ -20,6 +22,8 @@ void OneFlash::Update2() {
     alf -= engine().deltaTime();
 }
 
-void OneFlash::Set(float a) { alf = a; }
+void OneFlash::Set(float a) {
+    alf = a;
+}
 
 } // namespace game

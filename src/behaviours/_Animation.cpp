@@ -21,9 +21,12 @@ engine::ScriptClass<_Animation> reg("_Animation", [](auto& c) {
 } // namespace
 
 void _Animation::showFrame() {
-    if (idx < 0 || idx >= static_cast<int>(sprites.size())) return;
-    if (img) img->sprite = sprites[idx];
-    if (spr) spr->sprite = sprites[idx];
+    if (idx < 0 || idx >= static_cast<int>(sprites.size()))
+        return;
+    if (img)
+        img->sprite = sprites[idx];
+    if (spr)
+        spr->sprite = sprites[idx];
 }
 
 void _Animation::Start2() {
@@ -31,7 +34,8 @@ void _Animation::Start2() {
         // A sheet gives its slices in order; a plain picture is a list of one.
         auto all = engine().resources().loadSlices(SpriteName);
         if (all.empty())
-            if (auto one = engine().resources().loadSprite(SpriteName)) all.push_back(one);
+            if (auto one = engine().resources().loadSprite(SpriteName))
+                all.push_back(one);
         sprites.assign(all.begin(), all.end());
     }
     if (auto* image = self().get<engine::Image>()) {
@@ -44,20 +48,25 @@ void _Animation::Start2() {
 }
 
 void _Animation::Update2() {
-    if (animStop) return;
+    if (animStop)
+        return;
     // Nothing to animate: an empty list, or a ping-pong without a second frame to turn at.
-    if (sprites.empty() || (Return && sprites.size() < 2)) return;
+    if (sprites.empty() || (Return && sprites.size() < 2))
+        return;
     ttime += engine().deltaTime();
-    if (!(ttime > delTime)) return;
+    if (!(ttime > delTime))
+        return;
 
     // A sprite outside the view keeps counting without being redrawn; UI images always show.
-    if (ifCameraOff || ifCameraIn()) showFrame();
+    if (ifCameraOff || ifCameraIn())
+        showFrame();
 
     const int count = static_cast<int>(sprites.size());
     if (Return) {
         idx += cnt;
         if (LastDeleteReturn && cnt == -1 && idx < 0) {
-            if (_wcLastCallBack) _wcLastCallBack();
+            if (_wcLastCallBack)
+                _wcLastCallBack();
             node()->destroy();
         }
         if (cnt == -1 && idx < 0) {
@@ -73,12 +82,18 @@ void _Animation::Update2() {
         if (idx >= count) {
             if (LastDeleteDelay > 0.f) {
                 Node me = node();
-                AddTimerAction([me] { if (me) me->destroy(); }, LastDeleteDelay);
+                AddTimerAction(
+                    [me] {
+                        if (me)
+                            me->destroy();
+                    },
+                    LastDeleteDelay);
                 animStop = true;
                 return;
             }
             if (LastDelete) {
-                if (_wcLastCallBack) _wcLastCallBack();
+                if (_wcLastCallBack)
+                    _wcLastCallBack();
                 node()->destroy();
             }
             idx = 0;

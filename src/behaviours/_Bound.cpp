@@ -33,7 +33,8 @@ void _Bound::Start2() {
 
 void _Bound::Update2() {
     self().setLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-    if (!rbody) return;
+    if (!rbody)
+        return;
     const glm::vec3 p = self().position();
     if (step == 1) {
         bsps = {p.x, p.y};
@@ -50,14 +51,18 @@ void _Bound::Update2() {
         return;
     }
     if ((step == 0 || step == 2) && p.y < bsps.y - 0.1f) {
-        if (_aud) SoundOn2(_aud);
+        if (_aud)
+            SoundOn2(_aud);
         rbody->gravityScale = 0.f;
         rbody->velocity = {0.f, 0.f};
         step += 1;
-        if (step == 3 && _cb) _cb();
+        if (step == 3 && _cb)
+            _cb();
     }
 }
 
-void _Bound::Del() { node()->destroy(); }
+void _Bound::Del() {
+    node()->destroy();
+}
 
 } // namespace game

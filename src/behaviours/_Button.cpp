@@ -12,14 +12,18 @@ engine::ScriptClass<_Button> reg("_Button", [](auto& c) {
 });
 } // namespace
 
-void _Button::Start2() { btnState = self().script<ButtonState>(); }
+void _Button::Start2() {
+    btnState = self().script<ButtonState>();
+}
 
 void _Button::Update2() {
-    if (btnState && btnState->IsUp() && _dOnClick) _dOnClick(tObject);
+    if (btnState && btnState->IsUp() && _dOnClick)
+        _dOnClick(tObject);
 }
 
 void _Button::OnClick() {
-    if (_dOnClick) _dOnClick(tObject);
+    if (_dOnClick)
+        _dOnClick(tObject);
 }
 
 } // namespace game

@@ -11,15 +11,19 @@ engine::ScriptClass<thunCtrl> reg("thunCtrl");
 
 void thunCtrl::start() {
     engine::Node child = self().findChild("thund1_4");
-    if (!child) return;
+    if (!child)
+        return;
     auto* anim = child->script<_Animation>();
-    if (!anim) return;
+    if (!anim)
+        return;
     engine::Node thunder = node();
     // The child's node goes with its parent; the callback is read when the animation ends, so one
     // set after start is used too.
     anim->_wcLastCallBack = [this, thunder] {
-        if (!thunder) return;
-        if (_wcthunCtrlCallBack) _wcthunCtrlCallBack(thunder);
+        if (!thunder)
+            return;
+        if (_wcthunCtrlCallBack)
+            _wcthunCtrlCallBack(thunder);
         thunder->destroy();
     };
 }

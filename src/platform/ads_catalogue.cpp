@@ -8,7 +8,8 @@ namespace {
 
 std::string textOf(const nlohmann::json& entry, const char* key) {
     auto it = entry.find(key);
-    if (it == entry.end() || !it->is_string()) return {};
+    if (it == entry.end() || !it->is_string())
+        return {};
     return it->get<std::string>();
 }
 
@@ -22,7 +23,9 @@ std::string withoutExtension(std::string path) {
     return path;
 }
 
-bool isBannerKind(const std::string& kind) { return kind == "banner"; }
+bool isBannerKind(const std::string& kind) {
+    return kind == "banner";
+}
 
 } // namespace
 
@@ -30,34 +33,44 @@ AdCatalogue AdCatalogue::parse(std::string_view json, std::string* error) {
     AdCatalogue out;
     nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
     if (doc.is_discarded()) {
-        if (error) *error = "the advert list is not JSON";
+        if (error)
+            *error = "the advert list is not JSON";
         return out;
     }
     const nlohmann::json* list = &doc;
     if (doc.is_object()) {
-        if (doc.contains("adverts")) list = &doc["adverts"];
-        else if (doc.contains("ads")) list = &doc["ads"];
+        if (doc.contains("adverts"))
+            list = &doc["adverts"];
+        else if (doc.contains("ads"))
+            list = &doc["ads"];
     }
     if (!list->is_array()) {
-        if (error) *error = "the advert list holds no list of adverts";
+        if (error)
+            *error = "the advert list holds no list of adverts";
         return out;
     }
     for (const auto& entry : *list) {
-        if (!entry.is_object()) continue;
+        if (!entry.is_object())
+            continue;
         HouseAdvert ad;
         ad.id = textOf(entry, "id");
         ad.kind = textOf(entry, "kind");
         ad.picture = withoutExtension(textOf(entry, "picture"));
         ad.title = textOf(entry, "title");
-        if (ad.id.empty() || ad.picture.empty()) continue;
-        if (ad.picture.find('/') == std::string::npos) ad.picture = "Ads/" + ad.picture;
-        if (ad.kind.empty()) ad.kind = "fullscreen";
+        if (ad.id.empty() || ad.picture.empty())
+            continue;
+        if (ad.picture.find('/') == std::string::npos)
+            ad.picture = "Ads/" + ad.picture;
+        if (ad.kind.empty())
+            ad.kind = "fullscreen";
         out.add(std::move(ad));
     }
     return out;
 }
 
-void AdCatalogue::add(HouseAdvert advert) { adverts_.push_back(std::move(advert)); }
+void AdCatalogue::add(HouseAdvert advert) {
+    adverts_.push_back(std::move(advert));
+}
 
 std::optional<HouseAdvert> AdCatalogue::next(AdFormat format) {
     std::vector<const HouseAdvert*> exact;
@@ -65,12 +78,15 @@ std::optional<HouseAdvert> AdCatalogue::next(AdFormat format) {
     const std::string name = adFormatName(format);
     for (const auto& ad : adverts_) {
         const bool banner = isBannerKind(ad.kind);
-        if ((format == AdFormat::Banner) != banner) continue;
+        if ((format == AdFormat::Banner) != banner)
+            continue;
         fitting.push_back(&ad);
-        if (ad.kind == name) exact.push_back(&ad);
+        if (ad.kind == name)
+            exact.push_back(&ad);
     }
     const auto& pool = exact.empty() ? fitting : exact;
-    if (pool.empty()) return std::nullopt;
+    if (pool.empty())
+        return std::nullopt;
     std::size_t& turn = turn_[static_cast<int>(format)];
     const HouseAdvert& pick = *pool[turn % pool.size()];
     ++turn;

@@ -11,14 +11,18 @@ namespace engine {
 
 std::string EngineAdHost::setting(std::string_view key) const {
     PrefsStore& prefs = engine_.prefs();
-    if (!prefs.hasKey(key)) return {};
+    if (!prefs.hasKey(key))
+        return {};
     // A value set as a number answers its default to getString: read it in its own kind.
     const std::string text = prefs.getString(key, "\x01");
-    if (text != "\x01") return text;
+    if (text != "\x01")
+        return text;
     const int i = prefs.getInt(key, INT_MIN);
-    if (i != INT_MIN) return std::to_string(i);
+    if (i != INT_MIN)
+        return std::to_string(i);
     const float f = prefs.getFloat(key, NAN);
-    if (!std::isnan(f)) return std::to_string(f);
+    if (!std::isnan(f))
+        return std::to_string(f);
     return {};
 }
 
@@ -30,9 +34,15 @@ std::optional<std::string> EngineAdHost::loadText(std::string_view path) const {
     }
 }
 
-int EngineAdHost::screenWidth() const { return engine_.screenWidth(); }
-int EngineAdHost::screenHeight() const { return engine_.screenHeight(); }
-void EngineAdHost::applicationPause(bool paused) { engine_.setApplicationPaused(paused); }
+int EngineAdHost::screenWidth() const {
+    return engine_.screenWidth();
+}
+int EngineAdHost::screenHeight() const {
+    return engine_.screenHeight();
+}
+void EngineAdHost::applicationPause(bool paused) {
+    engine_.setApplicationPaused(paused);
+}
 
 AdPointer adPointerOf(const InputState& input, int width, int height) {
     AdPointer p;

@@ -10,7 +10,8 @@ namespace {
 
 AdNetwork& runningNetwork() {
     AdService* service = AdService::current();
-    if (!service) throw std::runtime_error("no advertising service is running");
+    if (!service)
+        throw std::runtime_error("no advertising service is running");
     return *service->network();
 }
 
@@ -18,25 +19,32 @@ AdNetwork& runningNetwork() {
 template <class T, class Completion>
 void loadAs(AdFormat format, const std::string& unitId, Completion completion) {
     runningNetwork().loadFullScreen(
-        format, unitId, [completion = std::move(completion)](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
-            if (completion) completion(std::static_pointer_cast<T>(ad), std::move(error));
+        format, unitId,
+        [completion = std::move(completion)](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
+            if (completion)
+                completion(std::static_pointer_cast<T>(ad), std::move(error));
         });
 }
 
 } // namespace
 
-FullScreenAd::FullScreenAd(AdFormat format, std::weak_ptr<AdNetwork> network, std::string unitId, HouseAdvert advert,
-                           bool test, ResponseInfo response)
+FullScreenAd::FullScreenAd(AdFormat format, std::weak_ptr<AdNetwork> network, std::string unitId,
+                           HouseAdvert advert, bool test, ResponseInfo response)
     : format_(format), network_(std::move(network)), unitId_(std::move(unitId)), advert_(std::move(advert)),
       test_(test), response_(std::move(response)) {}
 
-bool FullScreenAd::canShowAd() const { return !shown_ && !destroyed_ && !network_.expired(); }
+bool FullScreenAd::canShowAd() const {
+    return !shown_ && !destroyed_ && !network_.expired();
+}
 
-void FullScreenAd::destroy() { destroyed_ = true; }
+void FullScreenAd::destroy() {
+    destroyed_ = true;
+}
 
 void FullScreenAd::showWith(std::function<void(const Reward&)> onReward) {
     auto net = network_.lock();
-    if (!net) return;
+    if (!net)
+        return;
     net->show(shared_from_this(), std::move(onReward));
 }
 

@@ -13,7 +13,8 @@ namespace {
 
 std::string trim(std::string s) {
     const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
+    if (b == std::string::npos)
+        return {};
     const auto e = s.find_last_not_of(" \t");
     return s.substr(b, e - b + 1);
 }
@@ -24,15 +25,20 @@ constexpr float closeMargin = 0.03f;
 
 } // namespace
 
-bool isTestUnit(AdFormat format, const std::string& unitId) { return unitId == AdService::testUnitId(format); }
+bool isTestUnit(AdFormat format, const std::string& unitId) {
+    return unitId == AdService::testUnitId(format);
+}
 
 // --- settings ---
 
-std::string AdNetwork::setting(const char* key) const { return host_ ? trim(host_->setting(key)) : std::string(); }
+std::string AdNetwork::setting(const char* key) const {
+    return host_ ? trim(host_->setting(key)) : std::string();
+}
 
 float AdNetwork::number(const char* key, float def) const {
     const std::string text = setting(key);
-    if (text.empty()) return def;
+    if (text.empty())
+        return def;
     char* end = nullptr;
     const float v = std::strtof(text.c_str(), &end);
     return end == text.c_str() ? def : v;
@@ -40,30 +46,44 @@ float AdNetwork::number(const char* key, float def) const {
 
 bool AdNetwork::formatListed(const char* key, AdFormat format) const {
     const std::string text = setting(key);
-    if (text.empty() || text == "0") return false;
-    if (text == "1" || text == "all") return true;
+    if (text.empty() || text == "0")
+        return false;
+    if (text == "1" || text == "all")
+        return true;
     std::stringstream list(text);
     std::string item;
     while (std::getline(list, item, ','))
-        if (trim(item) == adFormatName(format)) return true;
+        if (trim(item) == adFormatName(format))
+            return true;
     return false;
 }
 
-float AdNetwork::loadDelay() const { return std::max(0.f, number("AdsLoadDelay", 0.5f)); }
-bool AdNetwork::failsLoad(AdFormat format) const { return formatListed("AdsFailLoad", format); }
-bool AdNetwork::failsShow(AdFormat format) const { return formatListed("AdsFailShow", format); }
-float AdNetwork::rewardSeconds() const { return std::max(0.f, number("AdsRewardSeconds", 5.f)); }
+float AdNetwork::loadDelay() const {
+    return std::max(0.f, number("AdsLoadDelay", 0.5f));
+}
+bool AdNetwork::failsLoad(AdFormat format) const {
+    return formatListed("AdsFailLoad", format);
+}
+bool AdNetwork::failsShow(AdFormat format) const {
+    return formatListed("AdsFailShow", format);
+}
+float AdNetwork::rewardSeconds() const {
+    return std::max(0.f, number("AdsRewardSeconds", 5.f));
+}
 Reward AdNetwork::reward() const {
     Reward r;
     r.amount = number("AdsRewardAmount", 1.f);
     r.type = setting("AdsRewardType");
-    if (r.type.empty()) r.type = "Reward";
+    if (r.type.empty())
+        r.type = "Reward";
     return r;
 }
 
 // --- catalogue ---
 
-void AdNetwork::setCatalogue(AdCatalogue catalogue) { catalogue_ = std::move(catalogue); }
+void AdNetwork::setCatalogue(AdCatalogue catalogue) {
+    catalogue_ = std::move(catalogue);
+}
 
 AdCatalogue& AdNetwork::catalogue() {
     if (!catalogue_) {
@@ -74,7 +94,8 @@ AdCatalogue& AdNetwork::catalogue() {
         } else {
             std::string error;
             catalogue_ = AdCatalogue::parse(*text, &error);
-            if (!error.empty()) Log::warning("Adverts: \"Ads/ads.json\": " + error);
+            if (!error.empty())
+                Log::warning("Adverts: \"Ads/ads.json\": " + error);
         }
     }
     return *catalogue_;
@@ -96,19 +117,23 @@ void AdNetwork::start(std::function<void(const InitializationStatus&)> onComplet
         started_ = true;
         InitializationStatus status;
         status.adapters["HouseAdvertAdapter"] = "Ready";
-        if (onComplete) onComplete(status);
+        if (onComplete)
+            onComplete(status);
     });
 }
 
 // --- events ---
 
-void AdNetwork::post(std::function<void()> event) { events_.push_back(std::move(event)); }
+void AdNetwork::post(std::function<void()> event) {
+    events_.push_back(std::move(event));
+}
 
 void AdNetwork::deliver() {
     // What handlers post while this runs waits for the next frame.
     std::deque<std::function<void()>> batch;
     batch.swap(events_);
-    for (auto& event : batch) guarded(event);
+    for (auto& event : batch)
+        guarded(event);
 }
 
 void AdNetwork::guarded(const std::function<void()>& event) {
@@ -123,7 +148,9 @@ void AdNetwork::guarded(const std::function<void()>& event) {
 
 // --- banners ---
 
-void AdNetwork::registerBanner(const std::shared_ptr<BannerView>& banner) { banners_.push_back(banner); }
+void AdNetwork::registerBanner(const std::shared_ptr<BannerView>& banner) {
+    banners_.push_back(banner);
+}
 
 void AdNetwork::loadBanner(const std::shared_ptr<BannerView>& banner) {
     const unsigned serial = ++banner->loadSerial_;
@@ -132,10 +159,12 @@ void AdNetwork::loadBanner(const std::shared_ptr<BannerView>& banner) {
     load.left = loadDelay();
     load.complete = [this, weak, serial] {
         auto b = weak.lock();
-        if (!b || b->destroyed_ || b->loadSerial_ != serial) return;
+        if (!b || b->destroyed_ || b->loadSerial_ != serial)
+            return;
         std::optional<AdError> error;
         std::optional<HouseAdvert> advert;
-        if (b->unitId_.empty()) error = AdError{ad_error::InvalidRequest, "bugsling.ads", "Invalid ad unit id."};
+        if (b->unitId_.empty())
+            error = AdError{ad_error::InvalidRequest, "bugsling.ads", "Invalid ad unit id."};
         else if (failsLoad(AdFormat::Banner))
             error = AdError{ad_error::NetworkError, "bugsling.ads", "The advert network did not answer."};
         else if (!(advert = catalogue().next(AdFormat::Banner)))
@@ -165,20 +194,23 @@ AdRect AdNetwork::bannerRect(const BannerView& banner) const {
     const int sh = host_ ? host_->screenHeight() : 0;
     const float h = sh > 0 ? std::min(1.f, float(banner.size_.height) / float(sh)) : 0.1f;
     AdRect r{0.f, 0.f, 1.f, h};
-    if (banner.position_ == AdPosition::Top) r.y = 1.f - h;
+    if (banner.position_ == AdPosition::Top)
+        r.y = 1.f - h;
     return r;
 }
 
 // --- full-screen adverts ---
 
-void AdNetwork::loadFullScreen(AdFormat format, const std::string& unitId,
-                               std::function<void(std::shared_ptr<FullScreenAd>, std::optional<AdError>)> done) {
+void AdNetwork::loadFullScreen(
+    AdFormat format, const std::string& unitId,
+    std::function<void(std::shared_ptr<FullScreenAd>, std::optional<AdError>)> done) {
     PendingLoad load;
     load.left = loadDelay();
     load.complete = [this, format, unitId, done = std::move(done)] {
         std::optional<AdError> error;
         std::optional<HouseAdvert> advert;
-        if (unitId.empty()) error = AdError{ad_error::InvalidRequest, "bugsling.ads", "Invalid ad unit id."};
+        if (unitId.empty())
+            error = AdError{ad_error::InvalidRequest, "bugsling.ads", "Invalid ad unit id."};
         else if (failsLoad(format))
             error = AdError{ad_error::NetworkError, "bugsling.ads", "The advert network did not answer."};
         else if (!(advert = catalogue().next(format)))
@@ -191,12 +223,17 @@ void AdNetwork::loadFullScreen(AdFormat format, const std::string& unitId,
         const ResponseInfo info = responseFor(*advert);
         std::shared_ptr<FullScreenAd> ad;
         switch (format) {
-        case AdFormat::AppOpen: ad = std::make_shared<AppOpenAd>(self(), unitId, *advert, test, info); break;
+        case AdFormat::AppOpen:
+            ad = std::make_shared<AppOpenAd>(self(), unitId, *advert, test, info);
+            break;
         case AdFormat::Interstitial:
             ad = std::make_shared<InterstitialAd>(self(), unitId, *advert, test, info);
             break;
-        case AdFormat::Rewarded: ad = std::make_shared<RewardedAd>(self(), unitId, *advert, test, info); break;
-        case AdFormat::Banner: break;
+        case AdFormat::Rewarded:
+            ad = std::make_shared<RewardedAd>(self(), unitId, *advert, test, info);
+            break;
+        case AdFormat::Banner:
+            break;
         }
         done(ad, std::nullopt);
     };
@@ -205,34 +242,45 @@ void AdNetwork::loadFullScreen(AdFormat format, const std::string& unitId,
 
 void AdNetwork::show(const std::shared_ptr<FullScreenAd>& ad, std::function<void(const Reward&)> onReward) {
     std::optional<AdError> error;
-    if (ad->destroyed_) error = AdError{ad_error::NotReady, "bugsling.ads", "The advert was destroyed."};
-    else if (ad->shown_) error = AdError{ad_error::AlreadyShown, "bugsling.ads", "The advert has already been shown."};
-    else if (showing_) error = AdError{ad_error::AnotherAdShowing, "bugsling.ads", "Another full screen advert is showing."};
-    else if (failsShow(ad->format_)) error = AdError{ad_error::ShowFailed, "bugsling.ads", "The advert could not be shown."};
+    if (ad->destroyed_)
+        error = AdError{ad_error::NotReady, "bugsling.ads", "The advert was destroyed."};
+    else if (ad->shown_)
+        error = AdError{ad_error::AlreadyShown, "bugsling.ads", "The advert has already been shown."};
+    else if (showing_)
+        error = AdError{ad_error::AnotherAdShowing, "bugsling.ads", "Another full screen advert is showing."};
+    else if (failsShow(ad->format_))
+        error = AdError{ad_error::ShowFailed, "bugsling.ads", "The advert could not be shown."};
     // An advert gets one try: after a failed show it is spent as well.
     ad->shown_ = true;
     if (error) {
         std::weak_ptr<FullScreenAd> weak = ad;
         post([weak, e = *error] {
             auto a = weak.lock();
-            if (a && !a->destroyed_) a->onAdFullScreenContentFailed.raise(e);
+            if (a && !a->destroyed_)
+                a->onAdFullScreenContentFailed.raise(e);
         });
         return;
     }
     Showing s;
     s.ad = ad;
     s.onReward = std::move(onReward);
-    if (ad->format_ == AdFormat::Rewarded) s.countdownTotal = s.countdownLeft = rewardSeconds();
+    if (ad->format_ == AdFormat::Rewarded)
+        s.countdownTotal = s.countdownLeft = rewardSeconds();
     showing_ = std::move(s);
     post([this, ad] {
-        if (!showing_ || showing_->ad != ad) return;
+        if (!showing_ || showing_->ad != ad)
+            return;
         showing_->opened = true;
-        if (host_) host_->applicationPause(true);
-        if (ad->destroyed_) return;
+        if (host_)
+            host_->applicationPause(true);
+        if (ad->destroyed_)
+            return;
         ad->onAdFullScreenContentOpened.raise();
-        if (ad->destroyed_) return;
+        if (ad->destroyed_)
+            return;
         ad->onAdImpressionRecorded.raise();
-        if (ad->destroyed_) return;
+        if (ad->destroyed_)
+            return;
         ad->onAdPaid.raise(AdValue{0, "USD"});
     });
 }
@@ -248,29 +296,35 @@ AdRect AdNetwork::closeButton() const {
 }
 
 void AdNetwork::close() {
-    if (!showing_) return;
+    if (!showing_)
+        return;
     auto ad = showing_->ad;
     const bool opened = showing_->opened;
     showing_.reset();
     // The game gets the foreground back before it hears that the advert closed, as on a phone.
     post([this, ad, opened] {
-        if (opened && host_) host_->applicationPause(false);
-        if (!ad->destroyed_) ad->onAdFullScreenContentClosed.raise();
+        if (opened && host_)
+            host_->applicationPause(false);
+        if (!ad->destroyed_)
+            ad->onAdFullScreenContentClosed.raise();
     });
 }
 
 bool AdNetwork::closeFullScreen() {
-    if (!showing_) return false;
+    if (!showing_)
+        return false;
     close();
     return true;
 }
 
 bool AdNetwork::clickFullScreen() {
-    if (!showing_) return false;
+    if (!showing_)
+        return false;
     std::weak_ptr<FullScreenAd> weak = showing_->ad;
     post([weak] {
         auto a = weak.lock();
-        if (a && !a->destroyed_) a->onAdClicked.raise();
+        if (a && !a->destroyed_)
+            a->onAdClicked.raise();
     });
     return true;
 }
@@ -280,12 +334,15 @@ bool AdNetwork::clickFullScreen() {
 bool AdNetwork::handlePointer(const AdPointer& p) {
     if (showing_) {
         const AdRect close = closeButton();
-        if (p.down) showing_->press = close.contains(p.x, p.y) ? Showing::Press::Close : Showing::Press::Picture;
+        if (p.down)
+            showing_->press = close.contains(p.x, p.y) ? Showing::Press::Close : Showing::Press::Picture;
         if (p.up) {
             const auto press = showing_->press;
             showing_->press = Showing::Press::None;
-            if (press == Showing::Press::Close && close.contains(p.x, p.y)) closeFullScreen();
-            else if (press == Showing::Press::Picture && !close.contains(p.x, p.y)) clickFullScreen();
+            if (press == Showing::Press::Close && close.contains(p.x, p.y))
+                closeFullScreen();
+            else if (press == Showing::Press::Picture && !close.contains(p.x, p.y))
+                clickFullScreen();
         }
         // While a full-screen advert is up the game sees no pointer at all.
         return p.down || p.up || p.held;
@@ -302,7 +359,8 @@ bool AdNetwork::handlePointer(const AdPointer& p) {
         }
     }
     auto pressed = pressedBanner_.lock();
-    if (!pressed) return false;
+    if (!pressed)
+        return false;
     captured = true;
     if (p.up) {
         pressedBanner_.reset();
@@ -310,7 +368,8 @@ bool AdNetwork::handlePointer(const AdPointer& p) {
             std::weak_ptr<BannerView> weak = pressed;
             post([weak] {
                 auto b = weak.lock();
-                if (b && !b->destroyed_) b->onAdClicked.raise();
+                if (b && !b->destroyed_)
+                    b->onAdClicked.raise();
             });
         }
     }
@@ -322,7 +381,8 @@ bool AdNetwork::handlePointer(const AdPointer& p) {
 bool AdNetwork::update(float dt, const AdPointer& pointer) {
     const bool captured = handlePointer(pointer);
 
-    if (showing_ && showing_->opened && showing_->ad->format_ == AdFormat::Rewarded && !showing_->rewardPaid) {
+    if (showing_ && showing_->opened && showing_->ad->format_ == AdFormat::Rewarded &&
+        !showing_->rewardPaid) {
         showing_->countdownLeft -= dt;
         if (showing_->countdownLeft <= 0.f) {
             showing_->countdownLeft = 0.f;
@@ -337,22 +397,27 @@ bool AdNetwork::update(float dt, const AdPointer& pointer) {
 
     // Loads that fall due complete in the order they were asked for.
     std::vector<PendingLoad> due;
-    for (auto& load : loads_) load.left -= dt;
-    auto split = std::stable_partition(loads_.begin(), loads_.end(), [](const PendingLoad& l) { return l.left > 0.f; });
+    for (auto& load : loads_)
+        load.left -= dt;
+    auto split = std::stable_partition(loads_.begin(), loads_.end(),
+                                       [](const PendingLoad& l) { return l.left > 0.f; });
     std::move(split, loads_.end(), std::back_inserter(due));
     loads_.erase(split, loads_.end());
-    for (auto& load : due) post(std::move(load.complete));
+    for (auto& load : due)
+        post(std::move(load.complete));
 
     deliver();
 
     // A banner that has just come on screen (its load delivered above, or shown again) records its
     // impression in the same frame.
     for (const auto& banner : std::vector<std::shared_ptr<BannerView>>(banners_)) {
-        if (!banner->isOnScreen() || banner->impressionRecorded_) continue;
+        if (!banner->isOnScreen() || banner->impressionRecorded_)
+            continue;
         banner->impressionRecorded_ = true;
         guarded([&] {
             banner->onAdImpressionRecorded.raise();
-            if (!banner->destroyed_) banner->onAdPaid.raise(AdValue{0, "USD"});
+            if (!banner->destroyed_)
+                banner->onAdPaid.raise(AdValue{0, "USD"});
         });
     }
     return captured;
@@ -361,7 +426,8 @@ bool AdNetwork::update(float dt, const AdPointer& pointer) {
 AdOverlay AdNetwork::overlay() const {
     AdOverlay out;
     for (const auto& banner : banners_) {
-        if (!banner->isOnScreen() || !banner->advert_) continue;
+        if (!banner->isOnScreen() || !banner->advert_)
+            continue;
         AdOverlay::Banner b;
         b.rect = bannerRect(*banner);
         b.picture = banner->advert_->picture;

@@ -59,7 +59,7 @@ struct AdOverlay {
         AdRect rect;
         std::string picture; // sprite resource path
         std::string title;
-        bool test = false;   // served to a test unit id: drawn with a "test" mark
+        bool test = false; // served to a test unit id: drawn with a "test" mark
     };
     struct FullScreen {
         AdFormat format = AdFormat::Interstitial;

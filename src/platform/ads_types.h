@@ -103,7 +103,8 @@ public:
     using Handler = std::function<void(Args...)>;
 
     AdEvent& operator+=(Handler handler) {
-        if (handler) handlers_.push_back(std::move(handler));
+        if (handler)
+            handlers_.push_back(std::move(handler));
         return *this;
     }
     std::size_t size() const { return handlers_.size(); }
@@ -112,7 +113,8 @@ public:
     // A handler may subscribe more while the event runs; those run from the next raise on.
     void raise(Args... args) const {
         const auto handlers = handlers_;
-        for (const auto& h : handlers) h(args...);
+        for (const auto& h : handlers)
+            h(args...);
     }
 
 private:

@@ -5,7 +5,6 @@
 namespace game {
 
 // Kept from the phone build's banner sizes; the banner controller does the work.
-class AdaptiveBanner : public engine::SceneScript {
-};
+class AdaptiveBanner : public engine::SceneScript {};
 
 } // namespace game

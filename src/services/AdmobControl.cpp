@@ -20,7 +20,8 @@ engine::ScriptClass<AdmobControl> reg("AdmobControl", [](auto& c) {
 } // namespace
 
 AdmobControl::AdmobControl()
-    : adUnitId_Android(ads::UnitId(ads::BannerUnitIdKey)), adUnitId_Iphone(ads::UnitId(ads::BannerUnitIdIphoneKey)) {}
+    : adUnitId_Android(ads::UnitId(ads::BannerUnitIdKey)),
+      adUnitId_Iphone(ads::UnitId(ads::BannerUnitIdIphoneKey)) {}
 
 AdmobControl::~AdmobControl() {
     published_.retire(this, _AdmobControl, detached_, [this] {
@@ -33,14 +34,18 @@ AdmobControl::~AdmobControl() {
     });
 }
 
-void AdmobControl::start() { LoadAd(); }
+void AdmobControl::start() {
+    LoadAd();
+}
 
 void AdmobControl::LoadAd() {
-    if (!_bannerView) CreateBannerView();
+    if (!_bannerView)
+        CreateBannerView();
     engine::AdRequest adRequest;
     engine::Log::info("Loading banner ad.");
     _bannerView->onBannerAdLoaded += [w = published_.weak()] {
-        if (auto* self = ads::Published<AdmobControl>::get(w)) self->HandleRewardBasedVideoLoaded();
+        if (auto* self = ads::Published<AdmobControl>::get(w))
+            self->HandleRewardBasedVideoLoaded();
     };
     _bannerView->loadAd(adRequest);
     _AdmobControl = this;
@@ -56,14 +61,16 @@ void AdmobControl::CreateBannerView() {
     auto& eng = engine::Engine::current();
     const int width = eng.screenWidth();
     const int height = eng.screenHeight();
-    const auto orientation = width > height ? engine::ScreenOrientation::Landscape : engine::ScreenOrientation::Portrait;
+    const auto orientation =
+        width > height ? engine::ScreenOrientation::Landscape : engine::ScreenOrientation::Portrait;
     const engine::AdSize adaptiveSize = engine::AdSize::anchoredAdaptive(orientation, width, height);
     const std::string unit = Debug ? ads::UnitId(ads::BannerTestUnitId) : adUnitId_Android;
     _bannerView = engine::BannerView::create(unit, adaptiveSize, engine::AdPosition::Bottom);
 }
 
 void AdmobControl::HandleRewardBasedVideoLoaded() {
-    if (_bannerView) _bannerView->show();
+    if (_bannerView)
+        _bannerView->show();
 }
 
 void AdmobControl::ListenToAdEvents() {
@@ -71,7 +78,8 @@ void AdmobControl::ListenToAdEvents() {
     _bannerView->onBannerAdLoaded += [view] {
         auto b = view.lock();
         const auto info = b ? b->getResponseInfo() : std::nullopt;
-        engine::Log::info("Banner view loaded an ad with response : " + (info ? info->toString() : std::string()));
+        engine::Log::info("Banner view loaded an ad with response : " +
+                          (info ? info->toString() : std::string()));
     };
     _bannerView->onBannerAdLoadFailed += [](const engine::AdError& error) {
         engine::Log::error("Banner view failed to load an ad with error : " + error.toString());
@@ -81,8 +89,10 @@ void AdmobControl::ListenToAdEvents() {
     };
     _bannerView->onAdImpressionRecorded += [] { engine::Log::info("Banner view recorded an impression."); };
     _bannerView->onAdClicked += [] { engine::Log::info("Banner view was clicked."); };
-    _bannerView->onAdFullScreenContentOpened += [] { engine::Log::info("Banner view full screen content opened."); };
-    _bannerView->onAdFullScreenContentClosed += [] { engine::Log::info("Banner view full screen content closed."); };
+    _bannerView->onAdFullScreenContentOpened +=
+        [] { engine::Log::info("Banner view full screen content opened."); };
+    _bannerView->onAdFullScreenContentClosed +=
+        [] { engine::Log::info("Banner view full screen content closed."); };
 }
 
 } // namespace game

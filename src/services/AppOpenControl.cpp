@@ -24,14 +24,16 @@ AppOpenControl::AppOpenControl() : AD_UNIT_ID(ads::UnitId(ads::AppOpenUnitIdKey)
 AppOpenControl::~AppOpenControl() {
     alive_.clear();
     if (unloadedSubscription_) {
-        if (auto* eng = engine::Engine::currentOrNull()) eng->scenes().unsubscribe(*unloadedSubscription_);
+        if (auto* eng = engine::Engine::currentOrNull())
+            eng->scenes().unsubscribe(*unloadedSubscription_);
     }
 }
 
 void AppOpenControl::start() {
     engine::Log::info("******* Start!!");
     unloadedSubscription_ = engine().scenes().onUnloaded([w = alive_.weak()](const std::string& scene) {
-        if (auto* self = ads::Published<AppOpenControl>::get(w)) self->SceneUnloaded(scene);
+        if (auto* self = ads::Published<AppOpenControl>::get(w))
+            self->SceneUnloaded(scene);
     });
     LoadAd();
     OAdmobTime.assign(1, '0'); // "0": no suppression
@@ -43,25 +45,32 @@ void AppOpenControl::onApplicationPause(bool paused) {
     line += " >- ";
     line += paused ? "True" : "False";
     engine::Log::info(line);
-    if (paused) return;
+    if (paused)
+        return;
     const std::int64_t stamp = ads::StampValue(OAdmobTime);
     const std::int64_t now = ads::StampValue(engine().device().nowStamp());
-    if (stamp < now) ShowAd();
+    if (stamp < now)
+        ShowAd();
 }
 
-void AppOpenControl::onDestroy() { DestroyAd(); }
+void AppOpenControl::onDestroy() {
+    DestroyAd();
+}
 
 void AppOpenControl::LoadAd() {
-    if (_appOpenAd) DestroyAd();
+    if (_appOpenAd)
+        DestroyAd();
     engine::Log::info("******* Loading app open ad.");
     engine::AdRequest adRequest;
-    if (AdmobControl::Debug) AD_UNIT_ID = ads::UnitId(ads::AppOpenTestUnitId);
+    if (AdmobControl::Debug)
+        AD_UNIT_ID = ads::UnitId(ads::AppOpenTestUnitId);
     engine::AppOpenAd::load(
         AD_UNIT_ID, adRequest,
         [w = alive_.weak()](std::shared_ptr<engine::AppOpenAd> ad, std::optional<engine::AdError> error) {
             auto* self = ads::Published<AppOpenControl>::get(w);
             if (error) {
-                engine::Log::error("******* App open ad failed to load an ad with error : " + error->toString());
+                engine::Log::error("******* App open ad failed to load an ad with error : " +
+                                   error->toString());
                 return;
             }
             if (!ad) {
@@ -75,7 +84,8 @@ void AppOpenControl::LoadAd() {
                 return;
             }
             const auto info = ad->getResponseInfo();
-            engine::Log::info("******* App open ad loaded with response : " + (info ? info->toString() : std::string()));
+            engine::Log::info("******* App open ad loaded with response : " +
+                              (info ? info->toString() : std::string()));
             self->_appOpenAd = ad;
             self->_expireTime = ads::AddSeconds(self->engine().device().now(), self->TIMEOUT.count());
             self->RegisterEventHandlers(ad);
@@ -84,7 +94,8 @@ void AppOpenControl::LoadAd() {
 
 void AppOpenControl::ShowAd() {
     const auto now = engine().device().now();
-    if (_appOpenAd && _appOpenAd->canShowAd() && _expireTime && ads::Ordinal(now) < ads::Ordinal(*_expireTime)) {
+    if (_appOpenAd && _appOpenAd->canShowAd() && _expireTime &&
+        ads::Ordinal(now) < ads::Ordinal(*_expireTime)) {
         engine::Log::info("******* Showing app open ad.");
         _appOpenAd->show();
     } else {
@@ -93,14 +104,16 @@ void AppOpenControl::ShowAd() {
 }
 
 void AppOpenControl::DestroyAd() {
-    if (!_appOpenAd) return;
+    if (!_appOpenAd)
+        return;
     engine::Log::info("******* Destroying app open ad.");
     _appOpenAd->destroy();
     _appOpenAd = nullptr;
 }
 
 void AppOpenControl::LogResponseInfo() {
-    if (!_appOpenAd) return;
+    if (!_appOpenAd)
+        return;
     const auto info = _appOpenAd->getResponseInfo();
     engine::Log::info(info ? info->toString() : std::string());
 }
@@ -112,7 +125,8 @@ void AppOpenControl::SceneUnloaded(const std::string& scene) {
 
 void AppOpenControl::OnAppStateChanged(engine::AppState state) {
     engine::Log::info(std::string("******* App State changed to : ") + engine::appStateName(state));
-    if (state == engine::AppState::Foreground) ShowAd();
+    if (state == engine::AppState::Foreground)
+        ShowAd();
 }
 
 void AppOpenControl::RegisterEventHandlers(const std::shared_ptr<engine::AppOpenAd>& ad) {
@@ -121,10 +135,13 @@ void AppOpenControl::RegisterEventHandlers(const std::shared_ptr<engine::AppOpen
     };
     ad->onAdImpressionRecorded += [] { engine::Log::info("******* App open ad recorded an impression."); };
     ad->onAdClicked += [] { engine::Log::info("******* App open ad was clicked."); };
-    ad->onAdFullScreenContentOpened += [] { engine::Log::info("******* App open ad full screen content opened."); };
-    ad->onAdFullScreenContentClosed += [] { engine::Log::info("******* App open ad full screen content closed."); };
+    ad->onAdFullScreenContentOpened +=
+        [] { engine::Log::info("******* App open ad full screen content opened."); };
+    ad->onAdFullScreenContentClosed +=
+        [] { engine::Log::info("******* App open ad full screen content closed."); };
     ad->onAdFullScreenContentFailed += [](const engine::AdError& error) {
-        engine::Log::error("******* App open ad failed to open full screen content with error : " + error.toString());
+        engine::Log::error("******* App open ad failed to open full screen content with error : " +
+                           error.toString());
     };
 }
 

@@ -37,7 +37,9 @@ InterstitialControl::~InterstitialControl() {
     });
 }
 
-void InterstitialControl::Start2() { LoadAd(); }
+void InterstitialControl::Start2() {
+    LoadAd();
+}
 
 void InterstitialControl::LoadAd() {
     try {
@@ -47,19 +49,21 @@ void InterstitialControl::LoadAd() {
             _interstitialAd = nullptr;
         }
         engine::Log::info("******** Loading interstitial ad.");
-        if (AdmobControl::Debug) adUnitId = ads::UnitId(ads::InterstitialTestUnitId);
+        if (AdmobControl::Debug)
+            adUnitId = ads::UnitId(ads::InterstitialTestUnitId);
         engine::AdRequest adRequest;
         engine::InterstitialAd::load(
             adUnitId, adRequest,
-            [w = published_.weak()](std::shared_ptr<engine::InterstitialAd> ad, std::optional<engine::AdError> error) {
+            [w = published_.weak()](std::shared_ptr<engine::InterstitialAd> ad,
+                                    std::optional<engine::AdError> error) {
                 if (error) {
                     engine::Log::error("******** Interstitial ad failed to load an ad with error : " +
                                        error->toString());
                     return;
                 }
                 if (!ad) {
-                    engine::Log::error(
-                        "******** Unexpected error: Interstitial load event fired with null ad and null error.");
+                    engine::Log::error("******** Unexpected error: Interstitial load event fired with null "
+                                       "ad and null error.");
                     return;
                 }
                 auto* self = Self::get(w);
@@ -97,7 +101,8 @@ void InterstitialControl::Open2(const std::string& nxtScene) {
     NextAct = nullptr;
     NextScene = nxtScene;
     try {
-        if (!ShowAd()) LoadNextScene();
+        if (!ShowAd())
+            LoadNextScene();
     } catch (...) {
         LoadNextScene();
     }
@@ -107,7 +112,8 @@ void InterstitialControl::Open3(std::function<void()> act) {
     NextScene = std::nullopt;
     NextAct = std::move(act);
     try {
-        if (!ShowAd()) runNextAct();
+        if (!ShowAd())
+            runNextAct();
     } catch (...) {
         runNextAct();
     }
@@ -115,7 +121,8 @@ void InterstitialControl::Open3(std::function<void()> act) {
 
 // A copy runs: the action may hand this controller a new one while it runs.
 void InterstitialControl::runNextAct() {
-    if (!NextAct) return;
+    if (!NextAct)
+        return;
     const std::function<void()> act = NextAct;
     act();
 }
@@ -126,14 +133,16 @@ void InterstitialControl::LoadNextScene() {
     const auto w = published_.weak();
     runNextAct();
     InterstitialControl* self = Self::get(w);
-    if (!self) return;
+    if (!self)
+        return;
     engine::Log::info("(AdmobI)次のシーン >- " + self->NextScene.value_or(std::string()));
     if (self->NextScene && !self->NextScene->empty()) {
         const std::string scene = *self->NextScene;
         engine::Engine::current().scenes().load(scene);
     }
     self = Self::get(w);
-    if (!self) return;
+    if (!self)
+        return;
     try {
         self->LoadAd();
     } catch (...) {
@@ -141,30 +150,36 @@ void InterstitialControl::LoadNextScene() {
 }
 
 void InterstitialControl::LogResponseInfo() {
-    if (!_interstitialAd) return;
+    if (!_interstitialAd)
+        return;
     const auto info = _interstitialAd->getResponseInfo();
     engine::Log::info(info ? info->toString() : std::string());
 }
 
-void InterstitialControl::SceneUnloaded(const std::string& scene) { engine::Log::info(scene); }
+void InterstitialControl::SceneUnloaded(const std::string& scene) {
+    engine::Log::info(scene);
+}
 
 void InterstitialControl::RegisterEventHandlers(const std::shared_ptr<engine::InterstitialAd>& ad) {
     ad->onAdPaid += [](const engine::AdValue& v) {
-        engine::Log::info("******** Interstitial ad paid " + std::to_string(v.value) + " " + v.currencyCode + ".");
+        engine::Log::info("******** Interstitial ad paid " + std::to_string(v.value) + " " + v.currencyCode +
+                          ".");
     };
-    ad->onAdImpressionRecorded += [] { engine::Log::info("******** Interstitial ad recorded an impression."); };
+    ad->onAdImpressionRecorded +=
+        [] { engine::Log::info("******** Interstitial ad recorded an impression."); };
     ad->onAdClicked += [] { engine::Log::info("******** Interstitial ad was clicked."); };
-    ad->onAdFullScreenContentOpened += [] {
-        engine::Log::info("******** Interstitial ad full screen content opened.");
-    };
+    ad->onAdFullScreenContentOpened +=
+        [] { engine::Log::info("******** Interstitial ad full screen content opened."); };
     ad->onAdFullScreenContentClosed += [w = published_.weak()] {
         engine::Log::info("******** Interstitial ad full screen content closed.");
-        if (auto* self = Self::get(w)) self->LoadNextScene();
+        if (auto* self = Self::get(w))
+            self->LoadNextScene();
     };
     ad->onAdFullScreenContentFailed += [w = published_.weak()](const engine::AdError& error) {
         engine::Log::error("******** Interstitial ad failed to open full screen content with error : " +
                            error.toString());
-        if (auto* self = Self::get(w)) self->LoadNextScene();
+        if (auto* self = Self::get(w))
+            self->LoadNextScene();
     };
 }
 

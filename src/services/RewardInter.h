@@ -5,7 +5,6 @@
 namespace game {
 
 // Kept from a rewarded-interstitial trial; RewordControl does the work.
-class RewardInter : public engine::SceneScript {
-};
+class RewardInter : public engine::SceneScript {};
 
 } // namespace game

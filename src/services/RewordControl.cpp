@@ -44,7 +44,9 @@ RewordControl::~RewordControl() {
     });
 }
 
-void RewordControl::start() { LoadAd(); }
+void RewordControl::start() {
+    LoadAd();
+}
 
 void RewordControl::LoadAd() {
     if (_rewardedAd) {
@@ -53,17 +55,20 @@ void RewordControl::LoadAd() {
         _rewardedAd = nullptr;
     }
     engine::Log::info("Loading rewarded ad.");
-    if (AdmobControl::Debug) adUnitId = ads::UnitId(ads::RewardedTestUnitId);
+    if (AdmobControl::Debug)
+        adUnitId = ads::UnitId(ads::RewardedTestUnitId);
     engine::AdRequest adRequest;
     engine::RewardedAd::load(
         adUnitId, adRequest,
-        [w = published_.weak()](std::shared_ptr<engine::RewardedAd> ad, std::optional<engine::AdError> error) {
+        [w = published_.weak()](std::shared_ptr<engine::RewardedAd> ad,
+                                std::optional<engine::AdError> error) {
             if (error) {
                 engine::Log::error("Rewarded ad failed to load an ad with error : " + error->toString());
                 return;
             }
             if (!ad) {
-                engine::Log::error("Unexpected error: Rewarded load event fired with null ad and null error.");
+                engine::Log::error(
+                    "Unexpected error: Rewarded load event fired with null ad and null error.");
                 return;
             }
             auto* self = Self::get(w);
@@ -72,21 +77,25 @@ void RewordControl::LoadAd() {
                 return;
             }
             const auto info = ad->getResponseInfo();
-            engine::Log::info("Rewarded ad loaded with response : " + (info ? info->toString() : std::string()));
+            engine::Log::info("Rewarded ad loaded with response : " +
+                              (info ? info->toString() : std::string()));
             self->_rewardedAd = ad;
             self->RegisterEventHandlers(ad);
         });
     _RewordControl = this;
 }
 
-void RewordControl::RewardStart() { ShowAd(); }
+void RewordControl::RewardStart() {
+    ShowAd();
+}
 
 void RewordControl::ShowAd() {
     try {
         if (_rewardedAd && _rewardedAd->canShowAd()) {
             engine::Log::info("Showing rewarded ad.");
             _rewardedAd->show([w = published_.weak()](const engine::Reward& reward) {
-                if (auto* self = Self::get(w)) self->GrantReward(reward);
+                if (auto* self = Self::get(w))
+                    self->GrantReward(reward);
             });
         } else {
             engine::Log::error("Rewarded ad is not ready yet.");
@@ -96,7 +105,8 @@ void RewordControl::ShowAd() {
 }
 
 void RewordControl::GrantReward(const engine::Reward& reward) {
-    engine::Log::info("Rewarded ad granted a reward: " + ads::FormatAmount(reward.amount) + " " + reward.type);
+    engine::Log::info("Rewarded ad granted a reward: " + ads::FormatAmount(reward.amount) + " " +
+                      reward.type);
     AppOpenControl::OAdmobTime = ads::StampFromNow(60);
     const auto w = published_.weak();
     // A copy: the routine may register another callback while it runs.
@@ -105,16 +115,20 @@ void RewordControl::GrantReward(const engine::Reward& reward) {
         callback();
     }
     // The callback may have taken this controller's node away; its stand-in loads the next advert.
-    if (auto* self = Self::get(w)) self->LoadAd();
+    if (auto* self = Self::get(w))
+        self->LoadAd();
 }
 
 void RewordControl::LogResponseInfo() {
-    if (!_rewardedAd) return;
+    if (!_rewardedAd)
+        return;
     const auto info = _rewardedAd->getResponseInfo();
     engine::Log::info(info ? info->toString() : std::string());
 }
 
-void RewordControl::SceneUnloaded(const std::string& scene) { engine::Log::info(scene); }
+void RewordControl::SceneUnloaded(const std::string& scene) {
+    engine::Log::info(scene);
+}
 
 void RewordControl::RegisterEventHandlers(const std::shared_ptr<engine::RewardedAd>& ad) {
     ad->onAdPaid += [](const engine::AdValue& v) {

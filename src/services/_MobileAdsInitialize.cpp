@@ -9,7 +9,8 @@ namespace game {
 bool _MobileAdsInitialize::Starting = false;
 
 namespace {
-engine::ScriptClass<_MobileAdsInitialize> reg("_MobileAdsInitialize", [](auto& c) { c.template base<Base>(); });
+engine::ScriptClass<_MobileAdsInitialize> reg("_MobileAdsInitialize",
+                                              [](auto& c) { c.template base<Base>(); });
 } // namespace
 
 void _MobileAdsInitialize::Start2() {
@@ -18,9 +19,11 @@ void _MobileAdsInitialize::Start2() {
             service->start([](const engine::InitializationStatus&) {
                 // Set only once the service says it has started, as every later request relies on it.
                 engine::RequestConfiguration requestConfiguration;
-                requestConfiguration.tagForChildDirectedTreatment = engine::TagForChildDirectedTreatment::True;
+                requestConfiguration.tagForChildDirectedTreatment =
+                    engine::TagForChildDirectedTreatment::True;
                 requestConfiguration.maxAdContentRating = engine::MaxAdContentRating::G;
-                if (auto* s = engine::AdService::current()) s->setRequestConfiguration(requestConfiguration);
+                if (auto* s = engine::AdService::current())
+                    s->setRequestConfiguration(requestConfiguration);
             });
         }
         Node banner = Copy("_Admob/AmobBanner");
@@ -30,7 +33,8 @@ void _MobileAdsInitialize::Start2() {
     } else {
         try {
             AdmobControl* control = AdmobControl::_AdmobControl;
-            if (control && control->_bannerView) control->_bannerView->show();
+            if (control && control->_bannerView)
+                control->_bannerView->show();
         } catch (...) {
         }
     }

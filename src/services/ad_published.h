@@ -27,7 +27,8 @@ public:
     // cell is cleared and handlers do nothing from now on.
     template <class MakeCopy> void retire(T* self, T*& published, bool detached, MakeCopy makeCopy) {
         if (detached || published != self) {
-            if (published == self) published = nullptr;
+            if (published == self)
+                published = nullptr;
             *cell_ = nullptr;
             return;
         }

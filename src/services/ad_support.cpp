@@ -34,7 +34,8 @@ std::string builtIn(std::string_view key) {
         {RewardedTestUnitId, AdService::testUnitId(AdFormat::Rewarded)},
     };
     for (const auto& e : table)
-        if (key == e.key) return e.value;
+        if (key == e.key)
+            return e.value;
     return {};
 }
 
@@ -43,20 +44,23 @@ std::string builtIn(std::string_view key) {
 std::string UnitId(std::string_view key) {
     const std::string def = builtIn(key);
     auto* engine = engine::Engine::currentOrNull();
-    if (!engine) return def;
+    if (!engine)
+        return def;
     return engine->prefs().getString(key, def);
 }
 
 std::int64_t Ordinal(const engine::LocalDateTime& t) {
     using namespace std::chrono;
-    const sys_days day = year_month_day{year{t.year}, month{unsigned(t.month)}, std::chrono::day{unsigned(t.day)}};
+    const sys_days day =
+        year_month_day{year{t.year}, month{unsigned(t.month)}, std::chrono::day{unsigned(t.day)}};
     const std::int64_t days = day.time_since_epoch().count();
     return ((days * 24 + t.hour) * 60 + t.minute) * 60000LL + t.second * 1000LL + t.millisecond;
 }
 
 engine::LocalDateTime AddSeconds(const engine::LocalDateTime& t, std::int64_t seconds) {
     using namespace std::chrono;
-    const sys_days day = year_month_day{year{t.year}, month{unsigned(t.month)}, std::chrono::day{unsigned(t.day)}};
+    const sys_days day =
+        year_month_day{year{t.year}, month{unsigned(t.month)}, std::chrono::day{unsigned(t.day)}};
     const std::int64_t total = std::int64_t(t.hour) * 3600 + t.minute * 60 + t.second + seconds;
     std::int64_t dayShift = total / 86400;
     std::int64_t rest = total % 86400;
@@ -85,7 +89,8 @@ std::int64_t StampValue(const std::string& stamp) {
     const char* b = stamp.data();
     const char* e = b + stamp.size();
     auto [p, ec] = std::from_chars(b, e, v);
-    if (ec != std::errc() || p != e) throw std::invalid_argument("not a time stamp: \"" + stamp + "\"");
+    if (ec != std::errc() || p != e)
+        throw std::invalid_argument("not a time stamp: \"" + stamp + "\"");
     return v;
 }
 
@@ -98,8 +103,10 @@ std::string FormatAmount(double value) {
     const std::string sep = engine ? engine->device().decimalSeparator() : ".";
     std::string out;
     for (const char* c = buf; c != (ec == std::errc() ? p : buf); ++c) {
-        if (*c == '.') out += sep;
-        else out += *c;
+        if (*c == '.')
+            out += sep;
+        else
+            out += *c;
     }
     return out;
 }

@@ -31,7 +31,8 @@ TEST_F(BoundTest, ZeroForceDropsTwiceByATenthThenSettlesCallsBackAndGoesAtItsTim
         frames(1, 0.02f);
         auto* rb = bug->get<engine::Rigidbody2D>();
         const bool still = rb->gravityScale == 0.f;
-        if (still && !wasStill) landings.push_back(bug->position().y);
+        if (still && !wasStill)
+            landings.push_back(bug->position().y);
         wasStill = still;
         lastY = bug->position().y;
         EXPECT_FLOAT_EQ(bug->position().x, 0.f);

@@ -38,7 +38,8 @@ protected:
     }
     // The frame on the picture now, by name; "-" once the node is gone.
     std::string shown() const {
-        if (!node) return "-";
+        if (!node)
+            return "-";
         return image->sprite ? image->sprite->name : "none";
     }
     std::vector<std::string> tickAndRecord(int ticks) {

@@ -27,7 +27,8 @@ TEST(ButtonStateEdges, EachEdgeOnceAndOnlyFromItsOwnChange) {
     };
     for (const auto& c : cases) {
         ButtonState s;
-        for (char op : c.ops) op == 'd' ? s.OnPointerDown() : s.OnPointerUp();
+        for (char op : c.ops)
+            op == 'd' ? s.OnPointerDown() : s.OnPointerUp();
         EXPECT_EQ(s.IsPressed(), c.pressed) << c.name;
         EXPECT_EQ(s.IsDown(), c.down1) << c.name;
         EXPECT_EQ(s.IsDown(), c.down2) << c.name;

@@ -25,9 +25,9 @@ TEST_F(ScaleTest, ScaleUpTwiceWithinItsTimeStaysAtOnePopAndRestoresAfterTheFirst
     frames(2, 0.125f);
     s.ScaleUp();
     EXPECT_FLOAT_EQ(sx(), 2.4f); // from the start scale, not 2.88
-    frames(3, 0.125f);            // 0.625 s after the first pop
+    frames(3, 0.125f);           // 0.625 s after the first pop
     EXPECT_FLOAT_EQ(sx(), 2.4f);
-    frames(1, 0.125f);            // 0.75 s: the first pop's restore has run
+    frames(1, 0.125f); // 0.75 s: the first pop's restore has run
     EXPECT_FLOAT_EQ(sx(), 2.f);
     EXPECT_FLOAT_EQ(n->localScale().z, 0.f);
 }
@@ -51,7 +51,8 @@ TEST_F(ScaleTest, OnStartWhileGrownGrowsFromThereForOneStep) {
     step();
     const std::vector<float> want{1.2f, 1.44f, 1.f, 1.2f, 1.f, 1.f};
     ASSERT_EQ(steps.size(), want.size());
-    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(steps[i], want[i], 1e-5f) << i;
+    for (std::size_t i = 0; i < want.size(); ++i)
+        EXPECT_NEAR(steps[i], want[i], 1e-5f) << i;
 }
 
 } // namespace

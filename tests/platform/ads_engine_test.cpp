@@ -3,8 +3,8 @@
 #include "platform/ads_banner.h"
 #include "platform/ads_fullscreen.h"
 #include "platform/ads_service.h"
-#include "platform/prefs_store.h"
 #include "platform/engine_fixture.h"
+#include "platform/prefs_store.h"
 
 namespace {
 
@@ -12,9 +12,7 @@ using namespace engine;
 
 struct AdWatcher : SceneScript {
     std::vector<std::string>* seen = nullptr;
-    void update() override {
-        seen->push_back(engine().input().buttonDown() ? "update(pointer)" : "update");
-    }
+    void update() override { seen->push_back(engine().input().buttonDown() ? "update(pointer)" : "update"); }
     void onApplicationPause(bool paused) override { seen->push_back(paused ? "paused" : "resumed"); }
 };
 

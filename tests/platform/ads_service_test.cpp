@@ -48,7 +48,8 @@ protected:
     // Frames of 0.1 s without pointer use; answers whether any frame took the pointer.
     bool frames(int n, AdPointer p = {}) {
         bool captured = false;
-        for (int i = 0; i < n; ++i) captured |= service.update(0.1f, p);
+        for (int i = 0; i < n; ++i)
+            captured |= service.update(0.1f, p);
         return captured;
     }
 
@@ -58,9 +59,8 @@ protected:
         ad.onAdPaid += [this, name](const AdValue&) { events.push_back(name + " paid"); };
         ad.onAdClicked += [this, name] { events.push_back(name + " clicked"); };
         ad.onAdFullScreenContentClosed += [this, name] { events.push_back(name + " closed"); };
-        ad.onAdFullScreenContentFailed += [this, name](const AdError& e) {
-            events.push_back(name + " failed " + std::to_string(e.code));
-        };
+        ad.onAdFullScreenContentFailed +=
+            [this, name](const AdError& e) { events.push_back(name + " failed " + std::to_string(e.code)); };
     }
 
     std::shared_ptr<RewardedAd> loadRewarded(const std::string& unit = "live-rewarded") {
@@ -70,7 +70,8 @@ protected:
             got = ad;
         });
         frames(6);
-        if (!got) ADD_FAILURE() << "no rewarded advert loaded";
+        if (!got)
+            ADD_FAILURE() << "no rewarded advert loaded";
         return got;
     }
 };
@@ -89,11 +90,12 @@ TEST_F(AdServiceTest, LoadCompletesAfterTheDelayOfFrameTime) {
     host.settings["AdsLoadDelay"] = "0.35";
     std::shared_ptr<InterstitialAd> got;
     int calls = 0;
-    InterstitialAd::load("live", AdRequest{}, [&](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> e) {
-        ++calls;
-        got = ad;
-        EXPECT_FALSE(e);
-    });
+    InterstitialAd::load("live", AdRequest{},
+                         [&](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> e) {
+                             ++calls;
+                             got = ad;
+                             EXPECT_FALSE(e);
+                         });
     frames(3);
     EXPECT_EQ(calls, 0);
     frames(1);
@@ -114,9 +116,12 @@ TEST_F(AdServiceTest, FailureSettingsPickTheirFormats) {
         bool fails;
     };
     const Case cases[] = {
-        {"all", AdFormat::Interstitial, true},   {"1", AdFormat::Rewarded, true},
-        {"rewarded", AdFormat::Rewarded, true}, {"rewarded", AdFormat::Interstitial, false},
-        {"banner, app_open", AdFormat::AppOpen, true}, {"0", AdFormat::AppOpen, false},
+        {"all", AdFormat::Interstitial, true},
+        {"1", AdFormat::Rewarded, true},
+        {"rewarded", AdFormat::Rewarded, true},
+        {"rewarded", AdFormat::Interstitial, false},
+        {"banner, app_open", AdFormat::AppOpen, true},
+        {"0", AdFormat::AppOpen, false},
         {"", AdFormat::Rewarded, false},
     };
     for (const auto& c : cases) {
@@ -127,9 +132,12 @@ TEST_F(AdServiceTest, FailureSettingsPickTheirFormats) {
             error = e;
             gotAd = ad != nullptr;
         };
-        if (c.format == AdFormat::Interstitial) InterstitialAd::load("u", {}, done);
-        if (c.format == AdFormat::Rewarded) RewardedAd::load("u", {}, done);
-        if (c.format == AdFormat::AppOpen) AppOpenAd::load("u", {}, done);
+        if (c.format == AdFormat::Interstitial)
+            InterstitialAd::load("u", {}, done);
+        if (c.format == AdFormat::Rewarded)
+            RewardedAd::load("u", {}, done);
+        if (c.format == AdFormat::AppOpen)
+            AppOpenAd::load("u", {}, done);
         frames(6);
         EXPECT_EQ(error.has_value(), c.fails) << c.failLoad;
         EXPECT_EQ(gotAd, !c.fails) << c.failLoad;
@@ -249,7 +257,8 @@ TEST_F(AdServiceTest, OnlyOneFullScreenAdvertAtATime) {
     first->show(nullptr);
     second->show(nullptr);
     frames(1);
-    EXPECT_EQ(events, (std::vector<std::string>{"second failed " + std::to_string(ad_error::AnotherAdShowing)}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"second failed " + std::to_string(ad_error::AnotherAdShowing)}));
 }
 
 TEST_F(AdServiceTest, BannerStaysAlongTheBottomAndTakesOnlyItsOwnTaps) {
@@ -305,7 +314,8 @@ TEST(AdServiceLifetime, AdvertsOutlivingTheirServiceDoNothing) {
         AdService service(host);
         service.setCatalogue(houseAdverts());
         InterstitialAd::load("u", {}, [&](auto a, auto) { ad = a; });
-        for (int i = 0; i < 6; ++i) service.update(0.1f, {});
+        for (int i = 0; i < 6; ++i)
+            service.update(0.1f, {});
     }
     ASSERT_TRUE(ad);
     EXPECT_FALSE(ad->canShowAd());
@@ -338,7 +348,8 @@ TEST(AdCatalogueParse, ShippedHouseAdvertsServeEveryFormatWithPicturesThatExist)
         EXPECT_TRUE(c.next(f).has_value()) << adFormatName(f);
     for (const auto& ad : c.adverts()) {
         const auto base = assets / ad.picture;
-        EXPECT_TRUE(std::filesystem::exists(base.string() + ".svg") || std::filesystem::exists(base.string() + ".png"))
+        EXPECT_TRUE(std::filesystem::exists(base.string() + ".svg") ||
+                    std::filesystem::exists(base.string() + ".png"))
             << ad.picture;
     }
 }

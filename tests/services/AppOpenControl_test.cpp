@@ -57,7 +57,8 @@ TEST_F(AppOpen, HeldAdvertExpiresFourHoursAfterItsLoad) {
         resume();
         const auto lines = linesFrom(from);
         ASSERT_GE(lines.size(), 2u);
-        EXPECT_EQ(lines[1], k.shown ? "******* Showing app open ad." : "******* App open ad is not ready yet.")
+        EXPECT_EQ(lines[1],
+                  k.shown ? "******* Showing app open ad." : "******* App open ad is not ready yet.")
             << k.secondsAfterLoad;
         EXPECT_EQ(ads().fullScreenShowing(), k.shown) << k.secondsAfterLoad;
     }
@@ -115,7 +116,8 @@ TEST_F(AppOpen, ShownAdvertClosesWithTheGameResumingAndCannotShowAgain) {
     // The service's resume after the close asks again, and the spent advert is not shown twice.
     EXPECT_EQ(linesWith(from, {"*******", "****"}),
               (std::vector<std::string>{"******* App open ad full screen content closed.",
-                                        "**** OnApplicationPause >- False", "******* App open ad is not ready yet."}));
+                                        "**** OnApplicationPause >- False",
+                                        "******* App open ad is not ready yet."}));
 }
 
 TEST_F(AppOpen, DebugLoadsTheTestUnit) {

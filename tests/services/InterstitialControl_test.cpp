@@ -75,7 +75,8 @@ TEST_F(Interstitial, AdvertThatFailsToOpenStillChangesScene) {
     const auto lines = adLines(from);
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], "******** Showing interstitial ad.");
-    EXPECT_EQ(lines[1].rfind("******** Interstitial ad failed to open full screen content with error : ", 0), 0u);
+    EXPECT_EQ(lines[1].rfind("******** Interstitial ad failed to open full screen content with error : ", 0),
+              0u);
     EXPECT_EQ(lines[2], "(AdmobI)次のシーン >- test_ads_b");
 }
 

@@ -18,7 +18,8 @@ protected:
     // The offering scene's side of the contract: take the published controller, register, start.
     void offer(std::function<void()> routine) {
         RewordControl* c = RewordControl::_RewordControl;
-        if (!c || !c->adStart) return;
+        if (!c || !c->adStart)
+            return;
         c->_RewardCallback = std::move(routine);
         c->RewardStart();
     }

@@ -4,8 +4,8 @@
 
 namespace {
 
-using game::AdmobControl;
 using game::_MobileAdsInitialize;
+using game::AdmobControl;
 
 class MobileAds : public testsupport::AdsGameTest {
 protected:
@@ -17,7 +17,8 @@ protected:
     int rootsNamed(const std::string& name) const {
         int count = 0;
         for (const auto& n : eng->sceneRoots())
-            if (n && n->name() == name) ++count;
+            if (n && n->name() == name)
+                ++count;
         return count;
     }
 };
@@ -33,7 +34,8 @@ TEST_F(MobileAds, FirstStartStartsTheServicePlacesTheBannerAndTheAdvertNodes) {
     EXPECT_EQ(rootsNamed("AdmobStageObj"), 1);
     ASSERT_TRUE(AdmobControl::_AdmobControl);
     ASSERT_TRUE(AdmobControl::_AdmobControl->_bannerView);
-    EXPECT_EQ(AdmobControl::_AdmobControl->_bannerView->unitId(), game::ads::UnitId(game::ads::BannerUnitIdKey));
+    EXPECT_EQ(AdmobControl::_AdmobControl->_bannerView->unitId(),
+              game::ads::UnitId(game::ads::BannerUnitIdKey));
     EXPECT_EQ(ads().overlay().banners.size(), 1u);
     EXPECT_TRUE(game::InterstitialControl::_InterstitialControl);
     EXPECT_TRUE(game::RewordControl::_RewordControl);
@@ -55,7 +57,8 @@ TEST_F(MobileAds, LaterStartsOnlyShowTheBannerAgainAlsoAfterItsNodeHasGone) {
     EXPECT_EQ(rootsNamed("AdmobStageObj"), 0);
     EXPECT_TRUE(banner->isVisible());
     EXPECT_EQ(AdmobControl::_AdmobControl->_bannerView, banner);
-    for (const auto& line : linesFrom(from)) EXPECT_EQ(line.find("banner"), std::string::npos) << line;
+    for (const auto& line : linesFrom(from))
+        EXPECT_EQ(line.find("banner"), std::string::npos) << line;
 }
 
 TEST_F(MobileAds, LaterStartWithoutABannerControllerIsQuiet) {
@@ -81,7 +84,8 @@ TEST_F(MobileAds, DebugPutsTheBannerOnTheTestUnit) {
     startUp();
     AdmobControl::Debug = false;
     ASSERT_TRUE(AdmobControl::_AdmobControl && AdmobControl::_AdmobControl->_bannerView);
-    EXPECT_EQ(AdmobControl::_AdmobControl->_bannerView->unitId(), game::ads::UnitId(game::ads::BannerTestUnitId));
+    EXPECT_EQ(AdmobControl::_AdmobControl->_bannerView->unitId(),
+              game::ads::UnitId(game::ads::BannerTestUnitId));
     ASSERT_EQ(ads().overlay().banners.size(), 1u);
     EXPECT_TRUE(ads().overlay().banners[0].test);
 }

@@ -61,7 +61,8 @@ protected:
     }
 
     void frames(int n, float dt = 0.1f) {
-        for (int i = 0; i < n; ++i) eng->step(dt);
+        for (int i = 0; i < n; ++i)
+            eng->step(dt);
     }
     engine::Node make(const std::string& templatePath) {
         return eng->instantiate(eng->resources().loadTemplate(templatePath));
@@ -71,7 +72,8 @@ protected:
     // The captured lines from index `from` on, texts only.
     std::vector<std::string> linesFrom(std::size_t from) const {
         auto all = log.texts();
-        if (from > all.size()) from = all.size();
+        if (from > all.size())
+            from = all.size();
         return {all.begin() + static_cast<long>(from), all.end()};
     }
     std::size_t mark() const { return log.texts().size(); }
@@ -79,13 +81,15 @@ protected:
     std::vector<std::string> linesWith(std::size_t from, const std::vector<std::string>& markers) const {
         std::vector<std::string> out;
         for (const auto& l : linesFrom(from))
-            if (std::any_of(markers.begin(), markers.end(), [&](const std::string& m) { return l.find(m) != std::string::npos; }))
+            if (std::any_of(markers.begin(), markers.end(),
+                            [&](const std::string& m) { return l.find(m) != std::string::npos; }))
                 out.push_back(l);
         return out;
     }
     bool logged(engine::LogLevel level, const std::string& text) const {
         for (const auto& l : log.lines())
-            if (l.level == level && l.text == text) return true;
+            if (l.level == level && l.text == text)
+                return true;
         return false;
     }
 

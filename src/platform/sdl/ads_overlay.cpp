@@ -33,7 +33,8 @@ void picture(Engine& engine, RenderList& list, const std::string& path, const Pi
     } catch (const std::exception&) {
         sprite = nullptr;
     }
-    if (!sprite || !sprite->texture) return;
+    if (!sprite || !sprite->texture)
+        return;
     const float pw = std::max(1.f, sprite->rect.width);
     const float ph = std::max(1.f, sprite->rect.height);
     const float scale = std::min(box.w / pw, box.h / ph);
@@ -43,8 +44,8 @@ void picture(Engine& engine, RenderList& list, const std::string& path, const Pi
     const float tw = std::max(1, sprite->texture->width);
     const float th = std::max(1, sprite->texture->height);
     // Sprite rects are y up; the draw source is top-down.
-    c.image.source = {sprite->rect.x / tw, 1.f - (sprite->rect.y + sprite->rect.height) / th, sprite->rect.width / tw,
-                      sprite->rect.height / th};
+    c.image.source = {sprite->rect.x / tw, 1.f - (sprite->rect.y + sprite->rect.height) / th,
+                      sprite->rect.width / tw, sprite->rect.height / th};
     c.image.center = {box.x + box.w / 2, box.y + box.h / 2};
     c.image.size = {pw * scale, ph * scale};
     c.image.color = Color::white();
@@ -56,7 +57,8 @@ std::vector<std::string> fontFiles(Engine& engine) {
     try {
         if (FontPtr font = engine.resources().loadFont("Font/Arial")) {
             files.push_back(font->file.string());
-            for (const auto& f : font->fallbacks) files.push_back(f.string());
+            for (const auto& f : font->fallbacks)
+                files.push_back(f.string());
         }
     } catch (const std::exception&) {
     }
@@ -91,14 +93,17 @@ void appendAdOverlay(Engine& engine, const AdOverlay& overlay, RenderList& list)
         const PixelRect strip = toPixels(banner.rect, vp);
         quad(list, strip, Color(0.08f, 0.08f, 0.1f, 1.f));
         picture(engine, list, banner.picture, strip);
-        if (banner.test) testMark(engine, list, strip);
+        if (banner.test)
+            testMark(engine, list, strip);
     }
-    if (!overlay.fullScreen) return;
+    if (!overlay.fullScreen)
+        return;
     const auto& f = *overlay.fullScreen;
     quad(list, vp, Color(0.02f, 0.02f, 0.03f, 1.f));
     picture(engine, list, f.picture, vp);
     // Bottom left: the top holds the close button and the countdown.
-    if (f.test) testMark(engine, list, PixelRect{vp.x, vp.y + vp.h * 0.93f, vp.w, vp.h * 0.06f});
+    if (f.test)
+        testMark(engine, list, PixelRect{vp.x, vp.y + vp.h * 0.93f, vp.w, vp.h * 0.06f});
 
     // The rewarded countdown: a bar along the top that fills while the viewer watches, green once
     // the reward is earned.
@@ -108,9 +113,11 @@ void appendAdOverlay(Engine& engine, const AdOverlay& overlay, RenderList& list)
         const float done = std::clamp(1.f - f.countdownLeft / f.countdownTotal, 0.f, 1.f);
         PixelRect fill = bar;
         fill.w = bar.w * done;
-        if (fill.w > 0) quad(list, fill, f.rewardEarned ? Color(0.3f, 0.85f, 0.35f, 1.f) : Color::white());
+        if (fill.w > 0)
+            quad(list, fill, f.rewardEarned ? Color(0.3f, 0.85f, 0.35f, 1.f) : Color::white());
         const int secondsLeft = static_cast<int>(std::ceil(f.countdownLeft));
-        const std::string text = f.rewardEarned ? "Reward earned" : "Reward in " + std::to_string(secondsLeft) + " s";
+        const std::string text =
+            f.rewardEarned ? "Reward earned" : "Reward in " + std::to_string(secondsLeft) + " s";
         label(engine, list, text, PixelRect{bar.x, bar.y + bar.h * 1.5f, bar.w, vp.h * 0.03f}, Color::white(),
               TextAnchor::UpperLeft);
     }
@@ -118,13 +125,15 @@ void appendAdOverlay(Engine& engine, const AdOverlay& overlay, RenderList& list)
     // The close button: a dark square with a white cross.
     const PixelRect close = toPixels(f.closeButton, vp);
     quad(list, close, Color(0, 0, 0, 0.65f));
-    const PixelRect stroke{close.x + close.w * 0.2f, close.y + close.h * 0.46f, close.w * 0.6f, close.h * 0.08f};
+    const PixelRect stroke{close.x + close.w * 0.2f, close.y + close.h * 0.46f, close.w * 0.6f,
+                           close.h * 0.08f};
     quad(list, stroke, Color::white(), 45.f);
     quad(list, stroke, Color::white(), -45.f);
 }
 
 void appendAdOverlay(Engine& engine, RenderList& list) {
-    if (AdService* service = AdService::current()) appendAdOverlay(engine, service->overlay(), list);
+    if (AdService* service = AdService::current())
+        appendAdOverlay(engine, service->overlay(), list);
 }
 
 } // namespace engine::sdl
