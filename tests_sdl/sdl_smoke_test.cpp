@@ -5,6 +5,7 @@
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/app_backend.h"
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>
@@ -82,6 +83,61 @@ TEST(SdlBackend, MixerPlaysStopsAndIgnoresAMissingClip) {
     mixer.playOneShot(source, *missing, 1.0f);
     EXPECT_FALSE(mixer.isPlaying(source));
     std::filesystem::remove(tone);
+}
+
+} // namespace
+} // namespace engine
+
+namespace engine {
+namespace {
+
+class PauseLog : public SceneScript {
+public:
+    std::vector<bool> pauses;
+    void onApplicationPause(bool paused) override { pauses.push_back(paused); }
+};
+
+void push(SDL_Event e) { SDL_PushEvent(&e); }
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+// What the window hands the engine: pause and resume, the pointer in view pixels from the
+// bottom-left, and the close.
+TEST(SdlBackend, WindowEventsReachTheEngine) {
+    Engine engine;
+    auto& log = engine.createNode("watcher")->addScript<PauseLog>();
+    auto backend = makeWindowedBackend();
+    ASSERT_TRUE(backend);
+    backend->attach(engine);
+
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    ASSERT_TRUE(backend->pumpEvents(engine));
+    engine.step(backend->nextFrame());
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    ASSERT_TRUE(backend->pumpEvents(engine));
+    engine.step(backend->nextFrame());
+    EXPECT_EQ(log.pauses, (std::vector<bool>{true, false}));
+
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 100;
+    down.button.y = 160;
+    push(down);
+    ASSERT_TRUE(backend->pumpEvents(engine));
+    engine.step(backend->nextFrame());
+    EXPECT_TRUE(engine.input().buttonDown());
+    EXPECT_EQ(engine.input().pointerPosition(), glm::vec2(100, 960 - 160));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_FALSE(backend->pumpEvents(engine)) << "closing the window ends the loop";
 }
 
 } // namespace
