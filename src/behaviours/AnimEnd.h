@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/scene_script.h"
+#include "platform/script_registry.h"
+
+namespace game {
+
+// The ends of one-shot animations: their clips call End or ObjDestroy by name when they finish.
+class AnimEnd : public engine::SceneScript {
+private:
+    void End();
+    void ObjDestroy();
+
+public:
+    static void describe(engine::ScriptClassBuilder<AnimEnd>& c);
+};
+
+} // namespace game

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "framework/Base.h"
+#include "platform/scene_script.h"
+#include "platform/script_registry.h"
+
+namespace game {
+
+// Scrolls the texture of a background sideways at a steady rate, looping every 1 / m_speed seconds.
+class BackScroll : public engine::SceneScript {
+private:
+    ComponentRef<engine::SpriteRenderer> rend;
+    float m_speed = 0.f;
+
+public:
+    void start() override;
+    void update() override;
+
+    static void describe(engine::ScriptClassBuilder<BackScroll>& c);
+};
+
+} // namespace game

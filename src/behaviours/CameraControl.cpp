@@ -1,0 +1,29 @@
+#include "behaviours/CameraControl.h"
+
+#include "platform/script_registry.h"
+
+namespace game {
+
+namespace {
+engine::ScriptClass<CameraControl> reg("CameraControl", [](auto& c) { c.template base<Base>(); });
+} // namespace
+
+void CameraControl::measure() {
+    const glm::vec3 rt = CamRightTop();
+    const glm::vec3 lb = CamLeftBottom();
+    camSiz = {rt.x - lb.x, rt.y - lb.y, 0.f};
+}
+
+// A scene without "bilobject" simply has nothing to list.
+void CameraControl::Start2() {
+    measure();
+    bilLst = GetMyChildOnly(GO("bilobject"));
+}
+
+void CameraControl::Update2() {}
+
+void CameraControl::TimeUpdate() {
+    measure();
+}
+
+} // namespace game

@@ -1,0 +1,23 @@
+#include "behaviours/Yure.h"
+
+#include "platform/engine.h"
+#include "platform/script_registry.h"
+
+namespace game {
+
+namespace {
+engine::ScriptClass<Yure> reg("Yure", [](auto& c) { c.template base<Base>(); });
+} // namespace
+
+void Yure::Start2() {}
+
+void Yure::Update2() {
+    const glm::vec3 p = self().position();
+    self().setPosition({p.x + pp * engine().deltaTime(), p.y, 0.f});
+}
+
+void Yure::TimeUpdate() {
+    pp = -pp;
+}
+
+} // namespace game

@@ -1,0 +1,46 @@
+#include "behaviours/_BomBomb.h"
+
+#include "platform/audio_source.h"
+#include "platform/engine.h"
+#include "platform/script_registry.h"
+
+namespace game {
+
+namespace {
+engine::ScriptClass<_BomBomb> reg("_BomBomb", [](auto& c) {
+    c.template base<Base>();
+    c.field("_tm", &_BomBomb::_tm);
+    c.field("Sc", &_BomBomb::Sc);
+    c.field("Tm", &_BomBomb::Tm);
+    c.method("bauha", &_BomBomb::bauha);
+});
+} // namespace
+
+void _BomBomb::Start2() {
+    const glm::vec3 s = self().localScale();
+    sc = {s.x, s.y};
+    invoke("bauha", 2.f);
+}
+
+// The period shrinks by Tm at every step; once it is below a frame the bomb pulses every frame.
+void _BomBomb::Update2() {
+    tm += engine().deltaTime();
+    if (!(tm > _tm))
+        return;
+    if (bl)
+        self().setLocalScale({Sc * sc.x, Sc * sc.y, 0.f});
+    else
+        self().setLocalScale({sc.x, sc.y, 0.f});
+    tm = 0.f;
+    bl = !bl;
+    _tm *= Tm;
+    if (auto* a = self().get<engine::AudioSource>())
+        a->pitch += 0.1f;
+}
+
+void _BomBomb::bauha() {
+    if (_BombCallBack)
+        _BombCallBack();
+}
+
+} // namespace game

@@ -1,0 +1,29 @@
+#include "behaviours/_Brink.h"
+
+#include "platform/engine.h"
+#include "platform/script_registry.h"
+
+namespace game {
+
+namespace {
+engine::ScriptClass<_Brink> reg("_Brink", [](auto& c) { c.template base<Base>(); });
+} // namespace
+
+void _Brink::Start2() {}
+
+void _Brink::Update2() {
+    tmt += engine().deltaTime();
+    if (!(tmt > tm))
+        return;
+    const Color c = ColorAdd(node(), _clrf);
+    // A lighter node is pulled down to the top of the pulse at the first step.
+    if (c.r > 0.6f)
+        ColorSet(node(), Color(0.6f, 0.6f, 0.6f, 1.f));
+    if (c.r <= 0.5f && _clrf < 0.f)
+        _clrf = -_clrf;
+    if (c.r >= 0.6f && _clrf > 0.f)
+        _clrf = -_clrf;
+    tmt = 0.f;
+}
+
+} // namespace game

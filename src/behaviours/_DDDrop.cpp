@@ -1,0 +1,16 @@
+#include "behaviours/_DDDrop.h"
+
+#include "platform/script_registry.h"
+
+namespace game {
+
+namespace {
+engine::ScriptClass<_DDDrop> reg("_DDDrop");
+} // namespace
+
+void _DDDrop::onDrop(const engine::PointerEvent& e) {
+    if (_DropCallBack)
+        _DropCallBack(node(), e.pointerDrag);
+}
+
+} // namespace game

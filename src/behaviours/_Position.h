@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/scene_script.h"
+
+namespace game {
+
+// Follows another node; goes when that node is gone.
+class _Position : public engine::SceneScript {
+public:
+    engine::Node trg;
+
+    void update() override;
+};
+
+} // namespace game

@@ -1,0 +1,18 @@
+#include "behaviours/_Rotation.h"
+
+#include "platform/engine.h"
+#include "platform/script_registry.h"
+
+namespace game {
+
+namespace {
+engine::ScriptClass<_Rotation> reg("_Rotation", [](auto& c) { c.field("Rotate", &_Rotation::Rotate); });
+} // namespace
+
+void _Rotation::update() {
+    const float deg = Rotate * engine().deltaTime();
+    self().setLocalRotation(self().localRotation() *
+                            glm::angleAxis(glm::radians(deg), glm::vec3(0.f, 0.f, 1.f)));
+}
+
+} // namespace game

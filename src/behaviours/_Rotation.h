@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/scene_script.h"
+
+namespace game {
+
+// Spins about its own z axis.
+class _Rotation : public engine::SceneScript {
+public:
+    float Rotate = 360.f;
+
+    void update() override;
+};
+
+} // namespace game

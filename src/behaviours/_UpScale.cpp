@@ -1,0 +1,34 @@
+#include "behaviours/_UpScale.h"
+
+#include "platform/engine.h"
+#include "platform/script_registry.h"
+
+namespace game {
+
+namespace {
+engine::ScriptClass<_UpScale> reg("_UpScale", [](auto& c) {
+    c.field("upVal", &_UpScale::upVal);
+    c.field("delCounter", &_UpScale::delCounter);
+    c.method("Del", &_UpScale::Del);
+});
+} // namespace
+
+// The removal is asked for again in every frame after the stop; the first one asked is the one that
+// runs, so the node goes delCounter seconds after the frame in which it stopped.
+void _UpScale::update() {
+    const glm::vec3 p = self().position();
+    self().setPosition({p.x, p.y + upVal * engine().deltaTime(), 0.f});
+    upVal *= 0.9f;
+    if (upVal <= 0.001f) {
+        if (delCounter > 0.f)
+            invoke("Del", delCounter);
+        else
+            self().destroy();
+    }
+}
+
+void _UpScale::Del() {
+    self().destroy();
+}
+
+} // namespace game

@@ -1,0 +1,43 @@
+#include "behaviours/efBox1.h"
+
+#include "platform/engine.h"
+#include "platform/script_registry.h"
+
+namespace game {
+
+namespace {
+engine::ScriptClass<efBox1> reg("efBox1", [](auto& c) {
+    c.template base<Base>();
+    c.field("delTime", &efBox1::delTime);
+    c.field("v", &efBox1::v);
+    c.field("v2", &efBox1::v2);
+    c.field("upSpeed", &efBox1::upSpeed);
+    c.method("Del", &efBox1::Del);
+});
+} // namespace
+
+void efBox1::Start2() {
+    const glm::vec3 s = self().localScale();
+    sc = {s.x, s.y};
+    self().setLocalScale({sc.x, 0.1f * sc.y, 0.f});
+    invoke("Del", delTime);
+}
+
+void efBox1::Update2() {
+    const glm::vec3 p = self().position();
+    self().setPosition({p.x, p.y + upSpeed * engine().deltaTime(), 0.f});
+}
+
+// Grows by v per period until it passes its start height, then shrinks by v2: the overshoot is the pop.
+void efBox1::TimeUpdate() {
+    const float h = self().localScale().y * v;
+    self().setLocalScale({sc.x, h, 0.f});
+    if (h > sc.y)
+        v = v2;
+}
+
+void efBox1::Del() {
+    self().destroy();
+}
+
+} // namespace game
