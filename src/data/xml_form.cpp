@@ -128,11 +128,11 @@ void ValueIO<std::vector<std::vector<int>>>::write(pugi::xml_node p, const char*
 
 void ValueIO<std::vector<std::vector<int>>>::read(pugi::xml_node e, std::vector<std::vector<int>>& v) {
     for (pugi::xml_node arr = e.first_child(); arr; arr = arr.next_sibling()) {
-        if (arr.type() != pugi::node_element || std::strcmp(arr.name(), "ArrayOfInt") != 0)
+        if (std::strcmp(arr.name(), "ArrayOfInt") != 0)
             continue;
         std::vector<int> inner;
         for (pugi::xml_node x = arr.first_child(); x; x = x.next_sibling())
-            if (x.type() == pugi::node_element && std::strcmp(x.name(), "int") == 0)
+            if (std::strcmp(x.name(), "int") == 0)
                 inner.push_back(ReadInt(x));
         v.push_back(std::move(inner));
     }

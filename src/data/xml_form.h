@@ -84,9 +84,11 @@ template <class C> void ReadObject(pugi::xml_node element, C& obj) {
     const std::span<const FieldDesc<C>> fields = C::Fields();
     std::size_t next = 0;
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
-            continue;
+        // Only elements have names here: texts have none, and the stored documents are read
+        // without processing instructions.
         const char* name = child.name();
+        if (!*name)
+            continue;
         std::size_t found = fields.size();
         if (next < fields.size() && fields[next].name[0] == name[0] &&
             std::strcmp(fields[next].name, name) == 0) {
@@ -119,7 +121,7 @@ template <class T> struct ValueIO<std::vector<std::shared_ptr<T>>> {
     }
     static void read(pugi::xml_node e, std::vector<std::shared_ptr<T>>& v) {
         for (pugi::xml_node child = e.first_child(); child; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element || std::strcmp(child.name(), T::ClassName) != 0)
+            if (std::strcmp(child.name(), T::ClassName) != 0)
                 continue;
             auto item = std::make_shared<T>();
             ReadObject(child, *item);

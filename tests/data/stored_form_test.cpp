@@ -135,6 +135,29 @@ TEST_F(StoredForm, AwkwardValuesSurviveARoundTrip) {
     EXPECT_EQ(DataMng::LoadAsString(*back), DataMng::LoadAsString(d));
 }
 
+TEST_F(StoredForm, DocumentsOfOtherWritersAreRead) {
+    // Namespace declarations, comments, CDATA, a processing instruction, CRLF line ends and tab
+    // indentation carry no meaning.
+    const std::string doc =
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+        "<dData xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\r\n"
+        "\t<!-- written elsewhere -->\r\n"
+        "\t<?tool keep?>\r\n"
+        "\t<coin> 12 </coin>\r\n"
+        "\t<USERNAME>A<![CDATA[<B>]]>C</USERNAME>\r\n"
+        "\t<stageLst2>\r\n\t\t<StageInf><status>2</status><!-- x --></StageInf>\r\n"
+        "\t\t<Other><status>1</status></Other>\r\n\t</stageLst2>\r\n"
+        "\t<ClierList><ArrayOfInt><int>1</int><long>5</long><int>0</int></ArrayOfInt></ClierList>\r\n"
+        "</dData>\r\n";
+    auto d = data::FromStoredText<dData>(EncodeBase64(doc));
+    EXPECT_EQ(d->coin, 12);
+    EXPECT_EQ(d->USERNAME, "A<B>C");
+    ASSERT_EQ(d->stageLst2.size(), 1u);
+    EXPECT_EQ(d->stageLst2[0]->status, 2);
+    EXPECT_EQ(d->ClierList, (std::vector<std::vector<int>>{{1, 0}}));
+}
+
 TEST(DateTimeText, StoredForms) {
     struct Case {
         DateTime value;
