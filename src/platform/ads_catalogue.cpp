@@ -87,7 +87,8 @@ std::optional<HouseAdvert> AdCatalogue::next(AdFormat format) {
     const auto& pool = exact.empty() ? fitting : exact;
     if (pool.empty())
         return std::nullopt;
-    std::size_t& turn = turn_[static_cast<int>(format)];
+    // One turn for all full-screen formats, so an interstitial after a rewarded advert shows another game.
+    std::size_t& turn = turn_[format == AdFormat::Banner ? 0 : 1];
     const HouseAdvert& pick = *pool[turn % pool.size()];
     ++turn;
     return pick;

@@ -32,13 +32,13 @@ public:
     const std::vector<HouseAdvert>& adverts() const { return adverts_; }
 
     // The next advert for a format, taking turns so that the same picture does not come twice in a
-    // row. A full-screen format prefers entries whose kind names it ("interstitial", "rewarded",
-    // "app_open") and otherwise takes any full-screen entry.
+    // row (full-screen formats share their turn). A full-screen format prefers entries whose kind names it
+    // ("interstitial", "rewarded", "app_open") and otherwise takes any full-screen entry.
     std::optional<HouseAdvert> next(AdFormat format);
 
 private:
     std::vector<HouseAdvert> adverts_;
-    std::size_t turn_[4] = {0, 0, 0, 0};
+    std::size_t turn_[2] = {0, 0}; // banner, full screen
 };
 
 } // namespace engine
