@@ -48,6 +48,7 @@ Quad quadOf(const SceneNode& node, const Rect& local, const Mapper& m) {
 Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 constexpr Color kDisabledTint{0.784f, 0.784f, 0.784f, 0.5f};
+constexpr Color kPressedTint{0.784f, 0.784f, 0.784f, 1.0f};
 
 PixelRect uvOfSprite(const Sprite& s) {
     if (!s.texture || s.texture->width <= 0 || s.texture->height <= 0) return {0, 0, 1, 1};
@@ -238,6 +239,8 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
                         // A button that cannot be pressed shows it, dimmed and half transparent.
                         if (const auto* b = u->get<Button>(); b && !b->interactable)
                             color = mul(color, kDisabledTint);
+                        else if (b && b->pressed)
+                            color = mul(color, kPressedTint);
                         glm::vec2 offset = img->material ? img->material->textureOffset : glm::vec2(0);
                         out.commands.push_back(imageCommand(q, img->sprite ? img->sprite->texture : nullptr, uv,
                                                             color, offset));

@@ -18,6 +18,7 @@ struct Button : ComponentOf<Button> {
 
     bool interactable = true;
     bool enabled = true;
+    bool pressed = false; // held down by the pointer (drawn darker), kept by the UI dispatch
     // Calls bound by scene files, run in order on a click.
     std::vector<MethodCall> onClick;
     // Listeners added by code (run after the bound calls).

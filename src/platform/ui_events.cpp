@@ -148,6 +148,11 @@ template <class F> void tell(Engine& engine, const Node& target, const char* whe
     }
 }
 
+void setPressed(const Node& n, bool pressed) {
+    if (SceneNode* sn = n.get())
+        if (auto* b = sn->get<Button>()) b->pressed = pressed && b->interactable;
+}
+
 ScrollRect* scrollOf(const Node& n) {
     SceneNode* sn = n.get();
     if (!sn) return nullptr;
@@ -322,6 +327,7 @@ void Engine::dispatchPointer() {
         const glm::vec2 pos = s.screen;
         switch (s.phase) {
         case PointerPhase::Down: {
+            setPressed(st.clickHandler, false); // a release an advert took
             st = UiState{};
             st.held = true;
             st.pressPos = st.lastPos = pos;
@@ -331,6 +337,7 @@ void Engine::dispatchPointer() {
             st.clickHandler = bubble(hit, ui::Hook::Click);
             st.eligibleForClick = static_cast<bool>(st.clickHandler);
             st.dragHandler = bubble(hit, ui::Hook::BeginDrag);
+            setPressed(st.clickHandler, true);
             // A press anywhere but on the field being edited ends its editing.
             if (InputField* f = focusedField(*this)) {
                 SceneNode* c = st.clickHandler.get();
@@ -354,6 +361,9 @@ void Engine::dispatchPointer() {
                 if (st.pressHandler && st.pressHandler != st.dragHandler) {
                     tell(*this, st.pressHandler, "onPointerUp", [&](SceneScript& sc) { sc.onPointerUp(e); });
                     st.pressHandler = {};
+                }
+                if (st.clickHandler != st.dragHandler) {
+                    setPressed(st.clickHandler, false);
                     st.eligibleForClick = false;
                 }
             }
@@ -368,6 +378,7 @@ void Engine::dispatchPointer() {
         case PointerPhase::Up: {
             if (!st.held) break;
             const PointerEvent e = event(pos);
+            setPressed(st.clickHandler, false);
             tell(*this, st.pressHandler, "onPointerUp", [&](SceneScript& sc) { sc.onPointerUp(e); });
             if (st.eligibleForClick && bubble(pointerTarget(pos), ui::Hook::Click) == st.clickHandler) {
                 SceneNode* c = st.clickHandler.get();

@@ -142,7 +142,9 @@ TEST_F(Ui, ButtonClicksOnlyWhenPressedAndReleasedOverItAndInteractable) {
     EXPECT_EQ(picker.picked, std::vector<int>{7}) << "bound call by method name with its argument";
 
     press({0, 0});
+    EXPECT_TRUE(button.pressed) << "drawn pressed while held";
     release({250, 250}); // let go over another button: neither clicks
+    EXPECT_FALSE(button.pressed);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(backClicks, 0);
 

@@ -141,6 +141,14 @@ void MixerAudio::update(Engine&, float) {
     }
 }
 
+void MixerAudio::pauseAll(bool paused) {
+    if (!open_) return;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
 void MixerAudio::componentRemoved(Component& c) {
     if (!open_) return;
     auto* s = dynamic_cast<AudioSource*>(&c);

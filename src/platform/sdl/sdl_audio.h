@@ -24,6 +24,8 @@ public:
 
     // False when no audio device could be opened; every call is then a quiet no-op.
     bool ok() const { return open_; }
+    // Holds every channel while the application is in the background, and lets them go on.
+    void pauseAll(bool paused);
 
     void play(AudioSource& source) override;
     void playOneShot(AudioSource& source, const AudioClip& clip, float volumeScale) override;

@@ -128,6 +128,8 @@ private:
         if (p == paused_) return;
         paused_ = p;
         engine_->setApplicationPaused(p);
+        // A game in the background keeps quiet, as on a phone.
+        if (auto* mixer = dynamic_cast<MixerAudio*>(&engine_->audio())) mixer->pauseAll(p);
     }
 
     void fitScreen() {
