@@ -9,6 +9,7 @@
 #include "behaviours/Yure.h"
 #include "behaviours/_CameraSwip.h"
 #include "behaviours/_Down.h"
+#include "behaviours/_Kaiwa.h"
 #include "behaviours/_Position.h"
 #include "behaviours/_Rotation.h"
 #include "behaviours/_Up.h"
@@ -67,19 +68,33 @@ TEST_F(Motion, OutOfViewRemovalCountsANodeNotYetSeenAsOutside) {
     EXPECT_FALSE(t);
 }
 
-TEST_F(Motion, DownStaysWhileSeenAndGoesOnceOut) {
-    // Held still for its first frame, so the camera reports it seen before its frame code asks.
-    auto& down = make<game::_Down>("Down", [](game::_Down& s) { s.UpdateStop = true; });
-    down.self().add<engine::SpriteRenderer>().sprite = eng->resources().loadSprite("Sprites/effect/box");
-    Node n = down.node();
+TEST_F(Motion, NodesMadeDuringAFrameAreSeenBeforeTheirFrameCodeAndGoOnceOut) {
+    // As templates are copied in play: from a script's frame step, so the camera pass of that frame
+    // reports them before their own first frame step.
+    auto& maker = make<game::_Kaiwa>("Maker");
     frames(1, 0.1f);
-    down.UpdateStop = false;
-    frames(3, 0.1f);
-    ASSERT_TRUE(n);
-    EXPECT_NEAR(n->position().y, -0.3f, 1e-5f) << "one unit per second";
-    n->setPosition({0, -5.3f, 0});
-    frames(3, 0.1f);
-    EXPECT_FALSE(n);
+    Node down, dest;
+    maker.AddTimerAction(
+        [&] {
+            down = spriteNode("Down");
+            down->require<engine::SpriteRenderer>().sprite =
+                eng->resources().loadSprite("Sprites/effect/box");
+            down->addScript<game::_Down>();
+            dest = spriteNode("Dest");
+            dest->require<engine::SpriteRenderer>().sprite =
+                eng->resources().loadSprite("Sprites/effect/box");
+            dest->addScript<game::Destroy>().FrameOutDest = true;
+        },
+        0.f);
+    frames(4, 0.1f);
+    ASSERT_TRUE(down);
+    ASSERT_TRUE(dest);
+    EXPECT_NEAR(down->position().y, -0.3f, 1e-5f) << "one unit per second";
+    down->setPosition({0, -5.3f, 0});
+    dest->setPosition({9, 0, 0});
+    frames(2, 0.1f);
+    EXPECT_FALSE(down);
+    EXPECT_FALSE(dest);
 }
 
 TEST_F(Motion, RiseDiesAwayThenTheNodeGoesAtOnceOrLater) {

@@ -381,7 +381,8 @@ protected:
     void SetUp() override {
         BaseMotion::SetUp();
         // A PNG header is enough: without a drawing backend the picture keeps the size it tells.
-        png = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x07\0\0\0\x05\x08\x06\0\0\0", 33);
+        static const char header[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x07\0\0\0\x05\x08\x06\0\0\0";
+        png = std::string(header, sizeof header - 1);
         server.server().Get("/pic.png", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(png, "image/png");
         });
