@@ -20,8 +20,8 @@ void BackScroll::start() {
     rend = ComponentRef<engine::SpriteRenderer>(node());
 }
 
-// From the engine's running time rather than summed steps, so every background with the same speed
-// stays in step however late it started.
+// From the engine's running time rather than a count of this script's own, so every background with
+// the same speed stays in step however late it started.
 void BackScroll::update() {
     engine::SpriteRenderer* r = rend.get();
     if (!r)
