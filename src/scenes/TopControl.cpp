@@ -1,0 +1,50 @@
+#include "scenes/TopControl.h"
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/scene_loader.h"
+#include "platform/script_registry.h"
+
+#if __has_include("services/VantuBannerControl.h")
+#include "services/VantuBannerControl.h"
+#define BUGSLING_HAS_PROMO_FEED 1
+#endif
+
+namespace game {
+
+namespace {
+constexpr float kNextDelay = 5.f;
+} // namespace
+
+void TopControl::Start2() {
+    SetAlpha(node(), 0.f);
+    invoke("Next", kNextDelay);
+#ifdef BUGSLING_HAS_PROMO_FEED
+    // Every visit of the title reads the feed again, so a long session picks up new promotions.
+    VantuBannerControl::Start2(appid);
+#endif
+}
+
+void TopControl::Update2() {
+    alf += add * engine().deltaTime();
+    SetAlpha(node(), alf);
+    if (alf > 2.f)
+        add = -1.f;
+}
+
+void TopControl::Next() {
+    // The scene change itself fails later, inside the delayed load; say here in plain words why the
+    // title stays, rather than leaving only the loader's error behind.
+    if (!engine().scenes().exists(nxtScene))
+        engine::Log::error("TopControl: the scene after the title, \"" + nxtScene +
+                           "\", is not in this build; the title stays on screen");
+    LoadScene(nxtScene);
+}
+
+static engine::ScriptClass<TopControl> regTopControl("TopControl", [](auto& c) {
+    c.base(typeid(Base));
+    c.field("nxtScene", &TopControl::nxtScene);
+    c.method("Next", &TopControl::Next);
+});
+
+} // namespace game

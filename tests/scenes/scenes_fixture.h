@@ -1,0 +1,100 @@
+#pragma once
+// A headless game for the menu scene tests: the real scenes and templates under assets/, with
+// tests/scenes/fixtures first (a scene that places the options panel), a fixed local clock, short
+// advert loads and a one-second reward countdown, and the advert statics back at their start values.
+#include "behaviours/_BGM.h"
+#include "data/dData.h"
+#include "framework/Base.h"
+#include "platform/ads_service.h"
+#include "platform/components.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefs_store.h"
+#include "services/ads_fixture.h"
+#include "support/game_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace scenetest {
+
+class MenuSceneTest : public testsupport::GameTest {
+protected:
+    // Noon on 1 January 2027, local.
+    static engine::LocalDateTime noon() {
+        engine::LocalDateTime t;
+        t.year = 2027;
+        t.month = 1;
+        t.day = 1;
+        t.hour = 12;
+        return t;
+    }
+
+    // The music keeper's door is process-wide: every test starts with it open.
+    MenuSceneTest() {
+        testsupport::resetAdStatics();
+        game::_BGM::DontDestroyEnabled = true;
+    }
+    ~MenuSceneTest() override {
+        testsupport::resetAdStatics();
+        game::_BGM::DontDestroyEnabled = true;
+    }
+
+    engine::EngineConfig config() override {
+        engine::EngineConfig c;
+        c.assetRoots = {std::string(BUGSLING_SOURCE_DIR) + "/tests/scenes/fixtures", BUGSLING_ASSETS_DIR,
+                        BUGSLING_GENERATED_DIR};
+        return c;
+    }
+    void SetUp() override {
+        GameTest::SetUp();
+        eng->prefs().setString("AdsLoadDelay", "0.2");
+        eng->prefs().setString("AdsRewardSeconds", "1");
+        eng->device().setFixedNow(noon());
+        eng->device().setLanguage("en");
+    }
+
+    // The save object every script of the scene will read: the stored one, cached.
+    std::shared_ptr<game::dData> save() { return game::dData::MyLoad(); }
+
+    // A node anywhere, inactive ones included (template prototypes left out).
+    engine::Node findAny(std::string_view name) const {
+        for (const engine::Node& n : eng->allNodes())
+            if (n && n->name() == name && !n->isTemplatePrototype())
+                return n;
+        return {};
+    }
+    std::vector<engine::Node> allNamed(std::string_view name) const {
+        std::vector<engine::Node> out;
+        for (const engine::Node& n : eng->allNodes())
+            if (n && n->name() == name && !n->isTemplatePrototype() && !n->destroyQueued())
+                out.push_back(n);
+        return out;
+    }
+    std::string text(std::string_view name) const { return find(name)->require<engine::Text>().text; }
+    void click(std::string_view name) { find(name)->require<engine::Button>().click(); }
+    int timesPlayed(const std::string& clip) {
+        int k = 0;
+        for (const auto& s : audio().played())
+            if (s.clipName == clip)
+                ++k;
+        return k;
+    }
+    bool loggedLine(engine::LogLevel level, const std::string& line) const {
+        for (const auto& l : log.lines())
+            if (l.level == level && l.text == line)
+                return true;
+        return false;
+    }
+    bool logged(engine::LogLevel level, const std::string& part) const {
+        for (const auto& l : log.lines())
+            if (l.level == level && l.text.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+} // namespace scenetest
