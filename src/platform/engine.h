@@ -16,13 +16,17 @@
 //   9. drawing
 //  10. end-of-frame destruction (then a load(name) asked for during the frame, then saving settings)
 #include "backends.h"
+#include "device.h"
+#include "http_client.h"
 #include "input_state.h"
 #include "method_arg.h"
 #include "node_template.h"
+#include "prefs_store.h"
 #include "resource_store.h"
 #include "scene_loader.h"
 #include "scene_node.h"
 #include "scene_script.h"
+#include "tasks.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -35,13 +39,8 @@
 
 namespace engine {
 
-class PrefsStore;
 class AdService;
 class AdHost;
-class Device;
-class WorkerPool;
-class FrameQueue;
-class HttpClient;
 struct Camera;
 struct SceneContainer;
 

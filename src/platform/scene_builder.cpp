@@ -293,7 +293,8 @@ void SceneBuilder::readComponent(SceneNode& n, const Json& j) {
         rd("anchorMax", r.anchorMax);
         rd("pivot", r.pivot);
         rd("sizeDelta", r.sizeDelta);
-        if (has("anchoredPosition")) r.setAnchoredPosition(vec2Of(j["anchoredPosition"]));
+        // A UI node's place is its anchored position (0, 0 unless given): it wins over "position".
+        r.setAnchoredPosition(has("anchoredPosition") ? vec2Of(j["anchoredPosition"]) : glm::vec2(0.0f));
     } else if (type == "Camera") {
         auto& c = obtain<Camera>(n);
         rd("orthographicSize", c.orthographicSize);

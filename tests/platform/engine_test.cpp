@@ -2,51 +2,354 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
 using namespace engine;
 using testsupport::journal;
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 namespace {
 
-// Records each hook of the frame with its label.
+// Records each hook with its label into the shared journal.
 class Recorder : public SceneScript {
 public:
     std::string label = "r";
+    int number = 0;
+    bool recordFixed = false;
     void log(const std::string& hook) { journal().push_back(label + "." + hook); }
-    void start() override { log("start"); }
+    void start() override { log("start" + (number ? ":" + std::to_string(number) : std::string())); }
     void update() override { log("update"); }
     void lateUpdate() override { log("late"); }
-    void fixedUpdate() override { log("fixed"); }
+    void fixedUpdate() override {
+        if (recordFixed) log("fixed");
+    }
     void onEnable() override { log("enable"); }
     void onDisable() override { log("disable"); }
     void onDestroy() override { log("destroy"); }
     void onBecameVisible() override { log("visible"); }
     void onBecameInvisible() override { log("invisible"); }
+    void onApplicationPause(bool paused) override { log(paused ? "pause" : "resume"); }
     void Ping() { log("Ping"); }
     void Say(std::string what) { log("Say:" + what); }
 };
 ScriptClass<Recorder> regRecorder("TestRecorder", [](ScriptClassBuilder<Recorder>& c) {
     c.field("label", &Recorder::label);
+    c.field("number", &Recorder::number);
     c.method("Ping", &Recorder::Ping);
     c.method("Say", &Recorder::Say);
 });
 
-class FrameOrder : public testsupport::EngineTest {
+// Fails in the hook named by `where`.
+class Thrower : public SceneScript {
+public:
+    std::string where;
+    void start() override {
+        if (where == "start") throw std::runtime_error("boom in start");
+    }
+    void update() override {
+        if (where == "update") throw MissingNodeError("lost node");
+    }
+};
+ScriptClass<Thrower> regThrower("TestThrower");
+
+class Frames : public testsupport::EngineTest {
 protected:
     void SetUp() override { journal().clear(); }
+    std::vector<std::string> take() {
+        auto j = journal();
+        journal().clear();
+        return j;
+    }
 };
 
 } // namespace
 
-TEST_F(FrameOrder, OneFrameRunsTheHooksInTheDocumentedOrder) {
+TEST_F(Frames, OneFrameRunsTheHooksInTheDocumentedOrder) {
     Node n = eng->createNode("n");
     auto& r = n->addScript<Recorder>();
+    r.recordFixed = true;
     r.invoke("Ping", 0.0f);
     r.startRoutine([&] {
         r.log("routine");
         return false;
     });
-    journal().clear(); // the routine's first step ran at once
+    take(); // enable, and the routine's first step, which runs at once
     eng->step(0.02f);
-    EXPECT_THAT(journal(), ElementsAre("r.start", "r.fixed", "r.update", "r.Ping", "r.routine", "r.late"));
+    EXPECT_THAT(take(), ElementsAre("r.start", "r.fixed", "r.update", "r.Ping", "r.routine", "r.late"));
+    n->destroy();
+    eng->step(0.0f);
+    EXPECT_THAT(take(), ElementsAre("r.update", "r.routine", "r.late", "r.disable", "r.destroy"));
+}
+
+TEST_F(Frames, FixedStepsComeFromAnAccumulatorAndAreClamped) {
+    Node n = eng->createNode("n");
+    n->addScript<Recorder>().recordFixed = true;
+    eng->step(0.0f);
+    take();
+    auto fixedCount = [&](float dt) {
+        eng->step(dt);
+        auto j = take();
+        return std::count(j.begin(), j.end(), "r.fixed");
+    };
+    EXPECT_EQ(fixedCount(0.01f), 0);
+    EXPECT_EQ(fixedCount(0.01f), 1); // 0.02 summed
+    EXPECT_EQ(fixedCount(0.05f), 2); // 0.01 left over
+    EXPECT_EQ(fixedCount(0.01f), 1);
+    // One slow frame runs a few steps only, and the backlog is dropped.
+    EXPECT_EQ(fixedCount(2.0f), Engine::kMaxFixedSteps);
+    EXPECT_EQ(fixedCount(0.0f), 0);
+}
+
+TEST_F(Frames, ScriptsStartInFileOrderAndInactiveOnesWait) {
+    eng->scenes().load("test_order");
+    EXPECT_THAT(take(), ElementsAre("A.enable", "A1.enable", "B.enable", "B2.enable"));
+    eng->step(0.1f);
+    EXPECT_THAT(take(), ElementsAre("A.start", "A1.start", "B.start", "B2.start", "A.update", "A1.update",
+                                    "B.update", "B2.update", "A.late", "A1.late", "B.late", "B2.late"));
+    Node sleeper = eng->allNodes()[0];
+    for (const Node& n : eng->allNodes())
+        if (n->name() == "Sleeper") sleeper = n;
+    sleeper->setActive(true);
+    EXPECT_THAT(take(), ElementsAre("Sleeper.enable"));
+    eng->step(0.1f);
+    EXPECT_EQ(take().front(), "Sleeper.start");
+}
+
+TEST_F(Frames, AScriptAddedAtRunTimeStartsAtTheNextStartPassWithItsFieldsSet) {
+    Node host = eng->createNode("host");
+    auto& adder = host->addScript<Recorder>();
+    adder.label = "adder";
+    eng->step(0.1f);
+    take();
+    // Added during a frame hook: fields set right after the call are there when it starts.
+    Node child = eng->createNode("child", host);
+    auto& added = child->addScript<Recorder>();
+    added.label = "added";
+    added.number = 7;
+    EXPECT_FALSE(added.started());
+    eng->step(0.1f);
+    EXPECT_THAT(take(), ElementsAre("r.enable", "added.start:7", "adder.update", "added.update", "adder.late", "added.late"));
+}
+
+TEST_F(Frames, AFailingHookIsLoggedWithClassAndNodeAndTheFrameGoesOn) {
+    Node bad = eng->createNode("Bad");
+    bad->addScript<Thrower>().where = "update";
+    Node good = eng->createNode("Good");
+    good->addScript<Recorder>().label = "good";
+    eng->step(0.1f);
+    eng->step(0.1f);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "TestThrower on \"Bad\" failed in update: lost node"));
+    auto j = take();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "good.update"), 2);
+}
+
+TEST_F(Frames, DestroyTakesEffectAtTheEndOfTheFrameAndHandlesReadNull) {
+    std::vector<Node> nodes;
+    for (int i = 0; i < 4; ++i) {
+        nodes.push_back(eng->createNode("n" + std::to_string(i)));
+        nodes.back()->addScript<Recorder>().label = "n" + std::to_string(i);
+    }
+    Node child = eng->createNode("child", nodes[2]);
+    eng->step(0.1f);
+    take();
+    // A script destroys its own node and a later one in the middle of the update walk.
+    class Killer : public SceneScript {
+    public:
+        std::vector<Node> victims;
+        bool armed = false;
+        void update() override {
+            if (!armed) return;
+            for (Node& v : victims) v->destroy();
+            // Still usable until the frame ends.
+            journal().push_back("killer sees " + victims.back()->name());
+        }
+    };
+    auto& k = nodes[1]->addScript<Killer>();
+    k.victims = {nodes[1], nodes[2]};
+    eng->step(0.1f); // Killer starts
+    k.armed = true;
+    take();
+    eng->step(0.1f);
+    auto j = take();
+    // The killer was added last, so it runs after n3; the doomed nodes still run their late hooks.
+    EXPECT_THAT(j, ElementsAre("n0.update", "n1.update", "n2.update", "n3.update", "killer sees n2", "n0.late",
+                               "n1.late", "n2.late", "n3.late", "n1.disable", "n1.destroy", "n2.disable",
+                               "n2.destroy"));
+    EXPECT_FALSE(nodes[1]);
+    EXPECT_FALSE(nodes[2]);
+    EXPECT_FALSE(child) << "children go with their parent";
+    EXPECT_TRUE(nodes[3]);
+    EXPECT_THROW(nodes[2]->name(), MissingNodeError);
+    try {
+        (void)nodes[2]->name();
+    } catch (const MissingNodeError& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("\"n2\""));
+    }
+    EXPECT_THROW(Node()->name(), MissingNodeError);
+    EXPECT_EQ(eng->find("n2"), nullptr);
+    eng->step(0.1f);
+    EXPECT_THAT(take(), ElementsAre("n0.update", "n3.update", "n0.late", "n3.late"));
+}
+
+TEST_F(Frames, DelayedCallsByNameFallDueByFrameTime) {
+    Node n = eng->createNode("n");
+    auto& r = n->addScript<Recorder>();
+    eng->step(0.1f);
+    r.invoke("Ping", 0.3f);
+    r.invoke("NoSuchMethod", 0.1f);
+    EXPECT_TRUE(r.isInvoking("Ping"));
+    take();
+    std::vector<int> pingFrames;
+    for (int f = 1; f <= 5; ++f) {
+        eng->step(0.1f);
+        for (auto& e : take())
+            if (e == "r.Ping") pingFrames.push_back(f);
+    }
+    // Asked during frame 0 at t = 0.1: due at 0.4, the third frame after.
+    EXPECT_THAT(pingFrames, ElementsAre(3));
+    EXPECT_FALSE(r.isInvoking("Ping"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "has no method \"NoSuchMethod\""));
+
+    r.invoke("Ping", 0.2f);
+    r.cancelInvoke("Ping");
+    frames(5);
+    EXPECT_THAT(take(), ::testing::Not(::testing::Contains("r.Ping")));
+
+    // Due at once, then every 0.2 s from the request: frames at +0.1, +0.2, +0.4 and +0.6.
+    r.invokeRepeating("Ping", 0.0f, 0.2f);
+    frames(6);
+    auto j = take();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "r.Ping"), 4);
+    // Calls go with their script.
+    n->destroy();
+    frames(3);
+    EXPECT_THAT(take(), ::testing::Not(::testing::Contains("r.Ping")));
+}
+
+TEST_F(Frames, DelayedCallsDueTogetherRunByDueTimeThenByRequest) {
+    Node n = eng->createNode("n");
+    auto& r = n->addScript<Recorder>();
+    eng->step(0.1f);
+    take();
+    r.invoke("Say", 0.25f); // no argument: the method gets an empty text
+    r.invoke("Ping", 0.2f);
+    eng->step(0.3f);
+    auto j = take();
+    j.erase(std::remove_if(j.begin(), j.end(), [](const std::string& s) { return s.find("Ping") == std::string::npos && s.find("Say") == std::string::npos; }), j.end());
+    EXPECT_THAT(j, ElementsAre("r.Ping", "r.Say:"));
+}
+
+TEST_F(Frames, ARoutineRunsOncePerFrameWaitsAndEnds) {
+    Node n = eng->createNode("n");
+    auto& r = n->addScript<Recorder>();
+    eng->step(0.1f);
+    int step = 0;
+    std::vector<std::string> seen;
+    r.startRoutine([&](RoutineControl& ctl) {
+        ++step;
+        seen.push_back("step" + std::to_string(step) + "@" + std::to_string(eng->frameCount()));
+        if (step == 2) ctl.waitSeconds(0.5f);
+        return step == 4;
+    });
+    frames(10);
+    // First step at once (frame 1), next in frame 2; then half a second of 0.1 s frames.
+    EXPECT_THAT(seen, ElementsAre("step1@1", "step2@2", "step3@7", "step4@8"));
+
+    // A routine stops when its node is deactivated.
+    int ticks = 0;
+    r.startRoutine([&] {
+        ++ticks;
+        return false;
+    });
+    frames(2);
+    n->setActive(false);
+    frames(2);
+    n->setActive(true);
+    frames(2);
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(Frames, LookupsSeeActiveNodesAndEnumerationSeesEverything) {
+    eng->scenes().load("test_order");
+    Node a = eng->find("A");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(eng->find("A1"), a->child(0));
+    EXPECT_EQ(eng->find("Sleeper"), nullptr) << "inactive nodes are not found by name";
+    EXPECT_EQ(eng->findPath("A/A1"), a->child(0));
+    EXPECT_THAT(eng->findByTag("first"), ElementsAre(a));
+    auto tmpl = eng->resources().loadTemplate("scenes/test_enemy");
+    ASSERT_TRUE(tmpl);
+    Node keep = eng->createNode("Keeper");
+    keep->dontDestroyOnLoad();
+    std::vector<std::string> names;
+    for (const Node& n : eng->allNodes()) names.push_back(n->name());
+    EXPECT_THAT(names, ::testing::IsSupersetOf({"Sleeper", "Enemy", "Bar", "Keeper", "A1"}));
+    EXPECT_EQ(eng->find("Enemy"), nullptr) << "template prototypes are not in any scene";
+    EXPECT_EQ(eng->find("Keeper"), keep);
+}
+
+TEST_F(Frames, LayersAndSortingLayersComeFromTheProjectFile) {
+    EXPECT_EQ(eng->layerNameToIndex("Default"), 0);
+    EXPECT_EQ(eng->layerNameToIndex("noenemy"), 10);
+    EXPECT_EQ(eng->layerNameToIndex("nothing"), -1);
+    EXPECT_EQ(eng->layerMask({"player", "enemy", "nothing"}), (1u << 8) | (1u << 9));
+    EXPECT_FALSE(eng->layersCollide(10, 8));
+    EXPECT_FALSE(eng->layersCollide(8, 10));
+    EXPECT_TRUE(eng->layersCollide(8, 9));
+    EXPECT_EQ(eng->sortingLayers().front(), "Default");
+    EXPECT_LT(eng->sortingLayerIndex("Default"), eng->sortingLayerIndex("ui"));
+    EXPECT_LT(eng->sortingLayerIndex("ui"), eng->sortingLayerIndex("ui2"));
+}
+
+TEST_F(Frames, VisibilityFollowsTheCameraView) {
+    Node cam = eng->createNode("Main Camera");
+    cam->setPosition({0, 0, -10});
+    cam->add<Camera>();
+    Node s = eng->createNode("sprite");
+    auto sprite = std::make_shared<Sprite>();
+    sprite->rect = {0, 0, 100, 100}; // one unit square
+    s->add<SpriteRenderer>().sprite = sprite;
+    s->addScript<Recorder>().label = "s";
+    eng->step(0.1f);
+    s->setPosition({20, 0, 0});
+    eng->step(0.1f);
+    s->setPosition({5.5f, 0, 0}); // the view is 10 high and 5.625 wide, edge at 2.8125; half a unit of sprite
+    eng->step(0.1f);
+    s->setPosition({3.0f, 0, 0});
+    eng->step(0.1f);
+    auto j = take();
+    std::vector<std::string> vis;
+    for (auto& e : j)
+        if (e == "s.visible" || e == "s.invisible") vis.push_back(e);
+    EXPECT_THAT(vis, ElementsAre("s.visible", "s.invisible", "s.visible"));
+}
+
+TEST_F(Frames, ApplicationPauseReachesEveryScriptAtTheNextFrame) {
+    Node n = eng->createNode("n");
+    n->addScript<Recorder>();
+    eng->step(0.1f);
+    take();
+    eng->setApplicationPaused(true);
+    EXPECT_THAT(take(), IsEmpty());
+    eng->step(0.1f);
+    EXPECT_EQ(take().front(), "r.pause");
+}
+
+TEST_F(Frames, AnswersOfWorkersArePostedToTheFrameThread) {
+    std::atomic<bool> ran{false};
+    std::thread::id frameThread = std::this_thread::get_id(), seen;
+    eng->workers().run([&] {
+        eng->frameQueue().post([&] {
+            seen = std::this_thread::get_id();
+            ran = true;
+        });
+    });
+    eng->workers().waitIdle();
+    EXPECT_FALSE(ran);
+    eng->step(0.1f);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(seen, frameThread);
 }
