@@ -466,6 +466,10 @@ private:
     float storedVolumeFor(const engine::SceneNode& n) const;
     // The template of a path through prefTbl (Copy's cache).
     NodeTemplate cachedTemplate(const std::string& path);
+    // Lives as long as this script: an answer of a game-server send reaches the script's callback
+    // fields only while the script is there (base_send.cpp).
+    std::weak_ptr<void> sendLife();
+    std::shared_ptr<void> sendLife_;
 };
 
 } // namespace game

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "framework/Base.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace game {
+
+// The rankings' link to the game server: posts a time-attack score and receives the ranking text.
+class rRankingControl : public Base {
+public:
+    // One score post (or ranking fetch). A caller makes one instance per send and may let it go once
+    // the send is started: the answer still reaches the callback set on it, which may be set or
+    // changed until the answer comes back.
+    class RankSendControl {
+    public:
+        using wcCallBack = std::function<void(const std::string& txt)>;
+
+        RankSendControl();
+        RankSendControl(const RankSendControl&) = delete;
+        RankSendControl& operator=(const RankSendControl&) = delete;
+
+        // The rank post: "/Info/Rank.aspx" with p = pint, id = uid, appid, un = unm, rn = rnknm. Returns
+        // at once; the answer text (a ranking text, or "" when the exchange failed) goes to
+        // _wcCallBack on the frame thread.
+        void RankSend(const std::string& appid, const std::string& uid, const std::string& unm, int pint,
+                      const std::string& rnknm);
+
+    private:
+        static std::string id;
+        // The callback's storage, shared with the send in flight.
+        std::shared_ptr<wcCallBack> callBackSlot_ = std::make_shared<wcCallBack>();
+
+    public:
+        wcCallBack& _wcCallBack = *callBackSlot_;
+    };
+
+    void Start2() override {}
+    void Update2() override {}
+};
+
+} // namespace game
