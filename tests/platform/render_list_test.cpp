@@ -167,3 +167,22 @@ TEST_F(RenderListTest, InputFieldHidesItsPlaceholderOnceTypedAndShowsACaretWhile
 
 } // namespace
 } // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(HeadlessCapture, HoldsTheCameraBackground) {
+    Engine engine;
+    Node cam = engine.createNode("Main Camera");
+    auto& c = cam->add<Camera>();
+    c.backgroundColor = {1, 0.5f, 0, 1};
+    std::vector<std::uint8_t> rgb;
+    ASSERT_TRUE(engine.renderer().renderToRgb(engine, c, 4, 2, rgb));
+    ASSERT_EQ(rgb.size(), 24u);
+    EXPECT_EQ(rgb[21], 255);
+    EXPECT_EQ(rgb[22], 128);
+    EXPECT_EQ(rgb[23], 0);
+}
+
+} // namespace
+} // namespace engine

@@ -3,6 +3,9 @@
 #include "platform/components.h"
 #include "platform/engine.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 void SimplePhysics::step(Engine& engine, float dt, std::vector<ContactEvent>& contacts) {
@@ -80,6 +83,16 @@ void HeadlessAudio::update(Engine& engine, float dt) {
 
 void HeadlessAudio::componentRemoved(Component& c) {
     if (auto* a = dynamic_cast<AudioSource*>(&c)) playing_.erase(a);
+}
+
+bool NullRenderer::renderToRgb(Engine&, const Camera& camera, int width, int height, std::vector<std::uint8_t>& rgb) {
+    if (width <= 0 || height <= 0) return false;
+    auto channel = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    const std::uint8_t px[3] = {channel(camera.backgroundColor.r), channel(camera.backgroundColor.g),
+                                channel(camera.backgroundColor.b)};
+    rgb.resize(static_cast<std::size_t>(width) * height * 3);
+    for (std::size_t i = 0; i < rgb.size(); i += 3) std::copy(px, px + 3, rgb.begin() + static_cast<long>(i));
+    return true;
 }
 
 } // namespace engine

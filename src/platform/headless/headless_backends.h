@@ -25,6 +25,10 @@ class NullRenderer : public Renderer {
 public:
     void draw(Engine& engine) override { ++frames_; }
     int framesDrawn() const { return frames_; }
+    // Without pixels of its own, a capture holds the camera's background colour all over, so
+    // code that takes screenshots runs headless.
+    bool renderToRgb(Engine& engine, const Camera& camera, int width, int height,
+                     std::vector<std::uint8_t>& rgb) override;
 
 private:
     int frames_ = 0;
