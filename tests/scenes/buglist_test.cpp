@@ -267,3 +267,41 @@ TEST_F(BugList, MovingTheSlotOneBugToSlotTwoLeavesSlotOneEmpty) {
 }
 
 } // namespace
+
+namespace {
+
+class BugListTap : public BugList {
+protected:
+    // A press and release on the middle of a node, as the player's finger would give it.
+    void tap(const engine::Node& n) {
+        glm::vec3 c[4];
+        n->require<engine::RectTransform>().worldCorners(c);
+        const glm::vec3 mid = (c[0] + c[2]) * 0.5f;
+        const glm::vec3 screen = find("Main Camera")->require<engine::Camera>().worldToScreen(mid);
+        eng->input().pointerDown({screen.x, screen.y});
+        frames(1);
+        eng->input().pointerUp({screen.x, screen.y});
+        frames(2);
+    }
+};
+
+TEST_F(BugListTap, TappingACardOpensItsPanelAndTheSlotButtonPlacesIt) {
+    useBugs({{"A"}, {"B", 2}}, 0);
+    open();
+    k().Sort(0); // table order: A first
+    frames(1);
+    tap(k().Cards().at("B").card);
+    ASSERT_TRUE(find("charPanel"));
+    EXPECT_EQ(panelText("lvl"), "Lv.2");
+    tap(find("SlotBtn3"));
+    EXPECT_EQ(stored("B")->slot, 3);
+    ASSERT_EQ(slotPanel(3).size(), 1u);
+    tap(find("closeBtn"));
+    EXPECT_FALSE(find("charPanel"));
+    // The copy in the slot panel opens the bug again.
+    tap(slotPanel(3).at(0));
+    ASSERT_TRUE(find("charPanel"));
+    EXPECT_EQ(k().Shown()->TYPE_ID, "B");
+}
+
+} // namespace
