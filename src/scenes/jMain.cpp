@@ -1,0 +1,25 @@
+#include "scenes/jMain.h"
+
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/script_registry.h"
+
+namespace game {
+
+namespace {
+constexpr float kHintSeconds = 2.f;
+} // namespace
+
+void jMain::Start2() {
+    if (Node helps = GO("helps")) {
+        const std::vector<Node> hints = GetMyChildOnly(helps);
+        if (!hints.empty())
+            hints[static_cast<std::size_t>(engine().device().range(0, static_cast<int>(hints.size())))]
+                ->setActive(true);
+    }
+    AddTimerAction([this] { LoadScene("SampleScene"); }, kHintSeconds);
+}
+
+static engine::ScriptClass<jMain> regjMain("jMain", [](auto& c) { c.base(typeid(Base)); });
+
+} // namespace game
