@@ -18,9 +18,11 @@ template <class CallBack>
 std::function<void(const std::string&)> toField(std::weak_ptr<void> life, CallBack* field) {
     return [life = std::move(life), field](const std::string& txt) {
         engine::Log::info("Task Run End >- Callback");
-        if (life.expired()) return;
+        if (life.expired())
+            return;
         CallBack callback = *field; // its value at this moment; the call may replace the field
-        if (callback) callback(txt);
+        if (callback)
+            callback(txt);
     };
 }
 
@@ -36,7 +38,8 @@ posts::Post rankPost(std::string path, const std::string& uid, const std::string
 } // namespace
 
 std::weak_ptr<void> Base::sendLife() {
-    if (!sendLife_) sendLife_ = std::make_shared<char>();
+    if (!sendLife_)
+        sendLife_ = std::make_shared<char>();
     return sendLife_;
 }
 
@@ -81,7 +84,8 @@ std::string Base::USERID() {
     unsigned char bytes[16];
     for (int k = 0; k < 16; k += 4) {
         std::uint32_t r = source();
-        for (int b = 0; b < 4; ++b) bytes[k + b] = static_cast<unsigned char>(r >> (8 * b));
+        for (int b = 0; b < 4; ++b)
+            bytes[k + b] = static_cast<unsigned char>(r >> (8 * b));
     }
     bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);

@@ -24,7 +24,8 @@ void rRankingControl::RankSendControl::RankSend(const std::string& appid, const 
     post.query = {{"p", std::to_string(pint)}, {"id", uid}, {"appid", appid}, {"un", unm}, {"rn", rnknm}};
     posts::Send(engine::Engine::current(), std::move(post), [slot = callBackSlot_](const std::string& txt) {
         wcCallBack callback = *slot; // its value now; the call may replace it
-        if (callback) callback(txt);
+        if (callback)
+            callback(txt);
     });
 }
 

@@ -18,11 +18,14 @@ namespace {
 
 // A setting as text, whatever kind it was stored as (a test or a tool may store a number).
 std::string settingText(const engine::PrefsStore& prefs, const char* key) {
-    if (!prefs.hasKey(key)) return {};
+    if (!prefs.hasKey(key))
+        return {};
     std::string text = prefs.getString(key);
-    if (!text.empty()) return text;
+    if (!text.empty())
+        return text;
     float f = prefs.getFloat(key, std::numeric_limits<float>::quiet_NaN());
-    if (!std::isnan(f)) return std::to_string(f);
+    if (!std::isnan(f))
+        return std::to_string(f);
     constexpr int none = std::numeric_limits<int>::min();
     int i = prefs.getInt(key, none);
     return i == none ? std::string() : std::to_string(i);
@@ -30,9 +33,11 @@ std::string settingText(const engine::PrefsStore& prefs, const char* key) {
 
 std::string trimmed(std::string s) {
     auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && space(s.back())) s.pop_back();
+    while (!s.empty() && space(s.back()))
+        s.pop_back();
     std::size_t b = 0;
-    while (b < s.size() && space(s[b])) ++b;
+    while (b < s.size() && space(s[b]))
+        ++b;
     return s.substr(b);
 }
 
@@ -41,9 +46,11 @@ std::string trimmed(std::string s) {
 Connection ConnectionFrom(const engine::PrefsStore& prefs) {
     Connection c;
     c.baseUrl = trimmed(settingText(prefs, GameServerUrlKey));
-    if (c.baseUrl.empty()) c.baseUrl = DefaultGameServerUrl;
+    if (c.baseUrl.empty())
+        c.baseUrl = DefaultGameServerUrl;
     // The paths of the posts begin with "/": a base written with a trailing one would double it.
-    while (!c.baseUrl.empty() && c.baseUrl.back() == '/') c.baseUrl.pop_back();
+    while (!c.baseUrl.empty() && c.baseUrl.back() == '/')
+        c.baseUrl.pop_back();
     c.caFile = trimmed(settingText(prefs, GameServerCaFileKey));
 
     std::string t = trimmed(settingText(prefs, GameServerTimeoutKey));
@@ -67,17 +74,22 @@ std::string Query(const QueryPairs& pairs) {
 
 void Exchange(SendRecord& record, engine::WorkerPool& workers, engine::FrameQueue& frame) {
     const Post& post = record.post;
-    if (post.patternLog) engine::Log::info("Task Run In Start");
+    if (post.patternLog)
+        engine::Log::info("Task Run In Start");
     try {
         // A client of its own per send, gone when this block ends on every path.
         engine::HttpClient client(workers, frame);
-        if (!record.connection.caFile.empty()) client.setCaFile(record.connection.caFile);
+        if (!record.connection.caFile.empty())
+            client.setCaFile(record.connection.caFile);
         client.setTimeout(record.connection.timeout);
         std::string query = post.form ? std::string() : Query(post.query);
         std::string url = record.connection.baseUrl + post.path + query;
-        if (post.logQuery) engine::Log::info("pst >- " + query);
-        engine::HttpResponse response = post.form ? client.postFormNow(url, *post.form) : client.postEmptyNow(url);
-        if (!response.ok()) throw std::runtime_error(response.error);
+        if (post.logQuery)
+            engine::Log::info("pst >- " + query);
+        engine::HttpResponse response =
+            post.form ? client.postFormNow(url, *post.form) : client.postEmptyNow(url);
+        if (!response.ok())
+            throw std::runtime_error(response.error);
         record.answer = std::move(response.body);
     } catch (const std::exception& e) {
         record.answer = post.failAnswer;
@@ -86,17 +98,20 @@ void Exchange(SendRecord& record, engine::WorkerPool& workers, engine::FrameQueu
         record.answer = post.failAnswer;
         engine::Log::info("the post failed");
     }
-    if (post.patternLog) engine::Log::info("Task Run In End");
+    if (post.patternLog)
+        engine::Log::info("Task Run In End");
 }
 
 namespace {
 
 // Runs the hand-back once: whichever of the send's own check and the frame queue comes first.
 void deliver(const std::shared_ptr<SendRecord>& record) {
-    if (record->handedBack.exchange(true)) return;
+    if (record->handedBack.exchange(true))
+        return;
     auto handBack = std::move(record->handBack);
     record->handBack = nullptr;
-    if (handBack) handBack(record->answer);
+    if (handBack)
+        handBack(record->answer);
 }
 
 } // namespace
@@ -114,7 +129,8 @@ void Send(engine::Engine& eng, Post post, std::function<void(const std::string&)
         record->finished.store(true, std::memory_order_release);
         frame.post([record] { deliver(record); });
     });
-    if (record->finished.load(std::memory_order_acquire)) deliver(record);
+    if (record->finished.load(std::memory_order_acquire))
+        deliver(record);
 }
 
 void ClickRecordSend(const std::string& uid, const std::string& tp, const std::string& apf,

@@ -58,12 +58,12 @@ std::string Query(const QueryPairs& pairs);
 
 // One post of the table of posts.
 struct Post {
-    std::string path;                      // "/Info/Rank.aspx", ...
-    QueryPairs query;                      // sent as Query(query) after the path
+    std::string path;                       // "/Info/Rank.aspx", ...
+    QueryPairs query;                       // sent as Query(query) after the path
     std::optional<engine::HttpFields> form; // an HTML-form body instead of a query (the user-data post)
-    std::string failAnswer;                // the answer of a failed exchange
-    bool patternLog = false;               // the worker logs "Task Run In Start" / "Task Run In End"
-    bool logQuery = false;                 // the worker logs "pst >- " and the query before posting
+    std::string failAnswer;                 // the answer of a failed exchange
+    bool patternLog = false;                // the worker logs "Task Run In Start" / "Task Run In End"
+    bool logQuery = false;                  // the worker logs "pst >- " and the query before posting
 };
 
 // The record of one send. The worker writes `answer` and then sets `finished`; the frame thread reads

@@ -35,8 +35,7 @@ public:
     void Update2() override {}
 };
 
-engine::ScriptClass<Sender> senderRegistration("TestRankSender",
-                                               [](auto& c) { c.base(typeid(game::Base)); });
+engine::ScriptClass<Sender> senderRegistration("TestRankSender", [](auto& c) { c.base(typeid(game::Base)); });
 
 // Answers handed to one callback, with the thread each came on.
 struct Answers {
@@ -54,7 +53,8 @@ struct Answers {
 std::vector<std::string> patternLines(const engine::LogCapture& log) {
     std::vector<std::string> out;
     for (const std::string& t : log.texts())
-        if (t.rfind("Task Run", 0) == 0) out.push_back(t);
+        if (t.rfind("Task Run", 0) == 0)
+            out.push_back(t);
     return out;
 }
 
@@ -75,7 +75,8 @@ protected:
     bool stepUntil(const std::function<bool()>& done) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done()) {
-            if (std::chrono::steady_clock::now() >= deadline) return false;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
             eng->frameQueue().waitForPost(std::chrono::milliseconds(50));
             eng->step(0.02f);
         }
@@ -128,8 +129,8 @@ TEST_F(GameServerSend, BaseRankPostLogsThePatternInOrderAndHandsTheRankingBackOn
     ASSERT_EQ(got.texts.size(), 1u);
     EXPECT_EQ(got.texts[0], "1,com.bugsling.game,u1,12345,Ann");
     EXPECT_EQ(got.threads[0], std::this_thread::get_id());
-    EXPECT_THAT(patternLines(log),
-                ElementsAre("Task Run Start", "Task Run In Start", "Task Run In End", "Task Run End >- Callback"));
+    EXPECT_THAT(patternLines(log), ElementsAre("Task Run Start", "Task Run In Start", "Task Run In End",
+                                               "Task Run End >- Callback"));
     for (const engine::LogLine& line : log.lines())
         if (line.text.rfind("Task Run", 0) == 0) {
             EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
@@ -175,7 +176,8 @@ TEST_F(GameServerSend, NamesWithQuerySignsSpacesAndJapaneseArriveAsOneName) {
     }
     ASSERT_TRUE(stepUntil([&] {
         for (auto& a : answers)
-            if (a->texts.empty()) return false;
+            if (a->texts.empty())
+                return false;
         return true;
     }));
     auto top = server->store().top("rank", "ALL", 100);
@@ -303,9 +305,9 @@ TEST_F(CapturedSend, EveryPostGoesToItsPathWithItsKeysInOrderEachPairEndingWithA
     };
     const std::string appid = "com.bugsling.game";
     std::vector<Case> cases = {
-        {"rank post",
-         [&] { sender->RankSend("u1", "A&B=C #D ムシ", 12345, "26_51"); },
-         "/Info/Rank.aspx?p=12345&id=u1&appid=com.bugsling.game&un=A%26B%3DC%20%23D%20%E3%83%A0%E3%82%B7&rn=26_51&",
+        {"rank post", [&] { sender->RankSend("u1", "A&B=C #D ムシ", 12345, "26_51"); },
+         "/Info/"
+         "Rank.aspx?p=12345&id=u1&appid=com.bugsling.game&un=A%26B%3DC%20%23D%20%E3%83%A0%E3%82%B7&rn=26_51&",
          "", ""},
         {"ranking fetch",
          [&] {
@@ -315,11 +317,13 @@ TEST_F(CapturedSend, EveryPostGoesToItsPathWithItsKeysInOrderEachPairEndingWithA
          "/Info/Rank.aspx?p=0&id=&appid=com.bugsling.game&un=&rn=26_51&", "", ""},
         {"rank-100 post", [&] { sender->RankSend100("u2", "Bob", -3, "ALL"); },
          "/Info/Rank100.aspx?p=-3&id=u2&appid=com.bugsling.game&un=Bob&rn=ALL&", "", ""},
-        {"advert-setting post", [&] { sender->AdmSend(); }, "/Info/Admob.aspx?appid=com.bugsling.game&", "", ""},
+        {"advert-setting post", [&] { sender->AdmSend(); }, "/Info/Admob.aspx?appid=com.bugsling.game&", "",
+         ""},
         {"click record", [&] { game::posts::ClickRecordSend("u3", "AND", appid, "com.other.app"); },
          "/Info/VANTURecord.aspx?p=0&id=u3&tp=AND&apf=com.bugsling.game&apt=com.other.app&", "", ""},
         {"user-data form post", [&] { sender->UserDataSend("u4", "<a b=\"1\">&x y</a>"); },
-         "/Info/UserPlayInfo.aspx", "xml=%3Ca%20b%3D%221%22%3E%26x%20y%3C%2Fa%3E&id=u4&appid=com.bugsling.game",
+         "/Info/UserPlayInfo.aspx",
+         "xml=%3Ca%20b%3D%221%22%3E%26x%20y%3C%2Fa%3E&id=u4&appid=com.bugsling.game",
          "application/x-www-form-urlencoded"},
     };
     for (const Case& c : cases) {
@@ -401,7 +405,8 @@ TEST_F(SendTest, WithoutAServerRankPostsHandBackEmptyAndAdmSendHandsBackEXP) {
     c._wcCallBack = control.sink();
     c.RankSend("com.bugsling.game", "u1", "Ann", 1, "ALL");
 
-    ASSERT_TRUE(stepUntil([&] { return !rank.texts.empty() && !adm.texts.empty() && !control.texts.empty(); }));
+    ASSERT_TRUE(
+        stepUntil([&] { return !rank.texts.empty() && !adm.texts.empty() && !control.texts.empty(); }));
     settle();
     EXPECT_THAT(rank.texts, ElementsAre(""));
     EXPECT_THAT(adm.texts, ElementsAre("EXP"));
@@ -427,8 +432,8 @@ TEST_F(SendTest, APostTheServerNeverAnswersEndsAtTheTimeOutWithEmpty) {
     ASSERT_TRUE(stepUntil([&] { return !got.texts.empty(); }));
     settle();
     EXPECT_THAT(got.texts, ElementsAre(""));
-    EXPECT_THAT(patternLines(log),
-                ElementsAre("Task Run Start", "Task Run In Start", "Task Run In End", "Task Run End >- Callback"));
+    EXPECT_THAT(patternLines(log), ElementsAre("Task Run Start", "Task Run In Start", "Task Run In End",
+                                               "Task Run End >- Callback"));
     EXPECT_TRUE(log.contains(engine::LogLevel::Info, "time")) << "curl's time-out text";
 }
 
@@ -445,14 +450,20 @@ TEST(GameServerConnection, ReadsItsSettingsWithDefaults) {
     const Case cases[] = {
         {{}, game::posts::DefaultGameServerUrl, "", 15000},
         {{{"GameServerUrl", "https://127.0.0.1:9/"}, {"GameServerCaFile", "certs/ca.pem"}},
-         "https://127.0.0.1:9", "certs/ca.pem", 15000},
-        {{{"GameServerUrl", " https://127.0.0.1:9// "}, {"GameServerTimeout", "2.5"}}, "https://127.0.0.1:9", "", 2500},
+         "https://127.0.0.1:9",
+         "certs/ca.pem",
+         15000},
+        {{{"GameServerUrl", " https://127.0.0.1:9// "}, {"GameServerTimeout", "2.5"}},
+         "https://127.0.0.1:9",
+         "",
+         2500},
         {{{"GameServerTimeout", "soon"}}, game::posts::DefaultGameServerUrl, "", 15000},
         {{{"GameServerTimeout", "-1"}}, game::posts::DefaultGameServerUrl, "", 15000},
     };
     for (const Case& c : cases) {
         engine::PrefsStore prefs;
-        for (const auto& [k, v] : c.settings) prefs.setString(k, v);
+        for (const auto& [k, v] : c.settings)
+            prefs.setString(k, v);
         game::posts::Connection got = game::posts::ConnectionFrom(prefs);
         EXPECT_EQ(got.baseUrl, c.url);
         EXPECT_EQ(got.caFile.string(), c.ca);
