@@ -23,21 +23,27 @@ int massAbove(float r) {
 }
 } // namespace
 
-int BugAttack(const BugInfo& b) { return BugAttack(b, b.lvl); }
+int BugAttack(const BugInfo& b) {
+    return BugAttack(b, b.lvl);
+}
 
 int BugAttack(const BugInfo& b, int lvl) {
     const float v = Base::ic(b.BASE_OFFE) + Base::ic(b.ADD_OFFE) * (static_cast<float>(lvl) - 1.f);
     return truncated(v);
 }
 
-float BugLife(const BugInfo& b) { return BugLife(b, b.lvl); }
+float BugLife(const BugInfo& b) {
+    return BugLife(b, b.lvl);
+}
 
 float BugLife(const BugInfo& b, int lvl) {
     const float v = Base::ic(b.BASE_STMN) + Base::ic(b.ADD_STMN) * (static_cast<float>(lvl) - 1.f);
     return static_cast<float>(truncated(v));
 }
 
-int PlayerMass(const BugInfo& b) { return PlayerMass(Base::ic(b.RARE)); }
+int PlayerMass(const BugInfo& b) {
+    return PlayerMass(Base::ic(b.RARE));
+}
 
 int PlayerMass(float rare) {
     if (rare == 1.f)
@@ -45,7 +51,9 @@ int PlayerMass(float rare) {
     return massAbove(rare);
 }
 
-int EnemyMass(const BugInfo& b) { return EnemyMass(Base::ic(b.RARE)); }
+int EnemyMass(const BugInfo& b) {
+    return EnemyMass(Base::ic(b.RARE));
+}
 
 int EnemyMass(float rare) {
     if (rare <= 2.f)

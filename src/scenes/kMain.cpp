@@ -24,7 +24,9 @@ constexpr float kCardGap = 20.f; // between the cards of a row
 constexpr float kBarWidth = 150.f;
 constexpr float kBarHeight = 20.f;
 
-engine::Text* textOf(const engine::Node& n) { return n ? n->get<engine::Text>() : nullptr; }
+engine::Text* textOf(const engine::Node& n) {
+    return n ? n->get<engine::Text>() : nullptr;
+}
 
 void setText(const engine::Node& n, const std::string& s) {
     if (auto* t = textOf(n))
@@ -104,12 +106,23 @@ void kMain::CharSet() {
     }
 
     switch (sorting) {
-    case 1: sortDescending(rows, [](const BugInfo& b) { return b.lvl; }); break;
-    case 2: sortDescending(rows, [](const BugInfo& b) { return b.prmAtk; }); break;
-    case 3: sortDescending(rows, [](const BugInfo& b) { return b.prmLife; }); break;
-    case 4: sortDescending(rows, [](const BugInfo& b) { return b.prmWait; }); break;
-    case 5: sortDescending(rows, [](const BugInfo& b) { return b.BTL_TYPE; }); break;
-    default: break;
+    case 1:
+        sortDescending(rows, [](const BugInfo& b) { return b.lvl; });
+        break;
+    case 2:
+        sortDescending(rows, [](const BugInfo& b) { return b.prmAtk; });
+        break;
+    case 3:
+        sortDescending(rows, [](const BugInfo& b) { return b.prmLife; });
+        break;
+    case 4:
+        sortDescending(rows, [](const BugInfo& b) { return b.prmWait; });
+        break;
+    case 5:
+        sortDescending(rows, [](const BugInfo& b) { return b.BTL_TYPE; });
+        break;
+    default:
+        break;
     }
 
     // Slotted bugs go to the head one by one, so they end up in the reverse of their sorted order.
@@ -252,7 +265,8 @@ void kMain::CharClick(const std::any& obj) {
     const std::string img = b.IMG.value_or("");
 
     setTypeMark(GO(std::vector<std::string>{"charPanel", "gutyokipa"}), b);
-    setText(GO(std::vector<std::string>{"charPanel", "name"}), Lan(b.TYPE_NAME.value_or(""), b.TYPE_NAME_EN.value_or("")));
+    setText(GO(std::vector<std::string>{"charPanel", "name"}),
+            Lan(b.TYPE_NAME.value_or(""), b.TYPE_NAME_EN.value_or("")));
     setText(GO(std::vector<std::string>{"charPanel", "rare"}), stars(b));
     setText(GO(std::vector<std::string>{"charPanel", "lvl"}), "Lv." + std::to_string(b.lvl));
     setText(GO(std::vector<std::string>{"charPanel", "life"}), Kanma(static_cast<int>(BugLife(b))));
@@ -281,7 +295,8 @@ void kMain::CharClick(const std::any& obj) {
 
     setText(GO(std::vector<std::string>{"charPanel", "weight"}), Kanma(PlayerMass(b)));
     const long long cost = LevelCost(b);
-    setText(GO(std::vector<std::string>{"LvlBtn", "buycoin"}), Kanma(static_cast<int>(std::min<long long>(cost, INT_MAX))));
+    setText(GO(std::vector<std::string>{"LvlBtn", "buycoin"}),
+            Kanma(static_cast<int>(std::min<long long>(cost, INT_MAX))));
     _bi = entry->bug;
 }
 

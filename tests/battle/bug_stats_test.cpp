@@ -12,8 +12,8 @@ TEST(BugStats, MassByRarityForThePlayerAndForAnEnemy) {
         int player;
         int enemy;
     };
-    const Case cases[] = {{0, 0, 1},     {1, 1, 1},     {2, 10, 1},     {2.5f, 12, 12}, {3, 15, 15},
-                          {4, 40, 40},   {6, 60, 60},   {6.5f, 130, 130}, {7, 140, 140}, {10, 200, 200}};
+    const Case cases[] = {{0, 0, 1},   {1, 1, 1},   {2, 10, 1},       {2.5f, 12, 12}, {3, 15, 15},
+                          {4, 40, 40}, {6, 60, 60}, {6.5f, 130, 130}, {7, 140, 140},  {10, 200, 200}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rare);
         EXPECT_EQ(game::PlayerMass(c.rare), c.player);

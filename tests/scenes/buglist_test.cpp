@@ -118,8 +118,11 @@ TEST_F(BugList, SortsDescendingAndStableWithSlottedBugsReversedAtTheHead) {
     };
     // B and D share level 3 and keep table order; A (slot 2) and C (slot 1) go first, C ahead of A
     // because C sorts later.
-    useBugs({{"A", 5, 2, true, "2", "2"}, {"B", 3, 0, true, "4", "3"}, {"C", 1, 1, true, "1", "4"},
-             {"D", 3, 0, true, "3", "1"}, {"E", 2, 0, true, "5", "2"}});
+    useBugs({{"A", 5, 2, true, "2", "2"},
+             {"B", 3, 0, true, "4", "3"},
+             {"C", 1, 1, true, "1", "4"},
+             {"D", 3, 0, true, "3", "1"},
+             {"E", 2, 0, true, "5", "2"}});
     open();
     const Case cases[] = {
         {1, "C A B|D E||"}, // level: A5 B3 D3 E2 C1
@@ -132,6 +135,16 @@ TEST_F(BugList, SortsDescendingAndStableWithSlottedBugsReversedAtTheHead) {
         k().Sort(c.key);
         EXPECT_EQ(layout(), c.layout);
     }
+}
+
+TEST_F(BugList, SortButtonsOfTheSceneSetTheirKey) {
+    useBugs({{"A", 1}, {"B", 2}});
+    open();
+    for (int key : {3, 5, 2, 4, 1}) {
+        click("SortBtn" + std::to_string(key));
+        EXPECT_EQ(k().Sorting(), key);
+    }
+    EXPECT_EQ(layout(), "B A||");
 }
 
 TEST_F(BugList, SortKeysAreComputedAtTheBugsLevel) {
@@ -286,13 +299,16 @@ protected:
 };
 
 TEST_F(BugListTap, TappingACardOpensItsPanelAndTheSlotButtonPlacesIt) {
-    useBugs({{"A"}, {"B", 2}}, 0);
+    useBugs({{"A"}, {"B", 2}}, 300);
     open();
     k().Sort(0); // table order: A first
     frames(1);
     tap(k().Cards().at("B").card);
     ASSERT_TRUE(find("charPanel"));
     EXPECT_EQ(panelText("lvl"), "Lv.2");
+    tap(find("LvlBtn"));
+    EXPECT_EQ(stored("B")->lvl, 3);
+    EXPECT_EQ(game::dData::MyLoad()->coin, 0);
     tap(find("SlotBtn3"));
     EXPECT_EQ(stored("B")->slot, 3);
     ASSERT_EQ(slotPanel(3).size(), 1u);
