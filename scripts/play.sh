@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake --preset release -DBUGSLING_BUILD_TESTS=OFF
-cmake --build --preset release
+cmake --preset release
+cmake --build --preset release --target bugsling bugsling_gameserver
 BIN=build/release
 DATA="${XDG_DATA_HOME:-$HOME/.local/share}/bugsling"
 mkdir -p "$DATA"

@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake --preset release
+cmake --preset release -DBUGSLING_BUILD_TESTS=ON
 cmake --build --preset release
 ctest --preset release
