@@ -255,7 +255,8 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
                 }
                 if (auto* tx = u->get<Text>(); tx && tx->enabled && (!tx->text.empty() || u == caretAt) && r.width > 0) {
                     Quad q = quadOf(*u, r, m);
-                    if (onScreen(q, width, height)) {
+                    // A text scaled to nothing has no pixels; its font would fall back to the smallest size.
+                    if (q.size.x > 0.f && q.size.y > 0.f && onScreen(q, width, height)) {
                         const float k = q.size.x / r.width; // screen pixels per canvas unit here
                         DrawCommand c;
                         c.kind = DrawCommand::Kind::Text;
