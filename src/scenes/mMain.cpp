@@ -27,8 +27,9 @@ constexpr int kRanks = 6;
 constexpr int kCards = 3;
 
 // The scroll views under "LeftTop", by map (category 0 to 6).
-const std::array<const char*, 7> kViews = {"MapScroll",      "MapScroll2",     "MapScroll3",      "MapScrollSeig1",
-                                           "MapScrollSeig2", "MapScrollSeig3", "MapScrollSpecial"};
+const std::array<const char*, 7> kViews = {"MapScroll",       "MapScroll2",     "MapScroll3",
+                                           "MapScrollSeig1",  "MapScrollSeig2", "MapScrollSeig3",
+                                           "MapScrollSpecial"};
 
 std::string repeat(const std::string& s, int n) {
     std::string out;
@@ -37,7 +38,9 @@ std::string repeat(const std::string& s, int n) {
     return out;
 }
 
-void setText(engine::Node n, const std::string& text) { n->require<engine::Text>().text = text; }
+void setText(engine::Node n, const std::string& text) {
+    n->require<engine::Text>().text = text;
+}
 
 // A flag of the shared rank-clear list; a stage or rank the list does not hold reads as not cleared.
 int clearFlag(const dData& d, int stIndex, int rank) {
@@ -72,8 +75,8 @@ void mMain::Start2() {
     // First run: stage 1 of every map open and already shown, and the starter bug owned.
     if (db()->stageLst1.empty()) {
         auto d = db();
-        for (auto* lst : {&d->stageLst1, &d->stageLst2, &d->stageLst3, &d->stageLst4, &d->stageLst5,
-                          &d->stageLst6}) {
+        for (auto* lst :
+             {&d->stageLst1, &d->stageLst2, &d->stageLst3, &d->stageLst4, &d->stageLst5, &d->stageLst6}) {
             auto s = std::make_shared<StageInf>();
             s->status = 2;
             s->oneKill = 0;
@@ -85,8 +88,8 @@ void mMain::Start2() {
         dData::MyLoad();
     }
 
-    for (const char* view : {"MapScroll", "MapScrollSeig1", "MapScroll2", "MapScroll3", "MapScrollSeig2",
-                             "MapScrollSeig3"})
+    for (const char* view :
+         {"MapScroll", "MapScrollSeig1", "MapScroll2", "MapScroll3", "MapScrollSeig2", "MapScrollSeig3"})
         SetDisplaySize(GO(std::vector<std::string>{"LeftTop", view}));
 
     if (contYpos != 0.f) {
@@ -123,14 +126,30 @@ void mMain::StageSelect(int st) {
     std::string name;
     bool known = true;
     switch (st) {
-    case 0: name = Msg("_BTN5", "") + Msg("_BTN6", ""); break;
-    case 1: name = Msg("_BTN7", "") + Msg("_BTN6", ""); break;
-    case 2: name = Msg("_BTN8", "") + Msg("_BTN6", ""); break;
-    case 3: name = Msg("_BTN9", "") + "①" + Msg("_BTN6", ""); break;
-    case 4: name = Msg("_BTN9", "") + "②" + Msg("_BTN6", ""); break;
-    case 5: name = Msg("_BTN9", "") + "③" + Msg("_BTN6", ""); break;
-    case 6: name = Msg("_BTN10", ""); break;
-    default: known = false; break;
+    case 0:
+        name = Msg("_BTN5", "") + Msg("_BTN6", "");
+        break;
+    case 1:
+        name = Msg("_BTN7", "") + Msg("_BTN6", "");
+        break;
+    case 2:
+        name = Msg("_BTN8", "") + Msg("_BTN6", "");
+        break;
+    case 3:
+        name = Msg("_BTN9", "") + "①" + Msg("_BTN6", "");
+        break;
+    case 4:
+        name = Msg("_BTN9", "") + "②" + Msg("_BTN6", "");
+        break;
+    case 5:
+        name = Msg("_BTN9", "") + "③" + Msg("_BTN6", "");
+        break;
+    case 6:
+        name = Msg("_BTN10", "");
+        break;
+    default:
+        known = false;
+        break;
     }
     if (known)
         setText(GO("stagename"), name);
@@ -142,9 +161,13 @@ void mMain::StageSelect(int st) {
         GO(std::vector<std::string>{"LeftTop", kViews[static_cast<std::size_t>(st)]})->setActive(true);
 }
 
-void mMain::StartPanelOpen(int stIndex) { StartPanelOpen(0, stIndex); }
+void mMain::StartPanelOpen(int stIndex) {
+    StartPanelOpen(0, stIndex);
+}
 
-void mMain::StartPanelTimeAtk() { StartPanelOpen(6, 1); }
+void mMain::StartPanelTimeAtk() {
+    StartPanelOpen(6, 1);
+}
 
 void mMain::StartPanelOpen(int stageCategory, int stIndex) {
     SelStIndex = stIndex;

@@ -6,9 +6,13 @@
 
 namespace game {
 
-void mStatusBar::Start2() { Reflesh(); }
+void mStatusBar::Start2() {
+    Reflesh();
+}
 
-void mStatusBar::Reflesh() { GO(node(), {"Coins"})->require<engine::Text>().text = Kanma(db()->coin); }
+void mStatusBar::Reflesh() {
+    GO(node(), {"Coins"})->require<engine::Text>().text = Kanma(db()->coin);
+}
 
 static engine::ScriptClass<mStatusBar> regmStatusBar("mStatusBar", [](auto& c) {
     c.base(typeid(Base));

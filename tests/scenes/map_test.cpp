@@ -43,8 +43,8 @@ protected:
     // A save that has been through the first run, with `open` stages on every map.
     std::shared_ptr<game::dData> seeded(int open = 1) {
         auto d = save();
-        for (auto* lst : {&d->stageLst1, &d->stageLst2, &d->stageLst3, &d->stageLst4, &d->stageLst5,
-                          &d->stageLst6}) {
+        for (auto* lst :
+             {&d->stageLst1, &d->stageLst2, &d->stageLst3, &d->stageLst4, &d->stageLst5, &d->stageLst6}) {
             lst->clear();
             for (int k = 0; k < open; ++k) {
                 auto s = std::make_shared<game::StageInf>();
@@ -62,7 +62,9 @@ protected:
                                             contents + "/stage" + std::to_string(index));
     }
     engine::Node panel() { return findAny("StartPanel"); }
-    engine::Node rankButton(int n) { return panel()->findPath("StRankArea/StageRankBtn" + std::to_string(n)); }
+    engine::Node rankButton(int n) {
+        return panel()->findPath("StRankArea/StageRankBtn" + std::to_string(n));
+    }
     engine::Node card(int k) { return panel()->findChild("cBton" + std::to_string(k)); }
     static bool interactable(const engine::Node& n) { return n->require<engine::Button>().interactable; }
     static bool isRed(const engine::Node& n) {
@@ -126,7 +128,7 @@ TEST_F(MapScene, RankButtonsOpenUpToTheFirstUnclearedRank) {
     struct Case {
         std::vector<int> flags;
         std::string stars;
-        int lastOpen;               // buttons 1 .. lastOpen can be chosen
+        int lastOpen;                // buttons 1 .. lastOpen can be chosen
         std::vector<int> clearShown; // ranks with their "clear" mark
         bool complete;
     };
@@ -369,6 +371,40 @@ TEST_F(MapScene, PreparationShowsOneHintThenLoadsTheBattle) {
     EXPECT_FALSE(logged(engine::LogLevel::Info, "次のシーン >- SampleScene"));
     frames(4);
     EXPECT_TRUE(logged(engine::LogLevel::Info, "次のシーン >- SampleScene"));
+}
+
+} // namespace
+
+namespace {
+
+using scenetest::MenuSceneTest;
+
+class MapScroll : public MenuSceneTest {
+protected:
+    MapScroll() { game::mMain::contYpos = 0.f; }
+    ~MapScroll() override {
+        game::mMain::contYpos = 0.f;
+        game::bMain::mb.reset();
+    }
+};
+
+TEST_F(MapScroll, MapComesBackScrolledWhereTheBattleBegan) {
+    loadScene("main");
+    frames(2);
+    engine::Node contents = find("Contents");
+    ASSERT_TRUE(contents);
+    const glm::vec3 start = contents->position();
+    contents->setPosition(start + glm::vec3(0.f, 3.5f, 0.f));
+    auto& map = scriptOn<game::mMain>("mMain");
+    map.StartPanelOpen(0, 1);
+    find("cBton1")->require<engine::Button>().click();
+    EXPECT_FLOAT_EQ(game::mMain::contYpos, start.y + 3.5f);
+
+    resetProcessState();
+    loadScene("main");
+    frames(2);
+    EXPECT_FLOAT_EQ(find("Contents")->position().y, start.y + 3.5f);
+    EXPECT_FLOAT_EQ(find("Contents")->position().x, start.x);
 }
 
 } // namespace
