@@ -1,5 +1,6 @@
 #include "scenes/OptionControl.h"
 
+#include "behaviours/Simple.h"
 #include "scenes/scenes_fixture.h"
 
 namespace {
@@ -8,11 +9,11 @@ using scenetest::MenuSceneTest;
 
 class Options : public MenuSceneTest {
 protected:
-    // The scene places the panel hidden, as a menu does; the player opens it.
+    // The scene places the panel hidden under "Canvas", as a menu does; a menu button opens it.
     void openPanel() {
         loadScene("scenes_options");
         frames(1);
-        findAny("OptionPanel")->setActive(true);
+        scriptOn<game::Simple>("opener").ObjOpen("Canvas,OptionPanel");
         frames(1);
     }
     engine::InputField& field() { return find("namefield")->require<engine::InputField>(); }

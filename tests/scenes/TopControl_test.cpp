@@ -40,16 +40,17 @@ TEST_F(Title, MovesToTheNamedSceneFiveSecondsInWithTheTapSound) {
     EXPECT_EQ(eng->scenes().activeSceneName(), "zukan");
 }
 
-// The title names the map, which this build may not have yet: the move fails with plain words in the
-// log and the title stays up, running.
+// A next scene that this build does not have: the move fails with plain words in the log, and the
+// title stays up and running.
 TEST_F(Title, AMissingNextSceneIsLoggedAndTheTitleStays) {
     loadScene("title");
     EXPECT_EQ(scriptOn<game::TopControl>("Title").nxtScene, "main");
-    if (eng->scenes().exists("main"))
-        GTEST_SKIP() << "the map scene is in this build";
+    scriptOn<game::TopControl>("Title").nxtScene = "nowhere";
     frames(60);
-    EXPECT_TRUE(logged(engine::LogLevel::Error, "the scene after the title, \"main\", is not in this build"));
+    EXPECT_TRUE(
+        logged(engine::LogLevel::Error, "the scene after the title, \"nowhere\", is not in this build"));
     EXPECT_EQ(eng->scenes().activeSceneName(), "title");
+    frames(1);
     EXPECT_TRUE(find("Title"));
 }
 
