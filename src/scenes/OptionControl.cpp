@@ -33,8 +33,11 @@ void OptionControl::Close() {
     // Stored as typed: the ranking shows the name exactly as the player wrote it.
     d->USERNAME = GO(node(), {"namefield"})->require<engine::InputField>().text;
     d->MySave();
+    // A scene may place the panel under another name; it still closes (its own node is the panel).
     if (Node panel = GO("OptionPanel"))
         panel->setActive(false);
+    else
+        self().setActive(false);
 }
 
 void OptionControl::AudioControl() {

@@ -65,4 +65,19 @@ TEST_F(Options, CloseStoresTheNameAsTypedAndHidesThePanel) {
     EXPECT_EQ(game::dData::MyLoadNew()->USERNAME, "  mushi ");
 }
 
+// The map places the panel under a name of its own; closing must still take it away.
+TEST_F(Options, APanelPlacedUnderAnotherNameStillCloses) {
+    loadScene("scenes_options");
+    frames(1);
+    findAny("OptionPanel")->setName("OptionPanelS");
+    scriptOn<game::Simple>("opener").ObjOpen("Canvas,OptionPanelS");
+    frames(1);
+    click("CloseBtn");
+    frames(1);
+    EXPECT_FALSE(findAny("OptionPanelS")->activeSelf());
+    scriptOn<game::Simple>("opener").ObjOpen("Canvas,OptionPanelS");
+    frames(1);
+    EXPECT_TRUE(findAny("OptionPanelS")->activeInHierarchy());
+}
+
 } // namespace
