@@ -210,6 +210,17 @@ Node Engine::createNode(std::string name, Node parent) {
     return n.handle();
 }
 
+void Engine::componentAdded(SceneNode& n, Component& c) {
+    // Kept lists of the nodes that the canvas layout and the visibility pass visit, so those passes
+    // do not walk every node of the world each frame.
+    std::string_view type = c.typeName();
+    auto note = [&](std::vector<SceneNode*>& list) {
+        if (list.empty() || list.back() != &n) list.push_back(&n);
+    };
+    if (type == Canvas::kTypeName) note(impl_->canvasNodes);
+    else if (type == SpriteRenderer::kTypeName) note(impl_->spriteNodes);
+}
+
 void Engine::registerScript(SceneScript& s) {
     impl_->scripts.push_back(&s);
     impl_->pendingStart.push_back(&s);
@@ -249,6 +260,7 @@ void Engine::notifyActiveChanged(SceneNode& n, bool nowActive) {
             guarded(*this, s, "onDisable", [&] { s->onDisable(); });
         }
         if (!nowActive) stopRoutines(*s, std::nullopt);
+        s->refreshLive();
     }
     if (nowActive) playOnAwake(n);
 }
@@ -294,7 +306,10 @@ void Engine::destroyNow(SceneNode& root) {
         }
         physics_->nodeDestroyed(*n);
         renderer_->nodeDestroyed(*n);
-        for (auto& s : n->scripts_) s->dead_ = true;
+        for (auto& s : n->scripts_) {
+            s->dead_ = true;
+            s->live_ = 0;
+        }
         n->life_->node = nullptr;
     }
     impl_->needsCompaction = true;
@@ -310,6 +325,9 @@ static void compact(Engine::Impl& w) {
     std::erase_if(w.pendingStart, dead);
     std::erase_if(w.delayed, [](const Engine::Impl::DelayedCall& c) { return EngineAccess::dead(c.script); });
     std::erase_if(w.routines, [](const Engine::Impl::RoutineEntry& r) { return EngineAccess::dead(r.script); });
+    auto deadNode = [](SceneNode* n) { return n->handle().get() == nullptr; };
+    std::erase_if(w.canvasNodes, deadNode);
+    std::erase_if(w.spriteNodes, deadNode);
     std::erase_if(w.nodes, [](const std::unique_ptr<SceneNode>& n) { return n->handle().get() == nullptr; });
     w.needsCompaction = false;
 }
@@ -384,10 +402,31 @@ std::vector<Node> Engine::allNodes() const {
     return out;
 }
 
+void Engine::collectNodes(std::vector<SceneNode*>& out) const {
+    out.clear();
+    out.reserve(impl_->nodes.size());
+    for (const auto& n : impl_->nodes)
+        if (n->life_->node) out.push_back(n.get());
+}
+
 std::vector<Node> Engine::sceneRoots() const { return impl_->scene.roots; }
 std::vector<Node> Engine::persistentRoots() const { return impl_->persistent.roots; }
 
 Camera* Engine::mainCamera() const {
+    // Asked several times a frame (canvas layout, visibility, pointer): inside a frame a camera
+    // found is kept until the frame ends, as long as it stays usable. A miss is not kept, so a
+    // camera made by a scene loaded during the frame is found at once.
+    Impl& w = *impl_;
+    if (inFrame_ && w.cameraFrame == frameCount_)
+        if (SceneNode* cn = w.cachedCamera.get(); cn && cn->activeInHierarchy())
+            if (Camera* c = cn->get<Camera>()) return c;
+    Camera* c = findMainCamera();
+    w.cameraFrame = c && inFrame_ ? frameCount_ : 0;
+    w.cachedCamera = c ? c->node() : Node();
+    return c;
+}
+
+Camera* Engine::findMainCamera() const {
     Node n = find("Main Camera");
     if (n)
         if (Camera* c = n->get<Camera>()) return c;
@@ -641,7 +680,7 @@ void Engine::step(float dt) {
         deltaTime_ = kFixedDeltaTime;
         for (std::size_t i = 0; i < w.scripts.size(); ++i) {
             SceneScript* s = w.scripts[i];
-            if (!s->started_ || !s->enabled_ || s->dead_ || !s->node_->activeInHierarchy_) continue;
+            if (!(s->live_ & detail::kFixedUpdate)) continue;
             guarded(*this, s, "fixedUpdate", [&] { s->fixedUpdate(); });
         }
         w.contacts.clear();
@@ -659,7 +698,7 @@ void Engine::step(float dt) {
     // 5. frame hooks
     for (std::size_t i = 0; i < w.scripts.size(); ++i) {
         SceneScript* s = w.scripts[i];
-        if (!s->started_ || !s->enabled_ || s->dead_ || !s->node_->activeInHierarchy_) continue;
+        if (!(s->live_ & detail::kUpdate)) continue;
         guarded(*this, s, "update", [&] { s->update(); });
     }
 
@@ -671,7 +710,7 @@ void Engine::step(float dt) {
     // 7. late frame hooks
     for (std::size_t i = 0; i < w.scripts.size(); ++i) {
         SceneScript* s = w.scripts[i];
-        if (!s->started_ || !s->enabled_ || s->dead_ || !s->node_->activeInHierarchy_) continue;
+        if (!(s->live_ & detail::kLateUpdate)) continue;
         guarded(*this, s, "lateUpdate", [&] { s->lateUpdate(); });
     }
 
@@ -718,6 +757,7 @@ void Engine::runStartPass() {
             continue;
         }
         s->started_ = true;
+        s->refreshLive();
         guarded(*this, s, "start", [&] { s->start(); });
     }
     // Scripts added during the pass wait for the next one, behind those still waiting.
@@ -812,11 +852,12 @@ void Engine::runRoutines() {
 void Engine::updateVisibility() {
     Camera* cam = mainCamera();
     Rect view = cam ? cam->worldView() : Rect{};
-    for (std::size_t i = 0; i < impl_->nodes.size(); ++i) {
-        SceneNode* n = impl_->nodes[i].get();
-        if (n->components_.empty() || !n->life_->node || n->prototype_) continue;
-        for (auto& c : n->components_) {
-            auto* sr = dynamic_cast<SpriteRenderer*>(c.get());
+    // Only nodes that were given a sprite renderer; a hook may add more, so walk by index.
+    for (std::size_t i = 0; i < impl_->spriteNodes.size(); ++i) {
+        SceneNode* n = impl_->spriteNodes[i];
+        if (!n->life_->node || n->prototype_) continue;
+        for (std::size_t ci = 0; ci < n->components_.size(); ++ci) {
+            auto* sr = dynamic_cast<SpriteRenderer*>(n->components_[ci].get());
             if (!sr) continue;
             bool visible = false;
             if (cam && sr->enabled && sr->sprite && n->activeInHierarchy_) {
@@ -852,6 +893,7 @@ void Engine::runDestruction() {
             }
             if (s->awake_) guarded(*this, s, "onDestroy", [&] { s->onDestroy(); });
             s->dead_ = true;
+            s->live_ = 0;
             w.needsCompaction = true;
         }
         std::vector<SceneNode*> queue;
@@ -874,9 +916,9 @@ void Engine::runDestruction() {
 // --- canvases and pointer -----------------------------------------------------------------------------
 
 void Engine::layoutCanvases() {
-    for (std::size_t i = 0; i < impl_->nodes.size(); ++i) {
-        SceneNode* n = impl_->nodes[i].get();
-        if (n->components_.empty() || !n->life_->node || !n->activeInHierarchy_) continue;
+    for (std::size_t i = 0; i < impl_->canvasNodes.size(); ++i) {
+        SceneNode* n = impl_->canvasNodes[i];
+        if (!n->life_->node || !n->activeInHierarchy_) continue;
         if (Canvas* c = n->get<Canvas>(); c && c->enabled && !n->parent_)
             if (const Camera* cam = c->camera()) c->fitTo(*cam);
     }

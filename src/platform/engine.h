@@ -87,6 +87,9 @@ public:
     Node findWithTag(std::string_view tag) const;
     // Every node: inactive ones, survivors and loaded template prototypes included, in creation order.
     std::vector<Node> allNodes() const;
+    // The same as raw pointers into `out` (cleared first), without making a handle per node: the
+    // cheap walk for backends that visit every node at each step. Valid until the frame's end.
+    void collectNodes(std::vector<SceneNode*>& out) const;
     // Root nodes of the active scene, and of the persistent root (survivors).
     std::vector<Node> sceneRoots() const;
     std::vector<Node> persistentRoots() const;
@@ -164,6 +167,7 @@ private:
     // world bookkeeping (used by SceneNode / SceneLoader)
     SceneNode& newNode(std::string name, SceneContainer* container);
     void registerScript(SceneScript& s);
+    void componentAdded(SceneNode& n, Component& c);
     void queueDestroy(SceneNode& n);
     void queueRemoveScript(SceneScript& s);
     void moveToPersistent(SceneNode& root);
@@ -192,6 +196,7 @@ private:
     void runRoutines();
     void updateVisibility();
     void runDestruction();
+    Camera* findMainCamera() const;
 
     EngineConfig config_;
     ResourceStore resources_;

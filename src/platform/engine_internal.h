@@ -23,6 +23,8 @@ struct Engine::Impl {
     SceneContainer persistent{"DontDestroyOnLoad", SceneContainer::Kind::Persistent, {}};
     SceneContainer templates{"", SceneContainer::Kind::Templates, {}};
 
+    std::vector<SceneNode*> canvasNodes; // nodes given a Canvas (may no longer have one)
+    std::vector<SceneNode*> spriteNodes; // nodes given a SpriteRenderer
     std::vector<SceneScript*> scripts;      // live scripts outside templates, creation order
     std::vector<SceneScript*> pendingStart; // not yet started, creation order
     std::vector<SceneNode*> destroyQueue;
@@ -51,6 +53,8 @@ struct Engine::Impl {
     bool runningRoutines = false;
 
     std::optional<bool> pauseQueued;
+    std::uint64_t cameraFrame = 0; // frame whose main camera is kept in cachedCamera (0: none)
+    Node cachedCamera;
     std::vector<ContactEvent> contacts;
 
     // pointer dispatch

@@ -268,10 +268,9 @@ void Box2DPhysics::collect(Engine& engine) {
     ++stepCount_;
     // One walk over the live nodes; components are told apart by their type name, which is much
     // cheaper than a dynamic_cast per component and node at every fixed step.
-    nodes_ = engine.allNodes();
+    engine.collectNodes(nodes_);
     colliders_.clear();
-    for (const Node& h : nodes_) {
-        SceneNode* n = h.get();
+    for (SceneNode* n : nodes_) {
         if (!n || n->isTemplatePrototype() || n->destroyQueued() || !n->activeInHierarchy()) continue;
         for (const auto& c : n->components()) {
             // By content: a literal's address differs between translation units in unoptimised builds.

@@ -82,7 +82,7 @@ private:
     std::unordered_map<const Rigidbody2D*, glm::vec2> pendingForces_;
     Engine* engine_ = nullptr;
     // Scratch of each step, kept to spare the allocations.
-    std::vector<Node> nodes_;
+    std::vector<SceneNode*> nodes_;
     std::vector<std::pair<SceneNode*, CircleCollider2D*>> colliders_;
     std::uint64_t stepCount_ = 0;
 };

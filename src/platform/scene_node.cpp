@@ -287,6 +287,7 @@ void SceneNode::throwMissingComponent(const char* typeName) const {
 Component& SceneNode::addComponent(std::unique_ptr<Component> c) {
     c->owner_ = this;
     components_.push_back(std::move(c));
+    engine_->componentAdded(*this, *components_.back());
     return *components_.back();
 }
 
@@ -311,6 +312,7 @@ SceneScript& SceneNode::attachScript(std::unique_ptr<SceneScript> s, std::string
     ref.node_ = this;
     ref.className_ = std::string(className);
     ref.classInfo_ = ScriptRegistry::instance().find(className);
+    if (ref.classInfo_ && ref.classInfo_->type() == std::type_index(typeid(ref))) ref.frameHooks_ = ref.classInfo_->frameHooks();
     scripts_.push_back(std::move(s));
     if (!prototype_) engine_->registerScript(ref);
     if (awaken && !prototype_) {

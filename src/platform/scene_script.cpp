@@ -6,11 +6,16 @@ namespace engine {
 
 Engine& SceneScript::engine() const { return node_->engine(); }
 
+void SceneScript::refreshLive() {
+    live_ = started_ && enabled_ && !dead_ && node_ && node_->activeInHierarchy() ? frameHooks_ : 0;
+}
+
 bool SceneScript::isActiveAndEnabled() const { return enabled_ && node_ && node_->activeInHierarchy(); }
 
 void SceneScript::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    refreshLive();
     if (!awake_ || !node_ || !node_->activeInHierarchy()) return;
     Engine& e = engine();
     if (enabled && !enableNotified_) {

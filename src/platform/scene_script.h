@@ -113,13 +113,36 @@ private:
     bool awake_ = false;  // attached and its fields set; enable hooks may fire
     bool enableNotified_ = false; // onEnable has run without a matching onDisable
     bool dead_ = false;           // destroyed; dropped from the engine's lists
+    // Which of update / lateUpdate / fixedUpdate the class defines (see detail::frameHookMask); the
+    // loop skips scripts that leave a hook empty, as most UI scripts leave fixedUpdate.
+    std::uint8_t frameHooks_ = 0x7;
+    // frameHooks_ while the script runs (started, enabled, alive, node active), else 0: the frame
+    // loops read this one byte instead of walking to the node.
+    std::uint8_t live_ = 0;
+    void refreshLive();
 };
 
 // ---------------------------------------------------------------------------------------------
 
+namespace detail {
+enum FrameHook : std::uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
+// Bit set when T, or a class between it and SceneScript, defines that frame hook itself: the type
+// of &T::update names the class that declares the member found.
+template <class T> std::uint8_t frameHookMask() {
+    using Hook = void (SceneScript::*)();
+    std::uint8_t m = 0;
+    if (!std::is_same_v<decltype(&T::update), Hook>) m |= kUpdate;
+    if (!std::is_same_v<decltype(&T::lateUpdate), Hook>) m |= kLateUpdate;
+    if (!std::is_same_v<decltype(&T::fixedUpdate), Hook>) m |= kFixedUpdate;
+    return m;
+}
+} // namespace detail
+
 template <class T> T& SceneNode::addScript() {
     static_assert(std::is_base_of_v<SceneScript, T>);
-    return static_cast<T&>(attachScript(std::make_unique<T>(), scriptClassName(typeid(T))));
+    auto s = std::make_unique<T>();
+    s->frameHooks_ = detail::frameHookMask<T>();
+    return static_cast<T&>(attachScript(std::move(s), scriptClassName(typeid(T))));
 }
 
 template <class T> T& SceneNode::requireScript() const {

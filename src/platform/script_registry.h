@@ -16,6 +16,7 @@
 #include "method_arg.h"
 #include "node_template.h"
 #include "scene_node.h"
+#include "scene_script.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -149,6 +150,8 @@ public:
     std::vector<const FieldInfo*> allFields() const;
     // Which pointer hooks the class defines itself (see detail::pointerHookMask).
     std::uint32_t pointerHooks() const { return pointerHooks_; }
+    // Which frame hooks the class defines itself (see detail::frameHookMask).
+    std::uint8_t frameHooks() const { return frameHooks_; }
 
 private:
     template <class> friend class ScriptClassBuilder;
@@ -164,6 +167,7 @@ private:
     std::map<std::string, MethodInfo, std::less<>> methods_;
     std::vector<std::type_index> baseTypes_;
     std::uint32_t pointerHooks_ = ~0u;
+    std::uint8_t frameHooks_ = 0x7;
 };
 
 class ScriptRegistry {
@@ -297,6 +301,7 @@ public:
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             info->create_ = [] { return std::unique_ptr<SceneScript>(new T()); };
         info->pointerHooks_ = detail::pointerHookMask<T>();
+        info->frameHooks_ = detail::frameHookMask<T>();
         ScriptClassBuilder<T> builder(*info);
         if (describe) describe(builder);
         ScriptRegistry::instance().add(std::move(info));
