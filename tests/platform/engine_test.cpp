@@ -353,3 +353,39 @@ TEST_F(Frames, AnswersOfWorkersArePostedToTheFrameThread) {
     EXPECT_TRUE(ran);
     EXPECT_EQ(seen, frameThread);
 }
+
+namespace {
+// The frame hook lives in a base class; the derived class adds nothing.
+class HookInBase : public SceneScript {
+public:
+    int updates = 0;
+    void update() override { ++updates; }
+};
+class DerivedQuiet : public HookInBase {};
+ScriptClass<DerivedQuiet> regDerivedQuiet("TestDerivedQuiet");
+
+class DisablesItself : public SceneScript {
+public:
+    int updates = 0;
+    void start() override { setEnabled(false); }
+    void update() override { ++updates; }
+};
+} // namespace
+
+TEST_F(Frames, FrameHooksOfBaseClassesRunAndDisabledScriptsSkipThem) {
+    Node n = eng->createNode("n");
+    auto& byType = n->addScript<DerivedQuiet>();
+    auto& byName = static_cast<DerivedQuiet&>(n->addScript("TestDerivedQuiet"));
+    auto& quits = n->addScript<DisablesItself>();
+    frames(3);
+    EXPECT_EQ(byType.updates, 3);
+    EXPECT_EQ(byName.updates, 3);
+    EXPECT_EQ(quits.updates, 0);
+    quits.setEnabled(true);
+    n->setActive(false);
+    frames(1);
+    n->setActive(true);
+    frames(2);
+    EXPECT_EQ(quits.updates, 2);
+    EXPECT_EQ(byType.updates, 5);
+}
