@@ -68,6 +68,25 @@ void engineFrame(benchmark::State& state, int sprites, int texts, bool rotated) 
     state.counters["commands"] = static_cast<double>(s.r->lastList().commands.size());
 }
 
+// One frame of the same draw calls, straight to SDL (its own function so a profiler can count it).
+__attribute__((noinline)) void issueRaw(SDL_Renderer* ren, SDL_Texture* tex, const engine::RenderList& list,
+                                        const std::vector<std::pair<SDL_Texture*, SDL_FRect>>& labels) {
+    SDL_SetRenderDrawColor(ren, 48, 77, 120, 255);
+    SDL_RenderClear(ren);
+    for (const auto& c : list.commands) {
+        if (c.kind != engine::DrawCommand::Kind::Image) continue;
+        const auto& im = c.image;
+        SDL_FRect dst{im.center.x - im.size.x / 2, im.center.y - im.size.y / 2, im.size.x, im.size.y};
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        if (im.angle == 0.0f)
+            SDL_RenderCopyF(ren, tex, nullptr, &dst);
+        else
+            SDL_RenderCopyExF(ren, tex, nullptr, &dst, im.angle, nullptr, SDL_FLIP_NONE);
+    }
+    for (const auto& [t, dst] : labels) SDL_RenderCopyF(ren, t, nullptr, &dst);
+}
+
 // The same textures and rectangles, issued straight to SDL with no engine in between.
 void rawFrame(benchmark::State& state, int sprites, int texts, bool rotated) {
     Scene s(sprites, texts, rotated);
@@ -87,20 +106,7 @@ void rawFrame(benchmark::State& state, int sprites, int texts, bool rotated) {
             SDL_FreeSurface(ts);
         }
     for (auto _ : state) {
-        SDL_SetRenderDrawColor(ren, 48, 77, 120, 255);
-        SDL_RenderClear(ren);
-        for (const auto& c : list.commands) {
-            if (c.kind != engine::DrawCommand::Kind::Image) continue;
-            const auto& im = c.image;
-            SDL_FRect dst{im.center.x - im.size.x / 2, im.center.y - im.size.y / 2, im.size.x, im.size.y};
-            SDL_SetTextureColorMod(tex, 255, 255, 255);
-            SDL_SetTextureAlphaMod(tex, 255);
-            if (im.angle == 0.0f)
-                SDL_RenderCopyF(ren, tex, nullptr, &dst);
-            else
-                SDL_RenderCopyExF(ren, tex, nullptr, &dst, im.angle, nullptr, SDL_FLIP_NONE);
-        }
-        for (auto& [t, dst] : labels) SDL_RenderCopyF(ren, t, nullptr, &dst);
+        issueRaw(ren, tex, list, labels);
         benchmark::ClobberMemory();
     }
     for (auto& [t, dst] : labels) SDL_DestroyTexture(t);
