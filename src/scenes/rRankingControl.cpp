@@ -1,9 +1,14 @@
 #include "scenes/rRankingControl.h"
 
+#include "data/DateTime.h"
+#include "data/rRankData.h"
+#include "platform/device.h"
 #include "platform/engine.h"
+#include "scenes/jJissekiAlert.h"
 #include "platform/script_registry.h"
 #include "services/game_server_posts.h"
 
+#include <initializer_list>
 #include <utility>
 
 namespace game {
@@ -11,8 +16,55 @@ namespace game {
 std::string rRankingControl::RankSendControl::id;
 
 namespace {
-engine::ScriptClass<rRankingControl> reg("rRankingControl", [](auto& c) { c.base(typeid(Base)); });
+engine::ScriptClass<rRankingControl> reg("rRankingControl", [](auto& c) {
+    c.base(typeid(Base));
+    c.method("JissekiOpen", &rRankingControl::JissekiOpen);
+    c.method("CharAllOpen", &rRankingControl::CharAllOpen);
+});
+
+struct Threshold {
+    int atLeast;
+    int record;
+};
 } // namespace
+
+void rRankingControl::CheckJisseki(int coin, int battle, int gcnt, int mcnt, int mlvl, int stgcate,
+                                   int stgcnt) {
+    // Each group climbs from its lowest threshold and stops at the first one not reached.
+    auto group = [this](int value, std::initializer_list<Threshold> steps) {
+        for (const Threshold& t : steps) {
+            if (value < t.atLeast)
+                return;
+            JissekiOpen(t.record);
+        }
+    };
+    group(coin, {{10000, 1}, {100000, 2}, {1000000, 3}});
+    group(gcnt, {{1, 4}, {10, 5}, {100, 6}});
+    group(battle, {{1, 7}, {50, 8}, {100, 9}});
+    group(mcnt, {{10, 16}, {100, 17}, {200, 18}, {307, 19}});
+    group(mlvl, {{10, 20}, {30, 21}, {50, 22}});
+    if (stgcnt == 15 && stgcate >= 0 && stgcate <= 5)
+        JissekiOpen(10 + stgcate);
+}
+
+void rRankingControl::JissekiOpen(int jNumb) {
+    auto rank = rRankData::MyLoad();
+    auto jis = rank->GetJisseki(jNumb);
+    if (!jis || jis->get)
+        return;
+    jis->get = true;
+    jis->dt = DateTime::FromLocal(engine().device().now());
+    rank->MySave();
+
+    Node banner = Copy("_Ranking/JissekiAlert", GO("Canvas"));
+    if (banner)
+        if (auto* alert = banner->script<jJissekiAlert>())
+            alert->Alert(jNumb);
+}
+
+void rRankingControl::CharAllOpen() {
+    JissekiOpen(11);
+}
 
 rRankingControl::RankSendControl::RankSendControl() = default;
 

@@ -39,6 +39,14 @@ public:
 
     void Start2() override {}
     void Update2() override {}
+
+    // Earns every record whose threshold the counters reach; callers pass 0 for what they do not
+    // report. Reached thresholds of records earned before are passed on too: JissekiOpen skips them.
+    void CheckJisseki(int coin, int battle, int gcnt, int mcnt, int mlvl, int stgcate, int stgcnt);
+    // Earns one record when the records table has it and it is not earned yet: stamps the date,
+    // stores the records object and shows the banner under "Canvas".
+    void JissekiOpen(int jNumb);
+    void CharAllOpen();
 };
 
 } // namespace game
