@@ -25,4 +25,7 @@ if [ -z "${BUGSLING_GAME_SERVER_URL:-}" ] && [ -x "$BIN/tools/gameserver/bugslin
   trap 'kill $SRV_PID 2>/dev/null || true' EXIT
   ARGS+=(--set "GameServerUrl=https://127.0.0.1:$PORT" --set "GameServerCaFile=$SRV/server.crt")
 fi
+if [ -n "${BUGSLING_GAME_SERVER_URL:-}" ]; then
+  ARGS+=(--set "GameServerUrl=$BUGSLING_GAME_SERVER_URL")
+fi
 "$BIN/bugsling" "${ARGS[@]}" "$@"
