@@ -1,6 +1,7 @@
 #include "scenes/rRankingControl.h"
 
 #include "data/DateTime.h"
+#include "data/dData.h"
 #include "data/rRankData.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -8,6 +9,8 @@
 #include "platform/script_registry.h"
 #include "services/game_server_posts.h"
 
+#include <algorithm>
+#include <cctype>
 #include <initializer_list>
 #include <utility>
 
@@ -60,6 +63,59 @@ void rRankingControl::JissekiOpen(int jNumb) {
     if (banner)
         if (auto* alert = banner->script<jJissekiAlert>())
             alert->Alert(jNumb);
+}
+
+namespace {
+bool blank(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+// One post's own state: the answer handlers read it after the scene that started the post may be gone.
+struct PostState {
+    int sakana = 0;
+    std::string key;
+};
+} // namespace
+
+std::string rRankingControl::WeekKey() {
+    const engine::LocalDateTime now = engine::Engine::current().device().now();
+    return std::to_string(now.year - 2000) + "_" + std::to_string(GetWeekCount());
+}
+
+bool rRankingControl::RankingCheck(int sakana) {
+    auto save = db();
+    const std::string appId = engine().device().applicationId;
+    auto state = std::make_shared<PostState>();
+    state->sakana = sakana;
+    state->key = WeekKey();
+
+    auto rank = rRankData::MyLoad();
+    bool posted = false;
+
+    if (blank(rank->WeekKey) || rank->WeekKey != state->key || rank->ranPointWeek < sakana) {
+        RankSendControl send;
+        send._wcCallBack = [state](const std::string& txt) {
+            auto r = rRankData::MyLoad();
+            r->ranPointWeek = state->sakana;
+            r->RankingDataWeek = txt;
+            r->WeekKey = state->key;
+            r->MySave();
+        };
+        send.RankSend(appId, save->USERID, save->USERNAME, sakana, state->key);
+        posted = true;
+    }
+    if (rank->rankPoint < sakana) {
+        RankSendControl send;
+        send._wcCallBack = [state](const std::string& txt) {
+            auto r = rRankData::MyLoad();
+            r->rankPoint = state->sakana;
+            r->RankingDataAll = txt;
+            r->MySave();
+        };
+        send.RankSend(appId, save->USERID, save->USERNAME, sakana, "ALL");
+        posted = true;
+    }
+    return posted;
 }
 
 void rRankingControl::CharAllOpen() {

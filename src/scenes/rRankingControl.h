@@ -47,6 +47,14 @@ public:
     // stores the records object and shows the banner under "Canvas".
     void JissekiOpen(int jNumb);
     void CharAllOpen();
+
+    // Posts a time-attack score: to this week's ranking when the week has no answered post yet or the
+    // score beats the week's best, and to the all-time ranking "ALL" when it beats the best there.
+    // Each answer is stored in the records object with its score. True when a post was started.
+    bool RankingCheck(int sakana);
+
+    // The key of the weekly ranking: the local year minus 2000, "_", the week of the year ("26_51").
+    static std::string WeekKey();
 };
 
 } // namespace game
