@@ -14,7 +14,8 @@
 //   base_nodes.cpp       templates, tree walkers, sprites, colours, layers, particles
 //   base_layout.cpp      screen filling, view corners, sizes, placement, life bars, scrolling
 //   base_motion.cpp      angles, facing, forces, blinking, materials
-//   base_send.cpp        game-server sends and the store review
+//   base_send.cpp        game-server sends
+//   base_review.cpp      the store review
 //
 // A script class deriving from Base registers with `c.base<Base>()` so that scene files can set the
 // public fields of Base on it and delayed calls reach Base's methods by name.
@@ -445,7 +446,7 @@ public:
     void LoadSpriteWWW(engine::RawImage* img, const std::string& url);
 
     // ===================================================================================================
-    // Game-server sends and store review (base_send.cpp)
+    // Game-server sends (base_send.cpp) and store review (base_review.cpp)
     // ===================================================================================================
     void UserDataSend(const std::string& uid, const std::string& xml);
     void RankSend(const std::string& uid, const std::string& unm, int pint, const std::string& rnknm);

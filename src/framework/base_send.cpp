@@ -1,4 +1,4 @@
-// Game-server sends and the store review.
+// Game-server sends (the store review is in base_review.cpp).
 #include "framework/Base.h"
 
 #include <random>
@@ -98,7 +98,5 @@ std::string Base::USERID() {
     }
     return out;
 }
-
-void Base::ReviewStart() {}
 
 } // namespace game

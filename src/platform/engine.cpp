@@ -2,6 +2,10 @@
 
 #include "ads_engine_host.h"
 #include "ads_service.h"
+#include "notifications_service.h"
+#include "share_sheet.h"
+#include "url_opener_service.h"
+#include "video_service.h"
 #include "components.h"
 #include "device.h"
 #include "engine_internal.h"
@@ -57,6 +61,13 @@ Engine::Engine(EngineConfig config)
     audio_ = std::make_unique<HeadlessAudio>();
     adHost_ = std::make_unique<EngineAdHost>(*this);
     ads_ = std::make_unique<AdService>(*adHost_);
+    dataFolder_ = config_.dataFolder;
+    if (!dataFolder_ && config_.prefsFile) dataFolder_ = config_.prefsFile->parent_path();
+    notifications_ = std::make_unique<Notifications>(
+        *device_, dataFolder_ ? std::optional(*dataFolder_ / kNotificationsFileName) : std::nullopt);
+    shareSheet_ = std::make_unique<ShareSheet>(dataFolder_ ? std::optional(*dataFolder_ / kSharesFileName) : std::nullopt);
+    urlOpener_ = std::make_unique<UrlOpener>(*prefs_);
+    videos_ = std::make_unique<VideoService>(resources_);
     for (auto& m : collisionMatrix_) m = 0xffffffffu;
     layers_.assign(32, "");
     layers_[0] = "Default";
@@ -629,6 +640,11 @@ void Engine::reportScriptError(const SceneScript* script, std::string_view where
 
 // --- the frame ----------------------------------------------------------------------------------------
 
+const std::filesystem::path& Engine::dataFolder() const {
+    if (!dataFolder_) throw std::runtime_error("this engine has no data folder");
+    return *dataFolder_;
+}
+
 void Engine::setApplicationPaused(bool paused) { impl_->pauseQueued = paused; }
 
 void Engine::step(float dt) {
@@ -646,6 +662,8 @@ void Engine::step(float dt) {
     // Adverts first: completions and events reach scripts before their hooks, and a pointer that
     // lands on an advert is not the game's.
     if (ads_->update(dt, adPointerOf(input_, screenWidth(), screenHeight()))) input_.discardFrame();
+    notifications_->update();
+    videos_->update();
     dispatchPointer();
     if (w.pauseQueued) {
         bool paused = *w.pauseQueued;

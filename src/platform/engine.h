@@ -41,6 +41,10 @@ namespace engine {
 
 class AdService;
 class AdHost;
+class Notifications;
+class ShareSheet;
+class UrlOpener;
+class VideoService;
 struct Camera;
 struct SceneContainer;
 
@@ -50,6 +54,9 @@ struct EngineConfig {
     // Settings file; none keeps the settings in memory (tests).
     std::optional<std::filesystem::path> prefsFile;
     std::size_t workerThreads = 4;
+    // The game's data folder (notifications, shares, the screenshot); none: the settings file's
+    // folder, or no folder at all for an engine whose settings are in memory.
+    std::optional<std::filesystem::path> dataFolder;
 };
 
 class Engine {
@@ -128,6 +135,14 @@ public:
     InputState& input() { return input_; }
     // The local advertising service; updated first in each frame's input phase.
     AdService& ads() { return *ads_; }
+    // Device services with local implementations (notifications_service.h, share_sheet.h,
+    // url_opener_service.h, video_service.h), updated in each frame's input phase after the adverts.
+    Notifications& notifications() { return *notifications_; }
+    ShareSheet& shareSheet() { return *shareSheet_; }
+    UrlOpener& urlOpener() { return *urlOpener_; }
+    VideoService& videos() { return *videos_; }
+    // Throws std::runtime_error when the engine has no data folder.
+    const std::filesystem::path& dataFolder() const;
     Physics& physics() { return *physics_; }
     Renderer& renderer() { return *renderer_; }
     AudioBackend& audio() { return *audio_; }
@@ -212,6 +227,11 @@ private:
     std::unique_ptr<AudioBackend> audio_;
     std::unique_ptr<AdHost> adHost_;
     std::unique_ptr<AdService> ads_;
+    std::optional<std::filesystem::path> dataFolder_;
+    std::unique_ptr<Notifications> notifications_;
+    std::unique_ptr<ShareSheet> shareSheet_;
+    std::unique_ptr<UrlOpener> urlOpener_;
+    std::unique_ptr<VideoService> videos_;
 
     std::vector<std::string> layers_; // 32 names, "" when unused
     std::vector<std::string> sortingLayers_;

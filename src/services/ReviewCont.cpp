@@ -1,0 +1,11 @@
+#include "services/ReviewCont.h"
+
+#include "platform/script_registry.h"
+
+namespace game {
+
+namespace {
+engine::ScriptClass<ReviewCont> reg("ReviewCont", [](auto& c) { c.template base<Base>(); });
+} // namespace
+
+} // namespace game

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "framework/Base.h"
+
+namespace game {
+
+// The social panel under the canvas; opening it does nothing yet.
+class TwitPanel : public Base {
+private:
+    bool twiFlg = false;
+
+public:
+    void Start2() override {}
+    void Update2() override {}
+    void TwitterOpen();
+};
+
+} // namespace game

@@ -1,0 +1,51 @@
+#pragma once
+// A headless game with a data folder of its own and a fixed local clock, for the reminder, the
+// screenshot share and the cross-promotion banner.
+#include "platform/device.h"
+#include "platform/notifications_service.h"
+#include "support/game_fixture.h"
+#include "support/temp_dir.h"
+
+#include <filesystem>
+
+namespace testsupport {
+
+class DeviceServicesTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        startEngine();
+    }
+    engine::EngineConfig config() override {
+        engine::EngineConfig c;
+        c.dataFolder = data.path();
+        return c;
+    }
+    // The clock and the scene of every engine this fixture makes (also a second one in a test).
+    void startEngine() {
+        device().setFixedNow(start);
+        loadScene("test_base_min");
+    }
+    void restartEngine() {
+        eng.reset();
+        resetProcessState();
+        eng = std::make_unique<engine::Engine>(config());
+        startEngine();
+    }
+
+    static engine::LocalDateTime startTime() {
+        engine::LocalDateTime t;
+        t.year = 2027;
+        t.month = 3;
+        t.day = 31;
+        t.hour = 23;
+        t.minute = 30;
+        t.utcOffsetMinutes = 120;
+        return t;
+    }
+
+    TempDir data;
+    engine::LocalDateTime start = startTime();
+};
+
+} // namespace testsupport
