@@ -9,7 +9,8 @@ cmake --build --preset release --target bugsling bugsling_gameserver
 BIN=build/release
 DATA="${XDG_DATA_HOME:-$HOME/.local/share}/bugsling"
 mkdir -p "$DATA"
-ARGS=()
+# A player's own run may open store pages and links in the browser (tests never do).
+ARGS=(--set "OpenUrlsWithSystem=1")
 if [ -z "${BUGSLING_GAME_SERVER_URL:-}" ] && [ -x "$BIN/tools/gameserver/bugsling_gameserver" ]; then
   SRV="$DATA/gameserver"
   mkdir -p "$SRV"
