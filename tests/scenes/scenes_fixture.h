@@ -12,6 +12,8 @@
 #include "platform/log.h"
 #include "platform/prefs_store.h"
 #include "services/ads_fixture.h"
+#include "services/game_server_posts.h"
+#include "support/https_test_server.h"
 #include "support/game_fixture.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +57,10 @@ protected:
         eng->prefs().setString("AdsRewardSeconds", "1");
         eng->device().setFixedNow(noon());
         eng->device().setLanguage("en");
+        // The title starts the promotion feed; here its reads find nobody listening, on loopback only.
+        const std::string nobody = "127.0.0.1:" + std::to_string(testsupport::closedLoopbackPort());
+        eng->prefs().setString(game::posts::GameServerUrlKey, "https://" + nobody);
+        eng->prefs().setString("PromoWebUrl", "http://" + nobody);
     }
 
     // The save object every script of the scene will read: the stored one, cached.
