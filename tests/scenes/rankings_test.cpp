@@ -2,6 +2,7 @@
 // answer handlers store like any ranking text, so the stored members show which posts were made.
 #include "data/rRankData.h"
 #include "scenes/rRankingControl.h"
+#include "scenes/weekRankPanel.h"
 #include "services/game_server_posts.h"
 
 #include "scenes/scenes_fixture.h"
@@ -96,6 +97,186 @@ TEST_F(RankingPost, WeekKeyIsTheShortYearAndTheCulturesWeek) {
     const int week = device().weekOfYear(2026, 12, 17);
     EXPECT_EQ(game::rRankingControl::WeekKey(), "26_" + std::to_string(week));
     EXPECT_EQ(week, 51);
+}
+
+} // namespace
+
+namespace {
+
+class RankingScreen : public MenuSceneTest {
+protected:
+    void SetUp() override {
+        MenuSceneTest::SetUp();
+        prefs().setString(game::posts::GameServerUrlKey, "https://127.0.0.1:1");
+    }
+    void storeTexts(const std::string& all, const std::string& week) {
+        auto r = game::rRankData::MyLoad();
+        r->RankingDataAll = all;
+        r->RankingDataWeek = week;
+        r->MySave();
+    }
+    void open() {
+        loadScene("ranking");
+        frames(2);
+    }
+    std::vector<engine::Node> rows(std::string_view list) {
+        std::vector<engine::Node> out;
+        for (const engine::Node& c : findAny(list)->children())
+            if (!c->destroyQueued())
+                out.push_back(c);
+        return out;
+    }
+    static std::string childText(const engine::Node& n, std::initializer_list<std::string_view> path) {
+        engine::Node cur = n;
+        for (auto p : path)
+            cur = cur->findChild(p);
+        return cur->require<engine::Text>().text;
+    }
+    static engine::Color imageColor(const engine::Node& n) { return n->require<engine::Image>().color; }
+};
+
+TEST_F(RankingScreen, RowsSkipBlankRecordsAndMarkThePlayersOwn) {
+    const std::string me = save()->USERID;
+    storeTexts("@@@x,y,u1,12345,Ann@@@ @@@x,y," + me + ",99,Bob", "");
+    open();
+    auto list = rows("RankContent");
+    ASSERT_EQ(list.size(), 4u); // two rows, two fillers
+
+    EXPECT_EQ(childText(list[0], {"Image", "rank"}), "1");
+    EXPECT_FLOAT_EQ(imageColor(list[0]->findChild("Image")).a, 1.f);
+    EXPECT_EQ(childText(list[0], {"score"}), "12,345");
+    EXPECT_EQ(childText(list[0], {"name"}), "Ann");
+    EXPECT_FALSE(list[0]->findChild("medal")->activeSelf());
+
+    EXPECT_EQ(childText(list[1], {"Image", "rank"}), "2");
+    EXPECT_FLOAT_EQ(imageColor(list[1]->findChild("Image")).a, 0.f);
+    EXPECT_EQ(childText(list[1], {"score"}), "99");
+    EXPECT_EQ(childText(list[1], {"name"}), "Bob");
+    EXPECT_TRUE(list[1]->findChild("medal")->activeSelf());
+    const engine::Color red = list[1]->findChild("score")->require<engine::Text>().color;
+    EXPECT_FLOAT_EQ(red.r, 1.f);
+    EXPECT_FLOAT_EQ(red.g, 0.f);
+    EXPECT_FLOAT_EQ(red.b, 0.f);
+
+    for (std::size_t k : {2u, 3u})
+        EXPECT_FLOAT_EQ(imageColor(list[k]).a, 0.f) << "filler " << k;
+}
+
+TEST_F(RankingScreen, EmptyAndShortAnswersDrawWithoutFailing) {
+    storeTexts("", "a,b@@@a,b,c,77");
+    open();
+    EXPECT_EQ(rows("RankContent").size(), 2u); // fillers only
+    auto week = rows("RankContentWeek");
+    ASSERT_EQ(week.size(), 4u);
+    EXPECT_EQ(childText(week[0], {"score"}), "0");
+    EXPECT_EQ(childText(week[0], {"name"}), "");
+    EXPECT_EQ(childText(week[1], {"score"}), "77");
+    EXPECT_EQ(childText(week[1], {"name"}), "");
+}
+
+TEST_F(RankingScreen, RecordsListShowsEarnedOnesWithTheCulturesDateAndCountsThem) {
+    device().setCulture("de_DE");
+    auto r = game::rRankData::MyLoad();
+    auto first = r->GetJisseki(7);
+    first->get = true;
+    first->dt = game::DateTime::FromLocal(noon());
+    r->GetJisseki(20)->get = true;
+    r->GetJisseki(20)->dt = game::DateTime::FromLocal(noon());
+    const std::size_t total = r->jisList.size();
+    const int seventh = [&] {
+        for (std::size_t k = 0; k < r->jisList.size(); ++k)
+            if (r->jisList[k]->numb == 7)
+                return static_cast<int>(k);
+        return -1;
+    }();
+    r->MySave();
+    open();
+
+    auto list = rows("JissekiContent");
+    ASSERT_EQ(list.size(), total + 2);
+    EXPECT_EQ(text("jisCounter"), "2/" + std::to_string(total));
+    const auto& got = list[static_cast<std::size_t>(seventh)];
+    EXPECT_EQ(childText(got, {"title"}), "First Victory");
+    EXPECT_EQ(childText(got, {"date"}), "2027.01.01 12:00:00");
+    EXPECT_FLOAT_EQ(imageColor(got).b, 1.f);
+    const auto& notYet = list[0]->findChild("title")->require<engine::Text>().text == "First Victory" ? list[1] : list[0];
+    EXPECT_EQ(childText(notYet, {"date"}), "");
+    EXPECT_NEAR(imageColor(notYet).r, 0xC6 / 255.f, 1e-3);
+    EXPECT_FLOAT_EQ(imageColor(list[total]).a, 0.f);
+}
+
+TEST_F(RankingScreen, TabsShowRecordsFirstAndSwitch) {
+    open();
+    EXPECT_TRUE(findAny("ScrollView")->activeSelf());
+    EXPECT_FALSE(findAny("RankArea")->activeSelf());
+    click("RankingTab");
+    EXPECT_FALSE(findAny("ScrollView")->activeSelf());
+    EXPECT_TRUE(findAny("RankArea")->activeSelf());
+    click("RecordsTab");
+    EXPECT_TRUE(findAny("ScrollView")->activeSelf());
+}
+
+class WeeklyPanel : public RankingScreen {
+protected:
+    void storeWeek(const std::string& key, int best, const std::string& text) {
+        auto r = game::rRankData::MyLoad();
+        r->WeekKey = key;
+        r->ranPointWeek = best;
+        r->RankingDataWeek = text;
+        r->MySave();
+    }
+    void openPanel(bool everyDay) {
+        loadScene("rankings_week");
+        engine::Node panel = findAny("weekRankPanel");
+        panel->requireScript<game::weekRankPanel>().EveryDayOpenFlg = everyDay;
+        offScreen = panel->localPosition();
+        ASSERT_NE(offScreen, glm::vec3(0.f));
+        frames(1);
+    }
+    void answerAll() {
+        eng->workers().waitIdle();
+        frames(3, 0.02f);
+    }
+    glm::vec3 offScreen{0.f};
+};
+
+TEST_F(WeeklyPanel, PopUpFetchesOncePerDayUntilTheWeeksFirstPost) {
+    storeWeek("26_52", 700, "old");
+    openPanel(false);
+    answerAll();
+    auto r = game::rRankData::MyLoad();
+    EXPECT_EQ(r->RankingDataWeek, ""); // the failed fetch is stored as an empty ranking
+    EXPECT_EQ(r->WeekKey, "26_52");
+    EXPECT_EQ(r->ranPointWeek, 700);
+    engine::Node panel = findAny("weekRankPanel");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->position(), glm::vec3(0.f)); // brought onto the screen
+    EXPECT_TRUE(prefs().hasKey("weekRankPanel_dt"));
+
+    // Same day again: the pop-up removes itself.
+    openPanel(false);
+    frames(1);
+    EXPECT_FALSE(findAny("weekRankPanel"));
+}
+
+TEST_F(WeeklyPanel, PopUpStaysPutWhenThisWeekIsAlreadyPosted) {
+    storeWeek("27_1", 700, "a,b,u1,5,Ann");
+    openPanel(false);
+    answerAll();
+    engine::Node panel = findAny("weekRankPanel");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->localPosition(), offScreen);
+    EXPECT_TRUE(rows("RankContent").empty());
+    EXPECT_EQ(game::rRankData::MyLoad()->RankingDataWeek, "a,b,u1,5,Ann");
+}
+
+TEST_F(WeeklyPanel, AlwaysOnPanelFetchesEveryTimeWithoutTheDayGate) {
+    storeWeek("27_1", 700, "a,b,u1,5,Ann");
+    openPanel(true);
+    answerAll();
+    EXPECT_FALSE(prefs().hasKey("weekRankPanel_dt"));
+    EXPECT_EQ(game::rRankData::MyLoad()->RankingDataWeek, "");
+    EXPECT_EQ(findAny("weekRankPanel")->localPosition(), offScreen);
 }
 
 } // namespace
