@@ -4,11 +4,7 @@
 #include "platform/log.h"
 #include "platform/scene_loader.h"
 #include "platform/script_registry.h"
-
-#if __has_include("services/VantuBannerControl.h")
 #include "services/VantuBannerControl.h"
-#define BUGSLING_HAS_PROMO_FEED 1
-#endif
 
 namespace game {
 
@@ -19,10 +15,8 @@ constexpr float kNextDelay = 5.f;
 void TopControl::Start2() {
     SetAlpha(node(), 0.f);
     invoke("Next", kNextDelay);
-#ifdef BUGSLING_HAS_PROMO_FEED
     // Every visit of the title reads the feed again, so a long session picks up new promotions.
     VantuBannerControl::Start2(appid);
-#endif
 }
 
 void TopControl::Update2() {

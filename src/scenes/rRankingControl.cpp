@@ -5,8 +5,8 @@
 #include "data/rRankData.h"
 #include "platform/device.h"
 #include "platform/engine.h"
-#include "scenes/jJissekiAlert.h"
 #include "platform/script_registry.h"
+#include "scenes/jJissekiAlert.h"
 #include "services/game_server_posts.h"
 
 #include <algorithm>

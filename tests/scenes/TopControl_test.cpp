@@ -2,6 +2,17 @@
 
 #include "scenes/scenes_fixture.h"
 
+#include "gameserver/banner_feed.h"
+#include "gameserver/game_server.h"
+#include "services/VantuBannerControl.h"
+#include "services/game_server_posts.h"
+#include "support/temp_dir.h"
+#include "support/test_cert.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
 namespace {
 
 using scenetest::MenuSceneTest;
@@ -52,6 +63,45 @@ TEST_F(Title, AMissingNextSceneIsLoggedAndTheTitleStays) {
     EXPECT_EQ(eng->scenes().activeSceneName(), "title");
     frames(1);
     EXPECT_TRUE(find("Title"));
+}
+
+// Every visit of the title reads the promotion feed again, each read appending its entries.
+class TitleFeed : public Title {
+protected:
+    void SetUp() override {
+        game::VantuBannerControl::ResetProcessState();
+        cert = testsupport::makeTestCertificate(serverDir.path());
+        Title::SetUp();
+        gameserver::ServerOptions o;
+        o.dataDir = serverDir / "data";
+        std::filesystem::create_directories(o.dataDir);
+        std::ofstream(gameserver::bannerFile(o.dataDir), std::ios::binary) << gameserver::sampleBannerFeed();
+        o.certFile = cert.certFile;
+        o.keyFile = cert.keyFile;
+        o.logRequests = false;
+        server = std::make_unique<gameserver::GameServer>(o);
+        server->start();
+        prefs().setString(game::posts::GameServerUrlKey, server->baseUrl());
+        prefs().setString(game::posts::GameServerCaFileKey, cert.certFile.string());
+        prefs().setString(game::posts::GameServerTimeoutKey, "5");
+    }
+    void TearDown() override { game::VantuBannerControl::ResetProcessState(); }
+
+    testsupport::TempDir serverDir;
+    testsupport::TestCertificate cert;
+    std::unique_ptr<gameserver::GameServer> server;
+};
+
+TEST_F(TitleFeed, EveryStartOfTheTitleReadsTheFeedAgain) {
+    loadScene("title");
+    frames(1);
+    eng->workers().waitIdle();
+    const std::size_t once = game::VantuBannerControl::EntriesForTest().size();
+    EXPECT_GT(once, 0u);
+    loadScene("title");
+    frames(1);
+    eng->workers().waitIdle();
+    EXPECT_EQ(game::VantuBannerControl::EntriesForTest().size(), 2 * once);
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 
 #include "scenes/scenes_fixture.h"
 
-
 namespace {
 
 using scenetest::MenuSceneTest;

@@ -91,26 +91,19 @@ TEST_F(Records, EachGroupStopsAtItsFirstMissedThreshold) {
         std::vector<int> want;
     };
     const Case cases[] = {
-        {9999, 0, 0, 0, 0, 0, 0, {}},
-        {1000000, 0, 0, 0, 0, 0, 0, {1, 2, 3}},
-        {0, 0, 10, 0, 0, 0, 0, {4, 5}},
-        {0, 100, 0, 0, 0, 0, 0, {7, 8, 9}},
-        {0, 49, 0, 0, 0, 0, 0, {7}},
-        {0, 0, 0, 307, 0, 0, 0, {16, 17, 18, 19}},
-        {0, 0, 0, 199, 0, 0, 0, {16, 17}},
-        {0, 0, 0, 0, 50, 0, 0, {20, 21, 22}},
-        {0, 0, 0, 0, 9, 0, 0, {}},
-        {0, 0, 0, 0, 0, 0, 15, {10}},
-        {0, 0, 0, 0, 0, 5, 15, {15}},
-        {0, 0, 0, 0, 0, 6, 15, {}},   // time attack has no map record
-        {0, 0, 0, 0, 0, -1, 15, {}},
-        {0, 0, 0, 0, 0, 2, 14, {}},
+        {9999, 0, 0, 0, 0, 0, 0, {}},      {1000000, 0, 0, 0, 0, 0, 0, {1, 2, 3}},
+        {0, 0, 10, 0, 0, 0, 0, {4, 5}},    {0, 100, 0, 0, 0, 0, 0, {7, 8, 9}},
+        {0, 49, 0, 0, 0, 0, 0, {7}},       {0, 0, 0, 307, 0, 0, 0, {16, 17, 18, 19}},
+        {0, 0, 0, 199, 0, 0, 0, {16, 17}}, {0, 0, 0, 0, 50, 0, 0, {20, 21, 22}},
+        {0, 0, 0, 0, 9, 0, 0, {}},         {0, 0, 0, 0, 0, 0, 15, {10}},
+        {0, 0, 0, 0, 0, 5, 15, {15}},      {0, 0, 0, 0, 0, 6, 15, {}}, // time attack has no map record
+        {0, 0, 0, 0, 0, -1, 15, {}},       {0, 0, 0, 0, 0, 2, 14, {}},
         {0, 0, 0, 0, 0, 2, 16, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "coin " << c.coin << " battle " << c.battle << " gcnt " << c.gcnt
-                                          << " mcnt " << c.mcnt << " mlvl " << c.mlvl << " map " << c.stgcate
-                                          << " stages " << c.stgcnt);
+        SCOPED_TRACE(::testing::Message()
+                     << "coin " << c.coin << " battle " << c.battle << " gcnt " << c.gcnt << " mcnt "
+                     << c.mcnt << " mlvl " << c.mlvl << " map " << c.stgcate << " stages " << c.stgcnt);
         prefs().deleteKey("rRankData");
         game::rRankData::_LoadGObj.reset();
         control().CheckJisseki(c.coin, c.battle, c.gcnt, c.mcnt, c.mlvl, c.stgcate, c.stgcnt);

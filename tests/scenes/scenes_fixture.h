@@ -11,10 +11,11 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs_store.h"
+#include "services/VantuBannerControl.h"
 #include "services/ads_fixture.h"
 #include "services/game_server_posts.h"
-#include "support/https_test_server.h"
 #include "support/game_fixture.h"
+#include "support/https_test_server.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +38,12 @@ protected:
 
     // The music keeper's door is process-wide: every test starts with it open.
     MenuSceneTest() {
+        game::VantuBannerControl::ResetProcessState();
         testsupport::resetAdStatics();
         game::_BGM::DontDestroyEnabled = true;
     }
     ~MenuSceneTest() override {
+        game::VantuBannerControl::ResetProcessState();
         testsupport::resetAdStatics();
         game::_BGM::DontDestroyEnabled = true;
     }
