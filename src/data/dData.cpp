@@ -1,6 +1,7 @@
 #include "data/dData.h"
 
 #include "data/TextTable.h"
+#include "data/data_helpers.h"
 
 namespace game {
 
@@ -181,16 +182,7 @@ std::string dData::GUSERID(engine::Device& device) {
     unsigned char bytes[16];
     for (auto& b : bytes)
         b = static_cast<unsigned char>(device.range(0, 256));
-    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
-    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(32);
-    for (unsigned char b : bytes) {
-        out += hex[b >> 4];
-        out += hex[b & 0x0F];
-    }
-    return out;
+    return data::UuidV4Text(bytes);
 }
 
 } // namespace game

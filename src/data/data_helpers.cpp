@@ -104,4 +104,17 @@ int GetWeekCount(const engine::Device& device) {
     return device.weekOfYear(now.year, now.month, now.day);
 }
 
+std::string UuidV4Text(unsigned char (&bytes)[16]) {
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(32);
+    for (unsigned char b : bytes) {
+        out += hex[b >> 4];
+        out += hex[b & 0x0F];
+    }
+    return out;
+}
+
 } // namespace game::data

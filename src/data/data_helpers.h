@@ -58,6 +58,10 @@ bool DayEventFlg(std::string_view key);
 bool DayEventFlg(engine::PrefsStore& prefs, const engine::Device& device, std::string_view key);
 
 // Week of the year (1 to 53) of today's local date by the device culture's calendar rules.
+// A version 4 UUID from 16 random bytes, written as 32 lower-case hex digits without separators
+// (the form the game server keys its users by). The version and variant bits are set here.
+std::string UuidV4Text(unsigned char (&bytes)[16]);
+
 int GetWeekCount();
 int GetWeekCount(const engine::Device& device);
 

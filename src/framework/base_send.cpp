@@ -4,6 +4,7 @@
 #include <random>
 #include <utility>
 
+#include "data/data_helpers.h"
 #include "platform/log.h"
 #include "services/game_server_posts.h"
 
@@ -87,16 +88,7 @@ std::string Base::USERID() {
         for (int b = 0; b < 4; ++b)
             bytes[k + b] = static_cast<unsigned char>(r >> (8 * b));
     }
-    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
-    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(32);
-    for (unsigned char b : bytes) {
-        out += hex[b >> 4];
-        out += hex[b & 0x0F];
-    }
-    return out;
+    return data::UuidV4Text(bytes);
 }
 
 } // namespace game

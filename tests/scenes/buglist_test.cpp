@@ -12,7 +12,7 @@ namespace {
 
 using scenetest::MenuSceneTest;
 
-struct Spec {
+struct OwnedBug {
     const char* id;
     int lvl = 1;
     int slot = 0;
@@ -25,11 +25,11 @@ class BugList : public MenuSceneTest {
 protected:
     // The save holds exactly these bugs, in this table order; the IMG of each is the real table's first
     // picture so that every face and frame resolves.
-    void useBugs(const std::vector<Spec>& specs, int coins = 0) {
+    void useBugs(const std::vector<OwnedBug>& bugsToOwn, int coins = 0) {
         auto d = save();
         const auto img = d->Master.at(0)->IMG;
         std::vector<std::shared_ptr<game::BugInfo>> rows;
-        for (const Spec& s : specs) {
+        for (const OwnedBug& s : bugsToOwn) {
             auto b = std::make_shared<game::BugInfo>();
             b->TYPE_ID = s.id;
             b->TYPE_NAME = std::string("虫") + s.id;
@@ -93,7 +93,7 @@ protected:
 
 TEST_F(BugList, RowsHoldThreeCardsOfOwnedBugsAndEndWithAnEmptyRow) {
     struct Case {
-        std::vector<Spec> bugs;
+        std::vector<OwnedBug> bugs;
         const char* layout;
     };
     const Case cases[] = {
