@@ -26,15 +26,7 @@ namespace scenetest {
 
 class MenuSceneTest : public testsupport::GameTest {
 protected:
-    // Noon on 1 January 2027, local.
-    static engine::LocalDateTime noon() {
-        engine::LocalDateTime t;
-        t.year = 2027;
-        t.month = 1;
-        t.day = 1;
-        t.hour = 12;
-        return t;
-    }
+    static engine::LocalDateTime noon() { return testsupport::newYearNoon(); }
 
     // The music keeper's door is process-wide: every test starts with it open.
     MenuSceneTest() {

@@ -22,6 +22,16 @@
 
 namespace testsupport {
 
+// Noon on 1 January 2027, local: the fixed clock of the advert and menu scene tests.
+inline engine::LocalDateTime newYearNoon() {
+    engine::LocalDateTime t;
+    t.year = 2027;
+    t.month = 1;
+    t.day = 1;
+    t.hour = 12;
+    return t;
+}
+
 // Tests choose the unit ids themselves, whatever the build's BUGSLING_ADMOB_DEBUG says.
 inline void resetAdStatics() {
     game::AdmobControl::Debug = false;
@@ -34,15 +44,7 @@ inline void resetAdStatics() {
 
 class AdsGameTest : public ::testing::Test {
 protected:
-    // Noon on 1 January 2027, local.
-    static engine::LocalDateTime noon() {
-        engine::LocalDateTime t;
-        t.year = 2027;
-        t.month = 1;
-        t.day = 1;
-        t.hour = 12;
-        return t;
-    }
+    static engine::LocalDateTime noon() { return newYearNoon(); }
 
     AdsGameTest() {
         engine::Log::setStderrEnabled(false);
