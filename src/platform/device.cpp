@@ -183,14 +183,21 @@ void Device::setCulture(std::string_view localeId) {
     cultureData_ = std::move(data);
 }
 
-std::string Device::formatGrouped(double value, int decimals) const {
-    icu::NumberFormat& f = *cultureData_->number;
-    f.setGroupingUsed(true);
+namespace {
+// The culture's one number format is reconfigured for each call: grouping and a fixed number of
+// decimals are all the game's number texts vary.
+std::string formatDecimal(icu::NumberFormat& f, bool grouping, int decimals, double value) {
+    f.setGroupingUsed(grouping);
     f.setMinimumFractionDigits(decimals);
     f.setMaximumFractionDigits(decimals);
     icu::UnicodeString out;
     f.format(value, out);
     return utf8(out);
+}
+} // namespace
+
+std::string Device::formatGrouped(double value, int decimals) const {
+    return formatDecimal(*cultureData_->number, true, decimals, value);
 }
 
 std::string Device::formatInteger(std::int64_t value) const {
@@ -206,13 +213,7 @@ std::string Device::formatInteger(std::int64_t value) const {
 std::string Device::formatInteger(double value) const { return formatGrouped(value, 0); }
 
 std::string Device::formatFixed(double value, int decimals) const {
-    icu::NumberFormat& f = *cultureData_->number;
-    f.setGroupingUsed(false);
-    f.setMinimumFractionDigits(decimals);
-    f.setMaximumFractionDigits(decimals);
-    icu::UnicodeString out;
-    f.format(value, out);
-    return utf8(out);
+    return formatDecimal(*cultureData_->number, false, decimals, value);
 }
 
 int Device::weekOfYear(int year, int month, int day) const {
