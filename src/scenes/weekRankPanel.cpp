@@ -8,8 +8,11 @@
 #include "platform/script_registry.h"
 #include "scenes/rRankingControl.h"
 
+#include "data/conversions.h"
+
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <vector>
 
 namespace game {
@@ -41,6 +44,17 @@ std::vector<std::string> splitOn(const std::string& s, const std::string& sep) {
 
 void setText(Base& script, Base::Node row, const std::vector<std::string>& path, const std::string& text) {
     script.GO(row, path)->require<engine::Text>().text = text;
+}
+
+// The score field of a ranking record. A whole number is read exactly (a float holds only 24 bits, so
+// scores past 16,777,216 would show rounded); any other number text keeps the float reading, truncated.
+// Either way a value beyond an int shows as the nearest int: the text comes from a server, and a score
+// no run can reach must not break the row.
+int RankScore(const std::string& field) {
+    if (auto whole = data::ParseInteger(field))
+        return static_cast<int>(std::clamp<std::int64_t>(*whole, INT_MIN, INT_MAX));
+    const double read = Base::ic(field); // finite: the reader gives 0 for what is not a number
+    return static_cast<int>(std::clamp(read, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
 constexpr float kRowPitch = 130.f;
@@ -77,7 +91,7 @@ void DrawRankRows(Base& script, Base::Node list, const std::string& rankingText,
         setText(script, row, {"Image", "rank"}, std::to_string(n));
         if (n != 1)
             script.SetAlpha(script.GO(row, {"Image"}), 0.f);
-        const int score = static_cast<int>(Base::ic(f[3]));
+        const int score = RankScore(f[3]);
         setText(script, row, {"score"}, script.Kanma(score));
         setText(script, row, {"name"}, f[4]);
         Base::Node medal = script.GO(row, {"medal"});

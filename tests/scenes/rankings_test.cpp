@@ -173,6 +173,28 @@ TEST_F(RankingScreen, EmptyAndShortAnswersDrawWithoutFailing) {
     EXPECT_EQ(childText(week[1], {"name"}), "");
 }
 
+TEST_F(RankingScreen, ScoresShowExactlyAndOutOfRangeOnesAsTheNearestInt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"16777217", "16,777,217"},             // one past what a float holds exactly
+        {"2147483647", "2,147,483,647"},
+        {"2147483648", "2,147,483,647"},
+        {"99999999999999999999999", "2,147,483,647"}, // beyond 64 bits too
+        {"1e10", "2,147,483,647"},
+        {"-1e10", "-2,147,483,648"},
+        {"12.9", "12"},
+        {"abc", "0"},
+    };
+    std::string text;
+    for (const auto& [field, shown] : cases)
+        text += std::string("x,y,u,") + field + ",n@@@";
+    storeTexts(text, "");
+    open();
+    auto list = rows("RankContent");
+    ASSERT_EQ(list.size(), std::size(cases) + 2);
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+        EXPECT_EQ(childText(list[k], {"score"}), cases[k].second) << cases[k].first;
+}
+
 TEST_F(RankingScreen, RecordsListShowsEarnedOnesWithTheCulturesDateAndCountsThem) {
     device().setCulture("de_DE");
     auto r = game::rRankData::MyLoad();
