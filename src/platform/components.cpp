@@ -352,4 +352,17 @@ float CircleCollider2D::worldRadius() const {
     return radius * std::max(std::abs(s.x), std::abs(s.y));
 }
 
+glm::vec2 BoxCollider2D::worldCenter() const { return glm::vec2(sceneNode().transformPoint({offset, 0.0f})); }
+glm::vec2 BoxCollider2D::worldSize() const {
+    glm::vec3 s = sceneNode().lossyScale();
+    return {size.x * std::abs(s.x), size.y * std::abs(s.y)};
+}
+
+std::vector<glm::vec2> EdgeCollider2D::worldPoints() const {
+    std::vector<glm::vec2> out;
+    out.reserve(points.size());
+    for (const glm::vec2& p : points) out.emplace_back(sceneNode().transformPoint({p + offset, 0.0f}));
+    return out;
+}
+
 } // namespace engine

@@ -5,7 +5,9 @@
 #include <box2d/box2d.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace engine {
 
@@ -62,7 +64,24 @@ b2BodyType toB2(BodyType t) {
     return b2_dynamicBody;
 }
 
-FixtureTag* tagOf(b2Fixture* f) { return reinterpret_cast<FixtureTag*>(f->GetUserData().pointer); }
+enum class ColliderKind { Circle, Box, Edge };
+
+// Told apart by type name, which is much cheaper than a dynamic_cast at every fixed step (by
+// content: a literal's address differs between translation units in unoptimised builds).
+ColliderKind colliderKind(const Component& c) {
+    const std::string_view t = c.typeName();
+    if (t == BoxCollider2D::kTypeName) return ColliderKind::Box;
+    if (t == EdgeCollider2D::kTypeName) return ColliderKind::Edge;
+    return ColliderKind::Circle;
+}
+
+const Collider2D* colliderOf(const Component& c) {
+    const std::string_view t = c.typeName();
+    if (t == CircleCollider2D::kTypeName) return static_cast<const CircleCollider2D*>(&c);
+    if (t == BoxCollider2D::kTypeName) return static_cast<const BoxCollider2D*>(&c);
+    if (t == EdgeCollider2D::kTypeName) return static_cast<const EdgeCollider2D*>(&c);
+    return nullptr;
+}
 
 
 } // namespace
@@ -71,8 +90,7 @@ Box2DPhysics::Box2DPhysics(glm::vec2 gravity) : gravity_(gravity) {}
 
 Box2DPhysics::~Box2DPhysics() {
     // Fixture tags are ours; the world frees the fixtures themselves.
-    for (auto& [k, f] : fixtures_)
-        if (f.fixture) delete tagOf(f.fixture);
+    for (auto& [k, f] : fixtures_) delete f.tag;
 }
 
 void Box2DPhysics::setGravity(glm::vec2 g) {
@@ -93,8 +111,7 @@ void Box2DPhysics::ensureWorld() {
 
 void Box2DPhysics::sceneUnloaded() {
     // The scene's bodies went with it; bodies of surviving nodes are made again in the new world.
-    for (auto& [k, f] : fixtures_)
-        if (f.fixture) delete tagOf(f.fixture);
+    for (auto& [k, f] : fixtures_) delete f.tag;
     fixtures_.clear();
     bodies_.clear();
     pendingForces_.clear();
@@ -113,37 +130,42 @@ void Box2DPhysics::addForce(Rigidbody2D& rb, glm::vec2 force, ForceMode2D mode) 
 }
 
 void Box2DPhysics::destroyFixture(FixtureEntry& f) {
-    if (!f.fixture) return;
-    delete tagOf(f.fixture);
-    f.fixture->GetUserData().pointer = 0;
-    if (world_) f.fixture->GetBody()->DestroyFixture(f.fixture);
-    f.fixture = nullptr;
+    if (!f.built) return;
+    for (b2Fixture* fx : f.fixtures) {
+        fx->GetUserData().pointer = 0;
+        if (world_) fx->GetBody()->DestroyFixture(fx);
+    }
+    f.fixtures.clear();
+    delete f.tag;
+    f.tag = nullptr;
+    f.built = false;
     if (auto it = bodies_.find(f.bodyKey); it != bodies_.end()) it->second.massDirty = true;
 }
 
 void Box2DPhysics::destroyBody(const void* key) {
     auto it = bodies_.find(key);
     if (it == bodies_.end()) return;
+    // The world frees the body's fixtures with it.
     for (auto& [c, f] : fixtures_)
-        if (f.bodyKey == key && f.fixture) {
-            delete tagOf(f.fixture);
-            f.fixture = nullptr;
+        if (f.bodyKey == key && f.built) {
+            f.fixtures.clear();
+            delete f.tag;
+            f.tag = nullptr;
+            f.built = false;
         }
     if (world_ && it->second.body) world_->DestroyBody(it->second.body);
     bodies_.erase(it);
 }
 
 void Box2DPhysics::componentRemoved(Component& c) {
-    if (auto* col = dynamic_cast<CircleCollider2D*>(&c)) {
-        if (auto it = fixtures_.find(col); it != fixtures_.end()) {
-            destroyFixture(it->second);
-            fixtures_.erase(it);
-        }
-        destroyBody(col);
+    if (auto it = fixtures_.find(&c); it != fixtures_.end()) {
+        destroyFixture(it->second);
+        fixtures_.erase(it);
     }
+    // A collider without a body had a static body of its own.
+    destroyBody(&c);
     if (auto* rb = dynamic_cast<Rigidbody2D*>(&c)) {
         pendingForces_.erase(rb);
-        destroyBody(rb);
         // Its colliders fall back to whatever holds them at the next step.
         for (auto it = fixtures_.begin(); it != fixtures_.end();)
             it = it->second.bodyKey == rb ? fixtures_.erase(it) : std::next(it);
@@ -220,47 +242,117 @@ void Box2DPhysics::syncBodyIn(BodyEntry& e, const Rigidbody2D* rb, SceneNode& no
     if (rb->angularVelocity != e.lastAngular) b->SetAngularVelocity(rb->angularVelocity / kDegPerRad);
 }
 
-void Box2DPhysics::syncFixture(const CircleCollider2D& col, SceneNode& node, SceneNode& bodyNode,
-                               const void* bodyKey) {
-    FixtureEntry& f = fixtures_[&col];
+namespace {
+
+// The shape of a collider in its body's space, as numbers to compare from step to step (Box2D
+// shapes are immutable once attached, so a change rebuilds the fixtures).
+void shapeInBody(const ColliderKind kind, const Component& comp, const SceneNode& node, const b2Body& body,
+                 std::vector<float>& out) {
+    out.clear();
+    auto local = [&](glm::vec2 w) {
+        const b2Vec2 l = body.GetLocalPoint(b2Vec2(w.x, w.y));
+        out.push_back(l.x);
+        out.push_back(l.y);
+    };
+    switch (kind) {
+    case ColliderKind::Circle: {
+        const auto& c = static_cast<const CircleCollider2D&>(comp);
+        out.push_back(c.worldRadius());
+        local(c.worldCenter());
+        break;
+    }
+    case ColliderKind::Box: {
+        const auto& b = static_cast<const BoxCollider2D&>(comp);
+        const glm::vec2 size = b.worldSize();
+        out.push_back(size.x * 0.5f);
+        out.push_back(size.y * 0.5f);
+        out.push_back(zAngle(node.rotation()) - body.GetAngle());
+        local(b.worldCenter());
+        break;
+    }
+    case ColliderKind::Edge: {
+        const auto& e = static_cast<const EdgeCollider2D&>(comp);
+        for (const glm::vec2& w : e.worldPoints()) {
+            const b2Vec2 l = body.GetLocalPoint(b2Vec2(w.x, w.y));
+            const std::size_t n = out.size();
+            // Box2D refuses segments shorter than its slop: such points merge with the last one.
+            if (n >= 2 && b2DistanceSquared(l, b2Vec2(out[n - 2], out[n - 1])) <= b2_linearSlop * b2_linearSlop)
+                continue;
+            out.push_back(l.x);
+            out.push_back(l.y);
+        }
+        break;
+    }
+    }
+}
+
+} // namespace
+
+void Box2DPhysics::buildFixtures(FixtureEntry& f, const ColliderRef& c, BodyEntry& be) {
+    const Collider2D& col = *c.collider;
+    b2FixtureDef def;
+    def.density = col.density;
+    def.friction = col.friction;
+    def.restitution = col.bounciness;
+    def.isSensor = col.isTrigger;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(f.tag);
+    const std::vector<float>& g = f.geometry;
+    switch (colliderKind(*c.component)) {
+    case ColliderKind::Circle: {
+        b2CircleShape shape;
+        shape.m_radius = g[0];
+        shape.m_p.Set(g[1], g[2]);
+        def.shape = &shape;
+        f.fixtures.push_back(be.body->CreateFixture(&def));
+        break;
+    }
+    case ColliderKind::Box: {
+        b2PolygonShape shape;
+        // A box squashed to nothing still needs an area for Box2D.
+        shape.SetAsBox(std::max(g[0], b2_linearSlop), std::max(g[1], b2_linearSlop), b2Vec2(g[3], g[4]), g[2]);
+        def.shape = &shape;
+        f.fixtures.push_back(be.body->CreateFixture(&def));
+        break;
+    }
+    case ColliderKind::Edge:
+        for (std::size_t i = 0; i + 3 < g.size(); i += 2) {
+            b2EdgeShape shape;
+            shape.SetTwoSided(b2Vec2(g[i], g[i + 1]), b2Vec2(g[i + 2], g[i + 3]));
+            def.shape = &shape;
+            f.fixtures.push_back(be.body->CreateFixture(&def));
+        }
+        break;
+    }
+}
+
+void Box2DPhysics::syncFixture(const ColliderRef& c, SceneNode& bodyNode, const void* bodyKey) {
+    FixtureEntry& f = fixtures_[c.component];
     f.seenStep = stepCount_;
     BodyEntry& be = bodies_[bodyKey];
-    const glm::vec2 wc = col.worldCenter();
-    const b2Vec2 local = be.body->GetLocalPoint(b2Vec2(wc.x, wc.y));
-    const glm::vec2 localCenter{local.x, local.y};
-    const float radius = col.worldRadius();
-    if (f.fixture && (f.bodyKey != bodyKey || f.radius != radius || f.localCenter != localCenter)) {
-        // Shape or owner changed: Box2D shapes are immutable once attached.
-        destroyFixture(f);
-    }
-    if (!f.fixture) {
-        b2CircleShape shape;
-        shape.m_radius = radius;
-        shape.m_p.Set(localCenter.x, localCenter.y);
-        b2FixtureDef def;
-        def.shape = &shape;
-        def.density = col.density;
-        def.friction = col.friction;
-        def.restitution = col.bounciness;
-        def.isSensor = col.isTrigger;
-        auto* tag = new FixtureTag{node.handle(), bodyNode.handle(), node.layer()};
-        def.userData.pointer = reinterpret_cast<uintptr_t>(tag);
+    SceneNode& node = *c.node;
+    const Collider2D& col = *c.collider;
+    shapeInBody(colliderKind(*c.component), *c.component, node, *be.body, shapeScratch_);
+    if (f.built && (f.bodyKey != bodyKey || f.geometry != shapeScratch_)) destroyFixture(f);
+    if (!f.built) {
+        f.geometry.swap(shapeScratch_);
+        f.tag = new FixtureTag{node.handle(), bodyNode.handle(), node.layer()};
         f.node = node.handle();
         f.bodyKey = bodyKey;
-        f.radius = radius;
-        f.localCenter = localCenter;
         f.layer = node.layer();
-        f.fixture = be.body->CreateFixture(&def);
+        f.built = true;
+        buildFixtures(f, c, be);
         be.massDirty = true;
         return;
     }
-    if (f.fixture->IsSensor() != col.isTrigger) f.fixture->SetSensor(col.isTrigger);
-    if (f.fixture->GetFriction() != col.friction) f.fixture->SetFriction(col.friction);
-    if (f.fixture->GetRestitution() != col.bounciness) f.fixture->SetRestitution(col.bounciness);
+    for (b2Fixture* fx : f.fixtures) {
+        if (fx->IsSensor() != col.isTrigger) fx->SetSensor(col.isTrigger);
+        if (fx->GetFriction() != col.friction) fx->SetFriction(col.friction);
+        if (fx->GetRestitution() != col.bounciness) fx->SetRestitution(col.bounciness);
+    }
     if (f.layer != node.layer()) {
         f.layer = node.layer();
-        tagOf(f.fixture)->layer = f.layer;
-        f.fixture->Refilter();
+        f.tag->layer = f.layer;
+        for (b2Fixture* fx : f.fixtures) fx->Refilter();
     }
 }
 
@@ -281,13 +373,13 @@ void Box2DPhysics::collect(Engine& engine) {
                 BodyEntry& e = bodyFor(rb, *n, rb);
                 e.seenStep = stepCount_;
                 syncBodyIn(e, rb, *n);
-            } else if (type == CircleCollider2D::kTypeName) {
-                auto* col = static_cast<CircleCollider2D*>(c.get());
-                if (col->enabled) colliders_.push_back({n, col});
+            } else if (const Collider2D* col = colliderOf(*c)) {
+                if (col->enabled) colliders_.push_back({n, c.get(), col});
             }
         }
     }
-    for (auto [n, col] : colliders_) {
+    for (const ColliderRef& cr : colliders_) {
+        SceneNode* n = cr.node;
         // The collider hangs on the nearest body at or above its node; without one it is static.
         SceneNode* holder = n;
         Rigidbody2D* rb = nullptr;
@@ -298,13 +390,13 @@ void Box2DPhysics::collect(Engine& engine) {
                     rb = static_cast<Rigidbody2D*>(c.get());
                     break;
                 }
-        const void* key = rb ? static_cast<const void*>(rb) : static_cast<const void*>(col);
+        const void* key = rb ? static_cast<const void*>(rb) : static_cast<const void*>(cr.component);
         if (!rb) {
             BodyEntry& e = bodyFor(key, *n, nullptr);
             e.seenStep = stepCount_;
             syncBodyIn(e, nullptr, *n);
         }
-        syncFixture(*col, *n, *holder, key);
+        syncFixture(cr, *holder, key);
     }
     // Colliders switched off or on nodes gone inactive lose their fixture; inactive bodies sleep out.
     for (auto it = fixtures_.begin(); it != fixtures_.end();) {

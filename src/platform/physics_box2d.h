@@ -1,6 +1,7 @@
 #pragma once
 // 2D physics on Box2D. One b2World per loaded scene (dropped when the scene unloads); bodies and
-// fixtures are made lazily from the Rigidbody2D / CircleCollider2D data at each fixed step, the node
+// fixtures are made lazily from the Rigidbody2D and collider data (circle, box, edge) at each fixed
+// step, the node
 // transforms and velocities are synced both ways around the step, and contacts that begin during a
 // step are queued by the listener and handed to the engine after it, so scripts may create and
 // destroy nodes in their contact hooks while the world is unlocked.
@@ -17,6 +18,8 @@ class b2Body;
 class b2Fixture;
 
 namespace engine {
+
+struct FixtureTag;
 
 class Box2DPhysics : public Physics {
 public:
@@ -53,21 +56,30 @@ private:
         bool massDirty = true;
         std::uint64_t seenStep = 0;
     };
+    // One collider's part of its body: a circle or a box is one fixture, an edge one per segment
+    // (Box2D's chains collide from one side only, our edges from both).
     struct FixtureEntry {
         Node node;
         const void* bodyKey = nullptr;  // the BodyEntry key it hangs on
-        b2Fixture* fixture = nullptr;
-        float radius = 0;
-        glm::vec2 localCenter{0.0f};
+        std::vector<b2Fixture*> fixtures;
+        FixtureTag* tag = nullptr;      // shared by the fixtures, ours to free
+        bool built = false;
+        std::vector<float> geometry;    // the shape in body space it was built from
         int layer = 0;
         std::uint64_t seenStep = 0;
+    };
+    struct ColliderRef {
+        SceneNode* node;
+        const Component* component;
+        const Collider2D* collider;
     };
 
     void ensureWorld();
     void collect(Engine& engine);
     BodyEntry& bodyFor(const void* key, SceneNode& node, const Rigidbody2D* rb);
     void syncBodyIn(BodyEntry& e, const Rigidbody2D* rb, SceneNode& node);
-    void syncFixture(const CircleCollider2D& col, SceneNode& node, SceneNode& bodyNode, const void* bodyKey);
+    void syncFixture(const ColliderRef& c, SceneNode& bodyNode, const void* bodyKey);
+    void buildFixtures(FixtureEntry& f, const ColliderRef& c, BodyEntry& be);
     void destroyFixture(FixtureEntry& f);
     void destroyBody(const void* key);
     void applyMass(BodyEntry& e, const Rigidbody2D* rb);
@@ -78,12 +90,13 @@ private:
     std::unique_ptr<LayerFilter> filter_;
     // Keyed by the Rigidbody2D, or by the collider for a collider without any body (a static one).
     std::unordered_map<const void*, BodyEntry> bodies_;
-    std::unordered_map<const CircleCollider2D*, FixtureEntry> fixtures_;
+    std::unordered_map<const Component*, FixtureEntry> fixtures_;
     std::unordered_map<const Rigidbody2D*, glm::vec2> pendingForces_;
     Engine* engine_ = nullptr;
     // Scratch of each step, kept to spare the allocations.
     std::vector<SceneNode*> nodes_;
-    std::vector<std::pair<SceneNode*, CircleCollider2D*>> colliders_;
+    std::vector<ColliderRef> colliders_;
+    std::vector<float> shapeScratch_;
     std::uint64_t stepCount_ = 0;
 };
 

@@ -286,6 +286,14 @@ void SceneBuilder::readComponent(SceneNode& n, const Json& j) {
             }
         }
     };
+    auto colliderCommon = [&](Collider2D& c) {
+        rd("offset", c.offset);
+        rd("isTrigger", c.isTrigger);
+        rd("enabled", c.enabled);
+        rd("density", c.density);
+        rd("friction", c.friction);
+        rd("bounciness", c.bounciness);
+    };
 
     if (type == "RectTransform") {
         auto& r = obtain<RectTransform>(n);
@@ -413,12 +421,15 @@ void SceneBuilder::readComponent(SceneNode& n, const Json& j) {
     } else if (type == "CircleCollider2D") {
         auto& c = n.add<CircleCollider2D>();
         rd("radius", c.radius);
-        rd("offset", c.offset);
-        rd("isTrigger", c.isTrigger);
-        rd("enabled", c.enabled);
-        rd("density", c.density);
-        rd("friction", c.friction);
-        rd("bounciness", c.bounciness);
+        colliderCommon(c);
+    } else if (type == "BoxCollider2D") {
+        auto& c = n.add<BoxCollider2D>();
+        rd("size", c.size);
+        colliderCommon(c);
+    } else if (type == "EdgeCollider2D") {
+        auto& c = n.add<EdgeCollider2D>();
+        rd("points", c.points);
+        colliderCommon(c);
     } else if (type == "VideoPlayer") {
         auto& v = obtain<VideoPlayer>(n);
         rd("url", v.url);

@@ -3,10 +3,13 @@
 #include "platform/engine.h"
 #include "platform/physics_box2d.h"
 #include "platform/physics_components.h"
+#include "platform/log.h"
+#include "support/temp_dir.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -229,6 +232,112 @@ TEST_F(Physics2D, TransformsSyncBothWays) {
             hb = bb;
     ASSERT_NE(hb, nullptr);
     EXPECT_NEAR(static_cast<b2CircleShape*>(hb->GetFixtureList()->GetShape())->m_p.y, 3.0f, 1e-5f);
+}
+
+// Box and edge colliders as the scene files give them: read from a template, shaped by the node's
+// scale and rotation, solid from both sides, triggers, bounciness.
+class Colliders2D : public ::testing::Test {
+protected:
+    Colliders2D() {
+        Log::setStderrEnabled(false);
+        EngineConfig cfg;
+        cfg.assetRoots = {dir.path()};
+        eng = std::make_unique<Engine>(std::move(cfg));
+    }
+    ~Colliders2D() override {
+        eng.reset();
+        Log::setStderrEnabled(true);
+    }
+    // A static node made from `json` (one template file per call); a copy starts at the origin, unturned.
+    Node place(const std::string& json, glm::vec2 pos = {0, 0}, float degrees = 0) {
+        const std::string name = "Shape" + std::to_string(++made);
+        std::ofstream(dir.path() / (name + ".node.json")) << json;
+        Node n = eng->instantiate(eng->resources().loadTemplate(name));
+        n->setPosition({pos, 0});
+        n->setRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)));
+        return n;
+    }
+    Node ball(glm::vec2 pos, glm::vec2 velocity) {
+        Node n = eng->createNode("ball");
+        n->setPosition({pos, 0});
+        auto& rb = n->add<Rigidbody2D>();
+        rb.gravityScale = 0;
+        rb.velocity = velocity;
+        rb.freezeRotation = true;
+        n->add<CircleCollider2D>().radius = 0.5f;
+        n->addScript<ContactLog>().log = &log;
+        return n;
+    }
+    void fixedSteps(int n) {
+        for (int i = 0; i < n; ++i) eng->step(Engine::kFixedDeltaTime);
+    }
+    int count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
+
+    testsupport::TempDir dir{"bugsling-colliders"};
+    std::unique_ptr<Engine> eng;
+    std::vector<std::string> log;
+    int made = 0;
+};
+
+TEST_F(Colliders2D, BoxesAndEdgesStopABallFromAboveAndBelow) {
+    struct Case {
+        const char* what;
+        const char* json;
+        float degrees;
+        float restAbove; // ball centre once it lies on the shape coming down
+    };
+    const Case cases[] = {
+        {"box", R"({"components": [{"type": "BoxCollider2D", "size": [4, 1]}]})", 0, 1.0f},
+        {"box scaled by its node", R"({"scale": [2, 2], "components": [{"type": "BoxCollider2D", "size": [2, 0.5]}]})", 0, 1.0f},
+        {"box turned by its node", R"({"components": [{"type": "BoxCollider2D", "size": [1, 4]}]})", 90, 1.0f},
+        {"box offset", R"({"components": [{"type": "BoxCollider2D", "size": [4, 1], "offset": [0, 1]}]})", 0, 2.0f},
+        {"segment", R"({"components": [{"type": "EdgeCollider2D", "points": [[-2, 0], [2, 0]]}]})", 0, 0.5f},
+        {"chain with a repeated point",
+         R"({"components": [{"type": "EdgeCollider2D", "points": [[-3, 0], [-1, 0], [-1, 0], [1, 0], [3, 0]]}]})", 0, 0.5f},
+    };
+    for (const Case& c : cases) {
+        Node shape = place(c.json, {0, 0}, c.degrees);
+        Node above = ball({0, 4}, {0, -5});
+        Node below = ball({0, -4}, {0, 5});
+        fixedSteps(75);
+        const float restBelow = c.restAbove == 2.0f ? 0.0f : -c.restAbove; // the offset box spans 0.5 .. 1.5
+        EXPECT_NEAR(above->position().y, c.restAbove, 0.03f) << c.what;
+        EXPECT_NEAR(below->position().y, restBelow, 0.03f) << c.what << ": solid from below too";
+        EXPECT_NEAR(above->require<Rigidbody2D>().velocity.y, 0.0f, 0.05f) << c.what;
+        EXPECT_EQ(count("ball<-" + shape->name() + ":collision"), 2) << c.what;
+        for (Node* n : {&shape, &above, &below}) (*n)->destroy();
+        fixedSteps(1);
+        log.clear();
+    }
+}
+
+TEST_F(Colliders2D, TriggerBoxLetsThroughAndBouncyBoxSendsBack) {
+    Node gate = place(R"({"name": "gate", "components": [{"type": "BoxCollider2D", "size": [4, 1], "isTrigger": true}]})");
+    Node wall = place(R"({"name": "wall", "components": [{"type": "BoxCollider2D", "size": [1, 6], "bounciness": 1}]})",
+                      {10, 0});
+    Node through = ball({0, 3}, {0, -6});
+    Node back = ball({7, 0}, {6, 0});
+    fixedSteps(60);
+    EXPECT_LT(through->position().y, -2.0f) << "a trigger lets the ball pass";
+    EXPECT_EQ(count("ball<-" + gate->name() + ":trigger"), 1);
+    EXPECT_EQ(count("ball<-" + wall->name() + ":collision"), 1);
+    EXPECT_NEAR(back->require<Rigidbody2D>().velocity.x, -6.0f, 0.1f) << "a bounciness of 1 keeps the speed";
+    EXPECT_LT(back->position().x, 7.0f);
+}
+
+TEST_F(Colliders2D, ShapeChangesTakeEffectAtTheNextStep) {
+    Node shape = place(R"({"components": [{"type": "BoxCollider2D", "size": [4, 1]}]})");
+    fixedSteps(1);
+    // Grown after its body was made: the ball must rest on the new top.
+    shape->require<BoxCollider2D>().size = {4, 3};
+    Node above = ball({0, 4}, {0, -5});
+    fixedSteps(60);
+    EXPECT_NEAR(above->position().y, 2.0f, 0.03f);
+    // An edge with all its points in one place has no body part and lets the ball fall through.
+    Node dot = place(R"({"components": [{"type": "EdgeCollider2D", "points": [[0, 0], [0.001, 0]]}]})", {6, 0});
+    Node falling = ball({6, 3}, {0, -5});
+    fixedSteps(60);
+    EXPECT_LT(falling->position().y, -2.0f);
 }
 
 } // namespace
