@@ -5,6 +5,7 @@
 #include "data/rRankData.h"
 #include "platform/device.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/script_registry.h"
 #include "scenes/jJissekiAlert.h"
 #include "services/game_server_posts.h"
@@ -70,6 +71,13 @@ bool blank(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
+// A send that failed hands back "", and a ranking that holds the score just posted is never empty: a
+// blank answer is no answer. Storing it would blank the rankings screen and count the score as posted,
+// so the next run could not post it again; the stored text and best stay as they were instead.
+void keptRanking(const char* which) {
+    engine::Log::warning(std::string("no ") + which + " ranking came back; the stored one is kept");
+}
+
 // One post's own state: the answer handlers read it after the scene that started the post may be gone.
 struct PostState {
     int sakana = 0;
@@ -95,6 +103,8 @@ bool rRankingControl::RankingCheck(int sakana) {
     if (blank(rank->WeekKey) || rank->WeekKey != state->key || rank->ranPointWeek < sakana) {
         RankSendControl send;
         send._wcCallBack = [state](const std::string& txt) {
+            if (blank(txt))
+                return keptRanking("weekly");
             auto r = rRankData::MyLoad();
             r->ranPointWeek = state->sakana;
             r->RankingDataWeek = txt;
@@ -107,6 +117,8 @@ bool rRankingControl::RankingCheck(int sakana) {
     if (rank->rankPoint < sakana) {
         RankSendControl send;
         send._wcCallBack = [state](const std::string& txt) {
+            if (blank(txt))
+                return keptRanking("all-time");
             auto r = rRankData::MyLoad();
             r->rankPoint = state->sakana;
             r->RankingDataAll = txt;

@@ -1,9 +1,10 @@
-// The ranking post against a loopback port that refuses: every send fails and hands back "", which the
-// answer handlers store like any ranking text, so the stored members show which posts were made.
+// The ranking post against the local game server, whose answers hold the rows posted, and against a
+// loopback port that refuses, where every send fails and hands back "".
 #include "data/rRankData.h"
 #include "scenes/rRankingControl.h"
 #include "scenes/weekRankPanel.h"
 #include "services/game_server_posts.h"
+#include "support/local_game_server.h"
 
 #include "scenes/scenes_fixture.h"
 
@@ -29,54 +30,79 @@ protected:
         r->RankingDataAll = "kept all";
         r->MySave();
     }
-    // The sends fail at once on the refusing port; their hand-backs come in the next frames.
+    // The sends run on workers; their hand-backs come in the next frames.
     void answerAll() {
         eng->workers().waitIdle();
         frames(3, 0.02f);
     }
+    // Where the player's row of a ranking answer ("rank,app id,user id,score,name") is, or npos.
+    std::size_t ownRow(const std::string& answer) { return answer.find("," + save()->USERID + ","); }
 };
 
 TEST_F(RankingPost, PostsOnlyWhatTheStoredBestsAllowAndStoresEachAnswerWithItsScore) {
+    testsupport::LocalGameServer server;
+    server.point(prefs());
     // Noon on 1 January 2027 in en_US is week 1.
     struct Case {
         const char* storedKey;
         int week, all, score;
-        bool posted;
+        bool weekPosted, allPosted;
         // After the answers:
         const char* key;
         int weekAfter, allAfter;
-        const char* weekText;
-        const char* allText;
     };
     const Case cases[] = {
         // A new week takes any score; the all-time best is not beaten.
-        {"26_52", 9000, 5000, 100, true, "27_1", 100, 5000, "", "kept all"},
+        {"26_52", 9000, 5000, 100, true, false, "27_1", 100, 5000},
         // Same week, no better: only the all-time ranking.
-        {"27_1", 9000, 8999, 9000, true, "27_1", 9000, 9000, "kept week", ""},
+        {"27_1", 9000, 8999, 9000, false, true, "27_1", 9000, 9000},
         // Nothing beaten.
-        {"27_1", 9000, 9000, 9000, false, "27_1", 9000, 9000, "kept week", "kept all"},
+        {"27_1", 9000, 9000, 9000, false, false, "27_1", 9000, 9000},
         // Same week, better: both.
-        {"27_1", 10, 10, 11, true, "27_1", 11, 11, "", ""},
+        {"27_1", 10, 10, 11, true, true, "27_1", 11, 11},
         // A blank key counts as a new week, even for 0.
-        {" ", 0, 0, 0, true, "27_1", 0, 0, "", "kept all"},
-        {"", 50, 0, 0, true, "27_1", 0, 0, "", "kept all"},
+        {" ", 0, 0, 0, true, false, "27_1", 0, 0},
+        {"", 50, 0, 0, true, false, "27_1", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "stored \"" << c.storedKey << "\" " << c.week << "/" << c.all
                                           << ", score " << c.score);
         store(c.storedKey, c.week, c.all);
-        EXPECT_EQ(control().RankingCheck(c.score), c.posted);
+        EXPECT_EQ(control().RankingCheck(c.score), c.weekPosted || c.allPosted);
         answerAll();
         auto r = game::rRankData::MyLoad();
         EXPECT_EQ(r->WeekKey, c.key);
         EXPECT_EQ(r->ranPointWeek, c.weekAfter);
         EXPECT_EQ(r->rankPoint, c.allAfter);
-        EXPECT_EQ(r->RankingDataWeek, c.weekText);
-        EXPECT_EQ(r->RankingDataAll, c.allText);
+        if (c.weekPosted)
+            EXPECT_NE(ownRow(r->RankingDataWeek), std::string::npos) << r->RankingDataWeek;
+        else
+            EXPECT_EQ(r->RankingDataWeek, "kept week");
+        if (c.allPosted)
+            EXPECT_NE(ownRow(r->RankingDataAll), std::string::npos) << r->RankingDataAll;
+        else
+            EXPECT_EQ(r->RankingDataAll, "kept all");
     }
 }
 
+TEST_F(RankingPost, AFailedPostKeepsTheStoredRankingAndBest) {
+    // The refusing port of the fixture: both posts are made, and both hand back "".
+    store("26_52", 9000, 10);
+    ASSERT_TRUE(control().RankingCheck(500));
+    answerAll();
+    auto r = game::rRankData::MyLoad();
+    EXPECT_EQ(r->WeekKey, "26_52");
+    EXPECT_EQ(r->ranPointWeek, 9000);
+    EXPECT_EQ(r->rankPoint, 10);
+    EXPECT_EQ(r->RankingDataWeek, "kept week");
+    EXPECT_EQ(r->RankingDataAll, "kept all");
+    // Nothing counts as posted, so the next run posts the score again.
+    EXPECT_TRUE(control().RankingCheck(500));
+}
+
 TEST_F(RankingPost, AnswersArrivingAfterTheSceneChangedAreStillStored) {
+    testsupport::LocalGameServer server;
+    server.point(prefs());
     store("26_52", 9000, 10);
     ASSERT_TRUE(control().RankingCheck(500));
     loadScene("test_base_min");

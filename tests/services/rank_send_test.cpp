@@ -11,6 +11,7 @@
 #include "services/game_server_posts.h"
 #include "support/game_fixture.h"
 #include "support/https_test_server.h"
+#include "support/local_game_server.h"
 #include "support/temp_dir.h"
 #include "support/test_cert.h"
 
@@ -98,24 +99,12 @@ class GameServerSend : public SendTest {
 protected:
     void SetUp() override {
         SendTest::SetUp();
-        cert = testsupport::makeTestCertificate(dir.path());
-        gameserver::ServerOptions o;
-        o.dataDir = dir.path() / "data";
-        o.certFile = cert.certFile;
-        o.keyFile = cert.keyFile;
-        o.logRequests = false;
-        server = std::make_unique<gameserver::GameServer>(o);
-        server->start();
-        pointAt(server->baseUrl(), cert.certFile);
+        local.point(prefs());
     }
-    void TearDown() override {
-        eng->workers().waitIdle();
-        server->stop();
-    }
+    void TearDown() override { eng->workers().waitIdle(); }
 
-    testsupport::TempDir dir{"bugsling-send"};
-    testsupport::TestCertificate cert;
-    std::unique_ptr<gameserver::GameServer> server;
+    testsupport::LocalGameServer local;
+    gameserver::GameServer* server = &local.server();
 };
 
 TEST_F(GameServerSend, BaseRankPostLogsThePatternInOrderAndHandsTheRankingBackOnTheFrameThread) {
