@@ -488,6 +488,16 @@ Node Engine::cloneTree(SceneNode& src, SceneNode* parent, SceneContainer* contai
         return c;
     };
     SceneNode& root = copyNode(src, parent);
+    // The copy's root may get a rectangle of another size than the original's (a template's root has
+    // no parent, so its stretched axes are 0 wide until it lands under a list). Local positions were
+    // laid out for the original's rectangles: the UI nodes below the root keep their anchored
+    // positions instead, so they follow their anchors into the new rectangle. The root's own place is
+    // the caller's.
+    for (auto& [o, c] : pairs) {
+        if (c == &root) continue;
+        const RectTransform* ort = o->get<RectTransform>();
+        if (RectTransform* crt = c->get<RectTransform>(); ort && crt) crt->setAnchoredPosition(ort->anchoredPosition());
+    }
     for (auto& [o, c] : pairs) {
         for (auto& comp : c->components_) comp->remapNodes(remap);
         for (const auto& os : o->scripts_) {

@@ -118,5 +118,48 @@ TEST_F(Layout, ScrollViewNormalisedPositions) {
     EXPECT_NEAR(sr.verticalNormalizedPosition(), 1.0f, 1e-5f) << "clamped";
 }
 
+TEST_F(Layout, ACopyInAWiderParentKeepsItsChildrenOnTheirAnchors) {
+    // A row stretched across its parent, laid out where that parent has no width (as a template's
+    // root is), then copied into a 1000-wide list: its children must follow their anchors.
+    Node narrow = rectNode("narrow", canvas);
+    narrow->require<RectTransform>().sizeDelta = {0, 400};
+    Node row = rectNode("row", narrow);
+    auto& rrt = row->require<RectTransform>();
+    rrt.anchorMin = {0, 1};
+    rrt.anchorMax = {1, 1};
+    rrt.pivot = {0.5f, 1};
+    rrt.sizeDelta = {0, 120};
+    struct Child {
+        const char* name;
+        glm::vec2 anchorMin, anchorMax, sizeDelta, anchoredPosition;
+        float left, right; // edges in the copied row's space (the row spans -500 .. 500)
+    };
+    const Child children[] = {
+        {"left corner", {0, 0.5f}, {0, 0.5f}, {110, 90}, {80, 0}, -475, -365},
+        {"left part", {0, 0}, {0.6f, 1}, {-170, -20}, {150, 0}, -265, 165},
+        {"right part", {0.6f, 0}, {1, 1}, {-130, -20}, {-40, 0}, 125, 395},
+        {"right corner", {1, 0.5f}, {1, 0.5f}, {80, 96}, {-60, 0}, 400, 480},
+    };
+    for (const Child& c : children) {
+        auto& rt = rectNode(c.name, row)->require<RectTransform>();
+        rt.anchorMin = c.anchorMin;
+        rt.anchorMax = c.anchorMax;
+        rt.sizeDelta = c.sizeDelta;
+        rt.setAnchoredPosition(c.anchoredPosition);
+    }
+    Node list = rectNode("list", canvas);
+    list->require<RectTransform>().sizeDelta = {1000, 800};
+
+    Node copy = engine.instantiate(row, list);
+    EXPECT_FLOAT_EQ(copy->require<RectTransform>().size().x, 1000);
+    for (const Child& c : children) {
+        Node n = copy->findChild(c.name);
+        const auto& rt = n->require<RectTransform>();
+        EXPECT_NEAR(n->localPosition().x + rt.rect().xMin(), c.left, 1e-3f) << c.name;
+        EXPECT_NEAR(n->localPosition().x + rt.rect().xMax(), c.right, 1e-3f) << c.name;
+        EXPECT_NEAR(rt.anchoredPosition().x, c.anchoredPosition.x, 1e-3f) << c.name;
+    }
+}
+
 } // namespace
 } // namespace engine

@@ -252,6 +252,50 @@ TEST_F(RankingScreen, RecordsListShowsEarnedOnesWithTheCulturesDateAndCountsThem
     EXPECT_FLOAT_EQ(imageColor(list[total]).a, 0.f);
 }
 
+// World x-extent of a UI node.
+std::pair<float, float> spanX(const engine::Node& n) {
+    glm::vec3 c[4];
+    n->require<engine::RectTransform>().worldCorners(c);
+    return {c[0].x, c[2].x};
+}
+
+TEST_F(RankingScreen, EveryRowLaysItsPartsOutSideBySideAndRowsStack) {
+    std::string text;
+    for (int k = 0; k < 6; ++k)
+        text += "@@@x,y,u" + std::to_string(k) + "," + std::to_string(9000 - k) + ",Name" + std::to_string(k);
+    storeTexts(text, text);
+    auto r = game::rRankData::MyLoad();
+    r->GetJisseki(7)->get = true;
+    r->GetJisseki(7)->dt = game::DateTime::FromLocal(noon());
+    r->MySave();
+    open();
+    for (const char* listName : {"RankContent", "RankContentWeek"}) {
+        auto list = rows(listName);
+        ASSERT_EQ(list.size(), 8u);
+        for (std::size_t k = 0; k < 6; ++k) {
+            SCOPED_TRACE(::testing::Message() << listName << " row " << k + 1);
+            const auto row = spanX(list[k]);
+            const auto crown = spanX(list[k]->findChild("Image"));
+            const auto name = spanX(list[k]->findChild("name"));
+            const auto score = spanX(list[k]->findChild("score"));
+            const auto medal = spanX(list[k]->findChild("medal"));
+            EXPECT_LE(row.first, crown.first);
+            EXPECT_LE(crown.second, name.first);
+            EXPECT_LE(name.second, score.first);
+            EXPECT_LE(score.second, medal.first);
+            EXPECT_LE(medal.second, row.second);
+            if (k > 0)
+                EXPECT_LE(list[k]->position().y, list[k - 1]->position().y - 0.5f) << "below the row above";
+        }
+    }
+    // A record's title and its date share a line without meeting.
+    for (const engine::Node& label : rows("JissekiContent")) {
+        if (label->findChild("date")->require<engine::Text>().text.empty())
+            continue;
+        EXPECT_LE(spanX(label->findChild("title")).second, spanX(label->findChild("date")).first);
+    }
+}
+
 TEST_F(RankingScreen, TabsShowRecordsFirstAndSwitch) {
     open();
     EXPECT_TRUE(findAny("ScrollView")->activeSelf());
