@@ -5,13 +5,15 @@
 
 namespace game {
 
-namespace {
-// Truncation toward zero of a single-precision value, as the battle has always done it; a value out
-// of int range (a broken table) gives 0 rather than undefined behaviour.
-int truncated(float v) {
+int TruncateToInt(float v) {
     if (!(v > -2147483520.f && v < 2147483520.f))
         return 0;
     return static_cast<int>(v);
+}
+
+namespace {
+int truncated(float v) {
+    return TruncateToInt(v);
 }
 
 int massAbove(float r) {

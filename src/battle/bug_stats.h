@@ -13,6 +13,10 @@ namespace game {
 
 class BugInfo;
 
+// Truncation toward zero of a single-precision value, as the battle does it for every stat and damage;
+// a value outside the int range (a broken table) gives 0 rather than undefined behaviour.
+int TruncateToInt(float v);
+
 // BASE_OFFE + ADD_OFFE * (lvl - 1), in single precision, truncated toward zero.
 int BugAttack(const BugInfo& b);
 int BugAttack(const BugInfo& b, int lvl);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "data/BugInfo.h"
+#include "framework/Base.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+struct Rigidbody2D;
+} // namespace engine
+
+namespace game {
+
+// An enemy bug made from "Prefab/enemy": its bug, stats and mass, the turn toward the player and
+// the shot at it, damping on its periodic step, the hand-back of the turn by the last enemy, the
+// player's hits on it and the flight to the cage once captured. The egg draw's hatched bug is one too.
+class bEnemy : public Base {
+public:
+    ComponentRef<engine::Rigidbody2D> rigid2d;
+    Node img;
+    std::string cimg = "btl30";
+    int atack = 10;
+    float life = 100.f;
+    float bslife = 100.f;
+    glm::vec2 bar{0.f, 0.f}; // the life bar's local scale at start
+    bool BossFlg = false;
+    // A freshly drawn bug of the egg draw: it flies to the cage two seconds after its start.
+    bool GachaFlg = false;
+    std::shared_ptr<BugInfo> bi;
+    glm::vec2 bsVelocity{0.f, 0.f};
+    glm::vec2 bkVelocity{0.f, 0.f};
+    float spbrt = 1.f; // flight speed factor toward trg
+    Node trg;          // flight target, the cage; none while the enemy fights
+
+    void TimeUpdate() override;
+    void Start2() override;
+    void Update2() override;
+    void onCollisionEnter2D(Node other) override;
+    void onTriggerEnter2D(Node other) override;
+
+    void Set(std::shared_ptr<BugInfo> b, int atk, int lif);
+    void LookPlayer();
+    void GoFire();
+
+private:
+    void playerHit(Node other);
+    void defeat();
+};
+
+} // namespace game

@@ -1,0 +1,32 @@
+#include "battle/bHelpHand.h"
+
+#include "platform/engine.h"
+#include "platform/script_registry.h"
+
+namespace game {
+
+namespace {
+engine::ScriptClass<bHelpHand> reg("bHelpHand", [](auto& c) {
+    c.template base<Base>();
+    c.field("vec", &bHelpHand::vec);
+    c.field("tm", &bHelpHand::tm);
+    c.field("_tm", &bHelpHand::_tm);
+});
+} // namespace
+
+void bHelpHand::Start2() {
+    vec = glm::vec2(self().position());
+}
+
+void bHelpHand::Update2() {
+    const float dt = engine().deltaTime();
+    // Slides down at 2 units a second and jumps back every tm seconds.
+    self().setPosition(glm::vec3(vec.x, self().position().y - 2.f * dt, 0.f));
+    _tm += dt;
+    if (_tm > tm) {
+        self().setPosition(glm::vec3(vec.x, vec.y, 0.f));
+        _tm = 0.f;
+    }
+}
+
+} // namespace game

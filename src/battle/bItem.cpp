@@ -1,0 +1,58 @@
+#include "battle/bItem.h"
+
+#include "platform/components.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/physics_components.h"
+#include "platform/script_registry.h"
+
+namespace game {
+
+namespace {
+engine::ScriptClass<bItem> reg("bItem", [](auto& c) {
+    c.template base<Base>();
+    c.field("boundVal", &bItem::boundVal);
+    c.field("step", &bItem::step);
+    c.field("trg", &bItem::trg);
+});
+} // namespace
+
+void bItem::Start2() {
+    rbody = ComponentRef<engine::Rigidbody2D>(node());
+}
+
+void bItem::onTriggerEnter2D(Node other) {
+    if (step != 0 || !trg || other != trg)
+        return;
+    if (rbody) {
+        rbody->gravityScale = 0.f;
+        rbody->velocity = glm::vec2(0.f);
+    }
+    bsps = glm::vec2(self().position());
+    auto& dev = engine().device();
+    if (rbody) {
+        rbody->gravityScale = 1.f;
+        const float a = static_cast<float>(dev.range(-boundVal, boundVal));
+        const float b = static_cast<float>(dev.range(boundVal / 5, boundVal));
+        rbody->addForce(glm::vec2(a, b), engine::ForceMode2D::Force);
+    }
+    trg = Node{};
+    step = 1;
+    SoundOn2("pichu");
+}
+
+void bItem::Update2() {
+    if (step != 1 || self().position().y >= bsps.y - 0.1f)
+        return;
+    if (rbody) {
+        rbody->gravityScale = 0.f;
+        rbody->velocity = glm::vec2(0.f);
+    }
+    step = 2;
+    // Solid from now on, so the fighter can pick it up.
+    if (auto* col = self().get<engine::CircleCollider2D>())
+        col->isTrigger = false;
+    SoundOn2("pichu");
+}
+
+} // namespace game
