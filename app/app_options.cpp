@@ -14,7 +14,8 @@ const char* usage() {
            "  --data-dir DIR        settings and log folder (default $XDG_DATA_HOME/bugsling)\n"
            "  --lang CODE           device language, e.g. ja, en, ko (default: from the locale)\n"
            "  --seed N              seed of the random numbers\n"
-           "  --assets DIR          read assets from DIR instead of the built-in folders\n"
+           "  --assets DIR          read assets from DIR instead of the built-in folders (repeatable:\n"
+           "                        the first folder that has a file wins)\n"
            "  --set KEY=VALUE       store a text setting before the first frame (repeatable)\n"
            "  --capture FILE.png    headless: draw the frames and write the last one as PNG\n"
            "  --help                show this help\n";
@@ -62,7 +63,7 @@ Options parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--data-dir") o.dataDir = value();
         else if (a == "--lang") o.lang = value();
         else if (a == "--seed") o.seed = static_cast<unsigned long long>(wholeNumber(a, value(), 0));
-        else if (a == "--assets") o.assets = value();
+        else if (a == "--assets") o.assets.emplace_back(value());
         else if (a == "--capture") o.capture = value();
         else if (a == "--set") {
             const std::string& v = value();

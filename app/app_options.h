@@ -17,7 +17,7 @@ struct Options {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::string> lang;
     std::optional<unsigned long long> seed;
-    std::optional<std::filesystem::path> assets;
+    std::vector<std::filesystem::path> assets; // --assets DIR, in order: the first that has a file wins
     std::vector<std::pair<std::string, std::string>> settings; // --set KEY=VALUE, in order
     std::optional<std::filesystem::path> capture;               // --capture FILE.png (headless)
 };

@@ -49,10 +49,10 @@ int main(int argc, char** argv) {
         engine::Log::setFile(data / engine::kLogFileName);
 
         engine::EngineConfig cfg;
-        if (opt.assets) {
-            if (!std::filesystem::is_directory(*opt.assets))
-                return fail("no assets folder \"" + opt.assets->string() + "\"");
-            cfg.assetRoots = {*opt.assets};
+        for (const std::filesystem::path& dir : opt.assets) {
+            if (!std::filesystem::is_directory(dir))
+                return fail("no assets folder \"" + dir.string() + "\"");
+            cfg.assetRoots.push_back(dir);
         }
         cfg.prefsFile = data / engine::kPrefsFileName;
         engine::Engine eng(std::move(cfg));

@@ -73,7 +73,13 @@ protected:
         return {pixels[i], pixels[i + 1], pixels[i + 2]};
     }
 
-    Engine engine;
+    // The pictures and the scene drawn here are made for this test and live beside the tests.
+    Engine engine{[] {
+        engine::EngineConfig c;
+        c.assetRoots = {std::filesystem::path(BUGSLING_SOURCE_DIR) / "tests/fixtures/assets", BUGSLING_ASSETS_DIR,
+                        BUGSLING_GENERATED_DIR};
+        return c;
+    }()};
     sdl::SurfaceRenderer* surface = nullptr;
     std::vector<std::uint8_t> pixels;
 };

@@ -1,5 +1,6 @@
 // The headless app as a player's script or CI runs it: exit codes and the one-line reason.
 #include "support/temp_dir.h"
+#include "support/test_assets.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -41,13 +42,20 @@ protected:
             GTEST_SKIP() << "the app is not built";
     }
     std::string dataArg() { return "--data-dir '" + data.path().string() + "'"; }
+    // The scenes made for these runs live beside the tests, in front of the game's own assets.
+    static std::string fixtureAssets() {
+        std::string args;
+        for (const auto& root : testsupport::testAssetRoots()) args += " --assets '" + root.string() + "'";
+        return args;
+    }
     testsupport::TempDir data{"bugsling-app"};
 };
 
 } // namespace
 
 TEST_F(App, RunsFramesOfASceneAndExitsZero) {
-    AppRun r = runApp("--headless --scene test_empty --frames 30 --dt 0.02 --lang ja --seed 5 --set GameServerUrl=https://127.0.0.1:1 " + dataArg());
+    AppRun r = runApp("--headless --scene test_empty --frames 30 --dt 0.02 --lang ja --seed 5 --set GameServerUrl=https://127.0.0.1:1 " +
+                      dataArg() + fixtureAssets());
     EXPECT_EQ(r.code, 0) << r.output;
     // --set stores a text setting, and the settings are saved at the end.
     EXPECT_TRUE(std::filesystem::exists(data / "prefs.json"));
@@ -60,10 +68,10 @@ TEST_F(App, FailuresExitNonZeroWithOneLine) {
     };
     const Case cases[] = {
         {"--headless --scene no_such_scene --frames 1", "unknown scene \"no_such_scene\""},
-        {"--headless --scene test_broken --frames 1", "scene \"test_broken\" cannot be read"},
+        {"--headless --scene test_broken --frames 1" + fixtureAssets(), "scene \"test_broken\" cannot be read"},
         {"--headless --frames 1", "--headless needs --scene NAME"},
-        {"--headless --scene test_empty --frames many", "--frames needs a whole number"},
-        {"--headless --scene test_empty --frames 1 --dt -1", "--dt needs a number of seconds"},
+        {"--headless --scene test_empty --frames many" + fixtureAssets(), "--frames needs a whole number"},
+        {"--headless --scene test_empty --frames 1 --dt -1" + fixtureAssets(), "--dt needs a number of seconds"},
         {"--bogus", "unknown option \"--bogus\""},
         {"--headless --scene test_empty --frames 1 --assets /nonexistent/folder", "no assets folder"},
     };

@@ -37,16 +37,11 @@ bool endsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// Files made to fail on purpose (the loader's own tests of a broken file) are not content.
-bool deliberatelyBroken(const fs::path& file) {
-    return file.filename().string().find("broken") != std::string::npos;
-}
-
 std::vector<AssetFile> assetFiles() {
     std::vector<AssetFile> out;
     const fs::path root = BUGSLING_ASSETS_DIR;
     for (const auto& e : fs::recursive_directory_iterator(root)) {
-        if (!e.is_regular_file() || deliberatelyBroken(e.path()))
+        if (!e.is_regular_file())
             continue;
         std::string rel = fs::relative(e.path(), root).generic_string();
         if (endsWith(rel, ".node.json")) {

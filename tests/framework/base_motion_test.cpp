@@ -40,7 +40,8 @@ class BaseMotion : public testsupport::GameTest {
 protected:
     engine::EngineConfig config() override {
         engine::EngineConfig c;
-        c.assetRoots = {scratch.path(), BUGSLING_ASSETS_DIR, BUGSLING_GENERATED_DIR};
+        c.assetRoots = {scratch.path(), testsupport::testFixturesDir(), BUGSLING_ASSETS_DIR,
+                        BUGSLING_GENERATED_DIR};
         return c;
     }
     void SetUp() override {

@@ -19,7 +19,8 @@ protected:
     engine::EngineConfig config() override {
         engine::EngineConfig c;
         // A writable root in front, so a test can put an asset where an earlier lookup found nothing.
-        c.assetRoots = {scratch.path(), BUGSLING_ASSETS_DIR, BUGSLING_GENERATED_DIR};
+        c.assetRoots = {scratch.path(), testsupport::testFixturesDir(), BUGSLING_ASSETS_DIR,
+                        BUGSLING_GENERATED_DIR};
         return c;
     }
     void SetUp() override {

@@ -52,7 +52,7 @@ protected:
     ~FrameworkTest() override { game::_BGM::DontDestroyEnabled = true; }
 
     virtual std::vector<std::filesystem::path> roots() {
-        return {fixturesDir(), BUGSLING_ASSETS_DIR, BUGSLING_GENERATED_DIR};
+        return {fixturesDir(), testsupport::testFixturesDir(), BUGSLING_ASSETS_DIR, BUGSLING_GENERATED_DIR};
     }
     engine::EngineConfig config() override {
         engine::EngineConfig c;

@@ -5,6 +5,7 @@
 #include "platform/headless/headless_backends.h"
 #include "platform/log.h"
 #include "platform/script_registry.h"
+#include "support/test_assets.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ class EngineTest : public ::testing::Test {
 protected:
     EngineTest() {
         engine::Log::setStderrEnabled(false);
-        eng = std::make_unique<engine::Engine>();
+        eng = std::make_unique<engine::Engine>(testEngineConfig());
     }
     ~EngineTest() override {
         eng.reset();

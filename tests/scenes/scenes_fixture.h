@@ -42,8 +42,8 @@ protected:
 
     engine::EngineConfig config() override {
         engine::EngineConfig c;
-        c.assetRoots = {std::string(BUGSLING_SOURCE_DIR) + "/tests/scenes/fixtures", BUGSLING_ASSETS_DIR,
-                        BUGSLING_GENERATED_DIR};
+        c.assetRoots = {std::string(BUGSLING_SOURCE_DIR) + "/tests/scenes/fixtures", testsupport::testFixturesDir(),
+                        BUGSLING_ASSETS_DIR, BUGSLING_GENERATED_DIR};
         return c;
     }
     void SetUp() override {

@@ -11,6 +11,7 @@
 #include "services/AppOpenControl.h"
 #include "services/InterstitialControl.h"
 #include "services/RewordControl.h"
+#include "support/test_assets.h"
 #include "services/_MobileAdsInitialize.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ protected:
         engine::Log::setStderrEnabled(false);
         game::Base::ResetProcessState();
         resetAdStatics();
-        eng = std::make_unique<engine::Engine>();
+        eng = std::make_unique<engine::Engine>(testsupport::testEngineConfig());
         eng->prefs().setString("AdsLoadDelay", "0.2");
         eng->prefs().setString("AdsRewardSeconds", "1");
         eng->device().setFixedNow(noon());

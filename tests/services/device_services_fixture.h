@@ -17,7 +17,7 @@ protected:
         startEngine();
     }
     engine::EngineConfig config() override {
-        engine::EngineConfig c;
+        engine::EngineConfig c = testsupport::testEngineConfig();
         c.dataFolder = data.path();
         return c;
     }

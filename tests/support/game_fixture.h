@@ -11,6 +11,7 @@
 #include "platform/headless/headless_backends.h"
 #include "platform/log.h"
 #include "platform/script_registry.h"
+#include "support/test_assets.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ protected:
     void SetUp() override { eng = std::make_unique<engine::Engine>(config()); }
 
     // Override to add asset roots or a settings file.
-    virtual engine::EngineConfig config() { return {}; }
+    virtual engine::EngineConfig config() { return testsupport::testEngineConfig(); }
 
     // Loads at once (outside a frame); the scene's scripts start in the next frame.
     void loadScene(const std::string& name) { eng->scenes().load(name); }

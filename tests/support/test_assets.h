@@ -1,0 +1,26 @@
+#pragma once
+// Engines made by the tests read the scenes, templates and pictures made for tests (tests/fixtures/
+// assets) before the game's own assets, so the shipped folders hold only what the game ships.
+#include "platform/engine.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+inline std::filesystem::path testFixturesDir() {
+    return std::filesystem::path(BUGSLING_SOURCE_DIR) / "tests" / "fixtures" / "assets";
+}
+
+inline std::vector<std::filesystem::path> testAssetRoots() {
+    return {testFixturesDir(), BUGSLING_ASSETS_DIR, BUGSLING_GENERATED_DIR};
+}
+
+inline engine::EngineConfig testEngineConfig() {
+    engine::EngineConfig c;
+    c.assetRoots = testAssetRoots();
+    return c;
+}
+
+} // namespace testsupport
