@@ -3,6 +3,7 @@
 #include "framework/Base.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "support/test_assets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +19,7 @@ public:
 void frameStep(benchmark::State& state, int actions, bool repeating) {
     engine::Log::setStderrEnabled(false);
     game::Base::ResetProcessState();
-    engine::Engine eng;
+    engine::Engine eng(testsupport::testEngineConfig());
     eng.scenes().load("test_base_min");
     engine::Node n = eng.createNode("Bench");
     Quiet& s = n->addScript<Quiet>();

@@ -8,6 +8,7 @@
 #include "platform/rect_transform.h"
 #include "platform/render_components.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "support/test_assets.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -23,7 +24,7 @@ namespace {
 constexpr int kW = 540, kH = 960;
 
 struct Scene {
-    engine::Engine e;
+    engine::Engine e{testsupport::testEngineConfig()};
     engine::sdl::SurfaceRenderer* r = nullptr;
 
     Scene(int sprites, int texts, bool rotated) {

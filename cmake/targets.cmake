@@ -98,5 +98,8 @@ if(BUGSLING_BUILD_BENCH)
     target_link_libraries(bugsling_bench PRIVATE
       "$<LINK_LIBRARY:WHOLE_ARCHIVE,bugsling_game>" bugsling_platform_sdl bugsling_platform
       benchmark::benchmark benchmark::benchmark_main PkgConfig::HTTPLIB SQLite::SQLite3)
+    # Benches share the tests' fixtures (scenes and pictures made for measuring, not shipped).
+    target_include_directories(bugsling_bench PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+    target_compile_definitions(bugsling_bench PRIVATE BUGSLING_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   endif()
 endif()
