@@ -23,6 +23,11 @@ struct MsgCase {
     const char* def;
     const char* expected;
 };
+// A failing case names itself instead of dumping its bytes.
+void PrintTo(const MsgCase& c, std::ostream* os) {
+    *os << c.language << (c.langDebug ? " (debug language) " : " ") << c.code << " default \"" << c.def
+        << "\" -> \"" << c.expected << "\"";
+}
 
 class MessageLookup : public FrameworkTest, public ::testing::WithParamInterface<MsgCase> {};
 
@@ -169,6 +174,9 @@ struct AnchorCase {
     bool top;
     float depth;
 };
+void PrintTo(const AnchorCase& c, std::ostream* os) {
+    *os << c.name << (c.top ? " top" : " bottom") << (c.right ? " right" : " left") << " depth " << c.depth;
+}
 
 class CornerAnchors : public SceneSetup, public ::testing::WithParamInterface<AnchorCase> {};
 
@@ -233,6 +241,9 @@ struct ToastIconCase {
     bool withSprite;
     float textY;
 };
+void PrintTo(const ToastIconCase& c, std::ostream* os) {
+    *os << (c.withSprite ? "with icon" : "text only") << ", text at y " << c.textY;
+}
 
 class ToastIcon : public FrameworkTest, public ::testing::WithParamInterface<ToastIconCase> {};
 
@@ -280,6 +291,9 @@ struct NumberCase {
     const char* kanma;
     const char* kval;
 };
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << c.culture << " " << c.value << " -> \"" << c.kanma << "\" / \"" << c.kval << "\"";
+}
 
 class NumberTexts : public FrameworkTest, public ::testing::WithParamInterface<NumberCase> {};
 

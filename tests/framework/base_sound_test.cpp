@@ -127,6 +127,10 @@ struct SwitchCase {
     int after;
     float alpha;
 };
+// A failing case names itself instead of dumping its bytes.
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << "stored " << c.stored << " -> " << c.after << ", alpha " << c.alpha;
+}
 
 class SoundSwitch : public SoundTest, public ::testing::WithParamInterface<SwitchCase> {};
 
