@@ -23,7 +23,7 @@ target_compile_definitions(bugsling_platform PUBLIC
   BUGSLING_VERSION="${PROJECT_VERSION}")
 target_link_libraries(bugsling_platform PUBLIC
   box2d::box2d pugixml::pugixml nlohmann_json::nlohmann_json ICU::uc ICU::i18n
-  CURL::libcurl OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
+  CURL::libcurl OpenSSL::SSL OpenSSL::Crypto PNG::PNG Threads::Threads)
 
 # --- SDL backend: window, drawing, text, audio, pointer ---
 bugsling_sources(PLATFORM_SDL_SRC src/platform/sdl)
