@@ -7,10 +7,12 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <unistd.h>
@@ -56,9 +58,13 @@ void appendJsonString(std::string& out, const std::string& s) {
     out += '"';
 }
 
+// False for a number beyond the float range: that is a broken file, not an infinity (which is written
+// as text). Numbers too small for a float become 0 or a denormal, as any float reader rounds them.
 bool floatFromJson(const json& j, float& out) {
     if (j.is_number()) {
-        out = j.get<float>();
+        const double d = j.get<double>();
+        if (std::fabs(d) > std::numeric_limits<float>::max()) return false;
+        out = static_cast<float>(d);
         return true;
     }
     if (j.is_string()) {
@@ -194,7 +200,9 @@ void PrefsStore::load() {
         std::stringstream buffer;
         buffer << in.rdbuf();
         json doc = json::parse(buffer.str());
-        if (!doc.is_object() || doc.value(kFormatKey, 0) != kFormatVersion)
+        // Compared as a JSON integer: 1.9 or 1e40 is no version, and must not be converted to one.
+        if (!doc.is_object() || !doc.contains(kFormatKey) || !doc[kFormatKey].is_number_integer() ||
+            doc[kFormatKey] != kFormatVersion)
             throw std::runtime_error("not a settings file of version 1");
         const json& values = doc.at("values");
         if (!values.is_object()) throw std::runtime_error("\"values\" is not an object");
@@ -205,11 +213,16 @@ void PrefsStore::load() {
             const std::string& kind = only.key();
             const json& v = only.value();
             if (kind == "int" && v.is_number_integer()) {
-                long long n = v.get<long long>();
-                if (n < INT32_MIN || n > INT32_MAX) throw std::runtime_error("int out of range: " + key);
-                values_.emplace(key, Value(static_cast<int>(n)));
+                // Numbers past INT64_MAX are held unsigned; read as signed they would wrap.
+                const bool inRange = v.is_number_unsigned()
+                                         ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)
+                                         : v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= INT32_MAX;
+                if (!inRange) throw std::runtime_error("int out of range: " + key);
+                values_.emplace(key, Value(static_cast<int>(v.get<std::int64_t>())));
             } else if (float f; kind == "float" && floatFromJson(v, f)) {
                 values_.emplace(key, Value(f));
+            } else if (kind == "float" && v.is_number()) {
+                throw std::runtime_error("float out of range: " + key);
             } else if (kind == "string" && v.is_string()) {
                 values_.emplace(key, Value(v.get<std::string>()));
             } else {

@@ -153,6 +153,11 @@ TEST_F(PrefsStoreFile, CorruptFileIsKeptBesideAndTheStoreStartsEmpty) {
         "{\"bugsling-prefs\":2,\"values\":{}}",                 // unknown version
         "{\"bugsling-prefs\":1,\"values\":{\"a\":{\"int\":\"x\"}}}",  // wrong value kind
         "{\"bugsling-prefs\":1,\"values\":{\"a\":{\"int\":99999999999}}}", // int out of range
+        "{\"bugsling-prefs\":1e40,\"values\":{}}",              // version beyond any integer
+        "{\"bugsling-prefs\":1.9,\"values\":{}}",               // version not a whole number
+        "{\"bugsling-prefs\":1,\"values\":{\"a\":{\"int\":18446744073709551615}}}", // wraps to -1 as 64 bits
+        "{\"bugsling-prefs\":1,\"values\":{\"a\":{\"float\":1e300}}}",   // beyond a float
+        "{\"bugsling-prefs\":1,\"values\":{\"a\":{\"float\":-1e300}}}",
         "[1,2,3]",
     };
     for (const std::string& bad : cases) {
