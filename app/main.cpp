@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
                 if (opt.frames && ++frames >= *opt.frames) break;
             }
         }
-        eng.prefs().save();
-        return 0;
+        // A failed save has said what it lost; the exit status tells a script.
+        return eng.prefs().saveAtExit() ? 0 : 1;
     } catch (const std::exception& e) {
         return fail(e.what());
     }

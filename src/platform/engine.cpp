@@ -97,11 +97,7 @@ Engine::~Engine() {
     impl_->templates.roots.clear();
     impl_->nodes.clear();
     resources_.clearCache();
-    try {
-        prefs_->save();
-    } catch (const std::exception& e) {
-        Log::error(std::string("settings could not be saved: ") + e.what());
-    }
+    prefs_->saveAtExit();
     http_.reset();
     workers_.reset();
     g_current = nullptr;
@@ -764,11 +760,7 @@ void Engine::step(float dt) {
             Log::error("scene \"" + name + "\" could not be loaded: " + e.what());
         }
     }
-    try {
-        prefs_->save();
-    } catch (const std::exception& e) {
-        Log::error(std::string("settings could not be saved: ") + e.what());
-    }
+    prefs_->saveLogged();
     inFrame_ = false;
 }
 

@@ -115,13 +115,7 @@ PrefsStore::PrefsStore(std::filesystem::path file) : file_(std::move(file)) { lo
 
 PrefsStore::PrefsStore() = default;
 
-PrefsStore::~PrefsStore() {
-    try {
-        save();
-    } catch (const std::exception& e) {
-        Log::error(std::string("settings not saved at exit: ") + e.what());
-    }
-}
+PrefsStore::~PrefsStore() { saveAtExit(); }
 
 std::filesystem::path PrefsStore::temporaryFor(const std::filesystem::path& file) {
     std::filesystem::path tmp = file;
@@ -152,16 +146,19 @@ std::string PrefsStore::getString(std::string_view key, std::string_view def) co
 
 void PrefsStore::setInt(std::string_view key, int value) {
     values_.insert_or_assign(std::string(key), Value(value));
+    unsaved_.emplace(key);
     dirty_ = true;
 }
 
 void PrefsStore::setFloat(std::string_view key, float value) {
     values_.insert_or_assign(std::string(key), Value(value));
+    unsaved_.emplace(key);
     dirty_ = true;
 }
 
 void PrefsStore::setString(std::string_view key, std::string_view value) {
     values_.insert_or_assign(std::string(key), Value(std::string(value)));
+    unsaved_.emplace(key);
     dirty_ = true;
 }
 
@@ -171,10 +168,12 @@ void PrefsStore::deleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
+    unsaved_.emplace(key);
     dirty_ = true;
 }
 
 void PrefsStore::deleteAll() {
+    for (const auto& entry : values_) unsaved_.insert(entry.first);
     values_.clear();
     dirty_ = true;
 }
@@ -183,6 +182,36 @@ void PrefsStore::save() {
     if (!dirty_) return;
     if (file_) writeFile();
     dirty_ = false;
+    unsaved_.clear();
+}
+
+bool PrefsStore::saveLogged() {
+    try {
+        save();
+    } catch (const std::exception& e) {
+        if (!failureLogged_)
+            Log::error(std::string("settings could not be saved (trying again until it works): ") + e.what());
+        failureLogged_ = true;
+        return false;
+    }
+    if (failureLogged_) Log::info("settings saved again");
+    failureLogged_ = false;
+    return true;
+}
+
+bool PrefsStore::saveAtExit() {
+    try {
+        save();
+        return true;
+    } catch (const std::exception& e) {
+        if (!exitFailureLogged_) {
+            std::string keys;
+            for (const std::string& k : unsaved_) keys += (keys.empty() ? "" : ", ") + k;
+            Log::error(std::string("settings not saved at exit (") + e.what() + "); changes lost: " + keys);
+        }
+        exitFailureLogged_ = true;
+        return false;
+    }
 }
 
 void PrefsStore::load() {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -47,6 +48,12 @@ public:
     // Writes the file when something changed since the last save. Throws std::runtime_error when the
     // file cannot be written (the store stays dirty, so a later save tries again).
     void save();
+    // save() for the frame loop: answers whether the file is up to date. A failure is logged once, not
+    // at every frame that tries again (a full disk would fill the log at 60 lines a second), until a
+    // save works again; the values stay in the store for the next try.
+    bool saveLogged();
+    // save() at exit: a failure is logged once, naming the keys whose changes are lost.
+    bool saveAtExit();
     bool dirty() const { return dirty_; }
     bool inMemory() const { return !file_.has_value(); }
     const std::optional<std::filesystem::path>& file() const { return file_; }
@@ -62,6 +69,10 @@ private:
     std::optional<std::filesystem::path> file_;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
+    // Keys set or deleted since the file was last written: what an exit without a save loses.
+    std::set<std::string, std::less<>> unsaved_;
+    bool failureLogged_ = false;
+    bool exitFailureLogged_ = false;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/prefs_store.h"
 
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "support/temp_dir.h"
 
@@ -219,4 +220,51 @@ TEST_F(PrefsStoreFile, FileIsTheJsonWritersDocument) {
         json doc = {{"bugsling-prefs", 1}, {"values", values}};
         EXPECT_EQ(readFile(file), doc.dump(1, '\t', false, json::error_handler_t::replace) + "\n") << variant;
     }
+}
+
+// A disk that refuses the settings file (here: a file stands where its folder should be) while the game
+// goes on: the engine saves at every frame end, and exits with the changes still unsaved.
+TEST_F(PrefsStoreFile, AFailingSaveIsLoggedOnceKeepsItsValuesAndNamesWhatExitLoses) {
+    const std::filesystem::path folder = dir.path() / "data";
+    const std::filesystem::path prefsFile = folder / "prefs.json";
+    auto block = [&] {
+        std::filesystem::remove_all(folder);
+        writeFile(folder, "not a folder");
+    };
+    auto failures = [](const engine::LogCapture& log) {
+        int n = 0;
+        for (const auto& line : log.lines())
+            n += line.level == engine::LogLevel::Error && line.text.find("settings") != std::string::npos;
+        return n;
+    };
+    engine::Log::setStderrEnabled(false);
+    engine::LogCapture log;
+    {
+        engine::EngineConfig config;
+        config.prefsFile = prefsFile;
+        engine::Engine eng(config);
+        block();
+        eng.prefs().setInt("coin", 120);
+        for (int i = 0; i < 60; ++i) eng.step(1.f / 60);
+        EXPECT_EQ(failures(log), 1);
+        EXPECT_EQ(eng.prefs().getInt("coin"), 120);
+
+        std::filesystem::remove(folder); // space again: the next frame writes what waited
+        eng.step(1.f / 60);
+        EXPECT_EQ(PrefsStore(prefsFile).getInt("coin"), 120);
+        EXPECT_TRUE(log.contains(engine::LogLevel::Info, "settings saved again"));
+
+        block();
+        eng.prefs().setString("dData", "save");
+        eng.prefs().deleteKey("coin");
+        for (int i = 0; i < 60; ++i) eng.step(1.f / 60);
+        EXPECT_EQ(failures(log), 2); // a new failure after a success is told again
+        log.clear();
+    }
+    engine::Log::setStderrEnabled(true);
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, engine::LogLevel::Error);
+    EXPECT_NE(lines[0].text.find("not saved at exit"), std::string::npos) << lines[0].text;
+    EXPECT_NE(lines[0].text.find("changes lost: coin, dData"), std::string::npos) << lines[0].text;
 }
