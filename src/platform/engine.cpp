@@ -139,6 +139,19 @@ void Engine::loadProjectSettings() {
             if (a >= 0 && b >= 0) setLayersCollide(a, b, false);
         }
     }
+    // A layer that meets only the few it names (a drop spot meets items and nothing else); read last,
+    // so it wins over the pairs above.
+    if (j.contains("collidesOnlyWith") && j["collidesOnlyWith"].is_object()) {
+        for (auto& [name, others] : j["collidesOnlyWith"].items()) {
+            const int a = layerNameToIndex(name);
+            if (a < 0 || !others.is_array()) continue;
+            std::uint32_t keep = 0;
+            for (auto& o : others)
+                if (o.is_string())
+                    if (int b = layerNameToIndex(o.get<std::string>()); b >= 0) keep |= 1u << b;
+            for (int b = 0; b < 32; ++b) setLayersCollide(a, b, (keep >> b) & 1u);
+        }
+    }
 }
 
 int Engine::layerNameToIndex(std::string_view name) const {

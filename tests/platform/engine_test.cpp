@@ -299,6 +299,25 @@ TEST_F(Frames, LayersAndSortingLayersComeFromTheProjectFile) {
     EXPECT_FALSE(eng->layersCollide(10, 8));
     EXPECT_FALSE(eng->layersCollide(8, 10));
     EXPECT_TRUE(eng->layersCollide(8, 9));
+    // The battle field: fighters rebound off the walls and each other; a drop spot meets only the
+    // falling items; a captured enemy meets only the cage on its way there.
+    struct Pair {
+        const char* a;
+        const char* b;
+        bool collide;
+    };
+    for (const Pair& p : {Pair{"player", "enemy", true}, Pair{"wall", "player", true}, Pair{"wall", "enemy", true},
+                          Pair{"wall", "item", false}, Pair{"wall", "Default", false}, Pair{"item", "player", true},
+                          Pair{"item", "enemy", false}, Pair{"spot", "item", true}, Pair{"spot", "player", false},
+                          Pair{"spot", "enemy", false}, Pair{"spot", "spot", false}, Pair{"noenemy", "cage", true},
+                          Pair{"cage", "enemy", true}, Pair{"noenemy", "player", false}, Pair{"noenemy", "wall", false},
+                          Pair{"noenemy", "item", false}, Pair{"cage", "player", false}}) {
+        const int a = eng->layerNameToIndex(p.a), b = eng->layerNameToIndex(p.b);
+        ASSERT_GE(a, 0) << p.a;
+        ASSERT_GE(b, 0) << p.b;
+        EXPECT_EQ(eng->layersCollide(a, b), p.collide) << p.a << " / " << p.b;
+        EXPECT_EQ(eng->layersCollide(b, a), p.collide) << p.b << " / " << p.a;
+    }
     EXPECT_EQ(eng->sortingLayers().front(), "Default");
     EXPECT_LT(eng->sortingLayerIndex("Default"), eng->sortingLayerIndex("ui"));
     EXPECT_LT(eng->sortingLayerIndex("ui"), eng->sortingLayerIndex("ui2"));

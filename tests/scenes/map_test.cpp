@@ -227,10 +227,10 @@ TEST_F(MapScene, ChosenRankIsHandedOverAndPreselectedOnEveryMap) {
     frames(1);
     EXPECT_FALSE(find("_BGM"));
 
-    // The preparation scene is not in this build: its load fails with a log line, nothing more.
+    // The preparation scene follows.
     frames(5);
     EXPECT_TRUE(logged(engine::LogLevel::Info, "次のシーン >- junbi"));
-    EXPECT_TRUE(find("mMain"));
+    EXPECT_TRUE(find("jMain"));
 
     // A later visit of the map in the same process: stage 7 of map 0 comes up at rank 4.
     resetProcessState();
