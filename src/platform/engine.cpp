@@ -92,6 +92,7 @@ Engine::~Engine() {
         for (auto& s : n->scripts_)
             if (s->awake_) guarded(*this, s.get(), "onDestroy", [&] { s->onDestroy(); });
     for (auto& n : impl_->nodes) n->life_->node = nullptr;
+    impl_->byName.clear();
     impl_->scene.roots.clear();
     impl_->persistent.roots.clear();
     impl_->templates.roots.clear();
@@ -206,6 +207,7 @@ SceneNode& Engine::newNode(std::string name, SceneContainer* container) {
     SceneNode& ref = *node;
     ref.creationIndex_ = impl_->nextCreation++;
     impl_->nodes.push_back(std::move(node));
+    impl_->nameAdded(&ref, ref.name_);
     if (container) {
         ref.container_ = container;
         container->roots.push_back(ref.handle());
@@ -239,6 +241,11 @@ void Engine::componentAdded(SceneNode& n, Component& c) {
     };
     if (type == Canvas::kTypeName) note(impl_->canvasNodes);
     else if (type == SpriteRenderer::kTypeName) note(impl_->spriteNodes);
+}
+
+void Engine::nodeRenamed(SceneNode& n, const std::string& oldName) {
+    impl_->nameRemoved(&n, oldName);
+    impl_->nameAdded(&n, n.name_);
 }
 
 void Engine::registerScript(SceneScript& s) {
@@ -326,6 +333,7 @@ void Engine::destroyNow(SceneNode& root) {
         }
         physics_->nodeDestroyed(*n);
         renderer_->nodeDestroyed(*n);
+        impl_->nameRemoved(n, n->name_);
         for (auto& s : n->scripts_) {
             s->dead_ = true;
             s->live_ = 0;
@@ -370,15 +378,6 @@ void Engine::unloadActiveScene() {
 // --- lookups ------------------------------------------------------------------------------------------
 
 namespace {
-SceneNode* findIn(const std::vector<Node>& list, std::string_view name) {
-    for (const Node& h : list) {
-        SceneNode* n = h.get();
-        if (!n || !n->activeInHierarchy()) continue;
-        if (n->name() == name) return n;
-        if (SceneNode* f = findIn(n->children(), name)) return f;
-    }
-    return nullptr;
-}
 void tagIn(const std::vector<Node>& list, std::string_view tag, std::vector<Node>& out) {
     for (const Node& h : list) {
         SceneNode* n = h.get();
@@ -387,12 +386,51 @@ void tagIn(const std::vector<Node>& list, std::string_view tag, std::vector<Node
         tagIn(n->children(), tag, out);
     }
 }
+
+std::size_t indexIn(const std::vector<Node>& list, const SceneNode* n) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == n) return i;
+    return list.size();
+}
 } // namespace
 
+bool Engine::walkOrder(const SceneNode& n, std::vector<std::size_t>& key) const {
+    // Where a walk of the active scene's roots, then the survivors', depth first in child order,
+    // meets the node; false when such a walk never gets there (an inactive node or ancestor, a
+    // template prototype, a node outside both).
+    key.clear();
+    const SceneNode* cur = &n;
+    for (; cur->parent_; cur = cur->parent_) {
+        if (!cur->activeInHierarchy()) return false;
+        const auto& sib = cur->parent_->children_;
+        const std::size_t i = indexIn(sib, cur);
+        if (i == sib.size()) return false;
+        key.push_back(i);
+    }
+    if (!cur->activeInHierarchy()) return false;
+    const SceneContainer* c = cur->container_;
+    if (c != &impl_->scene && c != &impl_->persistent) return false;
+    const std::size_t i = indexIn(c->roots, cur);
+    if (i == c->roots.size()) return false;
+    key.push_back(i);
+    key.push_back(c == &impl_->scene ? 0 : 1);
+    std::reverse(key.begin(), key.end());
+    return true;
+}
+
 Node Engine::find(std::string_view name) const {
-    if (SceneNode* n = findIn(impl_->scene.roots, name)) return n->handle();
-    if (SceneNode* n = findIn(impl_->persistent.roots, name)) return n->handle();
-    return {};
+    auto it = impl_->byName.find(name);
+    if (it == impl_->byName.end()) return {};
+    SceneNode* best = nullptr;
+    std::vector<std::size_t> bestKey, key;
+    for (SceneNode* n : it->second) {
+        if (!n->life_->node || !walkOrder(*n, key)) continue;
+        if (!best || key < bestKey) {
+            best = n;
+            bestKey.swap(key);
+        }
+    }
+    return best ? best->handle() : Node();
 }
 
 Node Engine::findPath(std::string_view path) const {

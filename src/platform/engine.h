@@ -212,6 +212,8 @@ private:
     void updateVisibility();
     void runDestruction();
     Camera* findMainCamera() const;
+    bool walkOrder(const SceneNode& n, std::vector<std::size_t>& key) const;
+    void nodeRenamed(SceneNode& n, const std::string& oldName);
 
     EngineConfig config_;
     ResourceStore resources_;

@@ -5,6 +5,8 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -22,6 +24,21 @@ struct Engine::Impl {
     SceneContainer scene{"", SceneContainer::Kind::Scene, {}};
     SceneContainer persistent{"DontDestroyOnLoad", SceneContainer::Kind::Persistent, {}};
     SceneContainer templates{"", SceneContainer::Kind::Templates, {}};
+
+    // Live nodes by name, so a look-up by name (scripts ask for names that are not there as often as
+    // for ones that are) does not walk the whole tree.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<SceneNode*>, NameHash, std::equal_to<>> byName;
+    void nameAdded(SceneNode* n, const std::string& name) { byName[name].push_back(n); }
+    void nameRemoved(SceneNode* n, const std::string& name) {
+        auto it = byName.find(name);
+        if (it == byName.end()) return;
+        std::erase(it->second, n);
+        if (it->second.empty()) byName.erase(it);
+    }
 
     std::vector<SceneNode*> canvasNodes; // nodes given a Canvas (may no longer have one)
     std::vector<SceneNode*> spriteNodes; // nodes given a SpriteRenderer

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <regex>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <sstream>
 
 namespace engine {
@@ -101,36 +103,82 @@ float svgLength(const std::string& v) {
     return 0.0f;
 }
 
+// The root element's opening tag. Only the head of the file is read: a face of the bug list is a few
+// kilobytes of paths after a tag of a hundred bytes, and hundreds of them are sized on one visit.
+std::string svgRootTag(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw AssetFormatError("cannot open \"" + file.string() + "\"");
+    std::string text;
+    char buf[4096];
+    while (true) {
+        in.read(buf, sizeof buf);
+        const std::streamsize got = in.gcount();
+        if (got <= 0) break;
+        text.append(buf, static_cast<std::size_t>(got));
+        for (std::size_t at = text.find("<svg"); at != std::string::npos; at = text.find("<svg", at + 1)) {
+            const std::size_t after = at + 4;
+            if (after >= text.size()) break; // the next read tells what follows
+            const unsigned char c = static_cast<unsigned char>(text[after]);
+            if (std::isalnum(c) || c == '_') continue; // "<svgx" is another element
+            std::size_t close = after;
+            char quote = 0;
+            for (; close < text.size(); ++close) {
+                if (quote) {
+                    if (text[close] == quote) quote = 0;
+                } else if (text[close] == '"' || text[close] == '\'') {
+                    quote = text[close];
+                } else if (text[close] == '>') {
+                    return text.substr(at, close + 1 - at);
+                }
+            }
+            break; // the tag goes on past what was read
+        }
+    }
+    throw AssetFormatError("\"" + file.string() + "\" has no <svg> element");
+}
+
+// The value of one attribute of a tag, "" when it has none.
+std::string tagAttribute(std::string_view tag, std::string_view name) {
+    std::size_t i = tag.find_first_of(" \t\r\n/>");
+    while (i < tag.size()) {
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        const std::size_t nameStart = i;
+        while (i < tag.size() && tag[i] != '=' && tag[i] != '>' && tag[i] != '/' &&
+               !std::isspace(static_cast<unsigned char>(tag[i])))
+            ++i;
+        const std::string_view attr = tag.substr(nameStart, i - nameStart);
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i >= tag.size() || tag[i] != '=') {
+            if (attr.empty()) ++i; // '/' or '>'
+            continue;
+        }
+        ++i;
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+        const char quote = tag[i++];
+        const std::size_t valueEnd = tag.find(quote, i);
+        if (valueEnd == std::string_view::npos) break;
+        if (attr == name) return std::string(tag.substr(i, valueEnd - i));
+        i = valueEnd + 1;
+    }
+    return {};
+}
+
 // width / height of the root element, else the view box's size.
 void svgSize(const fs::path& file, int& w, int& h) {
-    std::string text = readAll(file);
-    std::smatch m;
-    static const std::regex root(R"(<svg\b[^>]*>)");
-    if (!std::regex_search(text, m, root)) throw AssetFormatError("\"" + file.string() + "\" has no <svg> element");
-    std::string tag = m.str();
-    auto attr = [&](const char* name) -> std::string {
-        std::regex re(std::string(R"((?:^|\s))") + name + R"(\s*=\s*["']([^"']*)["'])");
-        std::smatch a;
-        return std::regex_search(tag, a, re) ? a[1].str() : std::string();
-    };
-    float fw = svgLength(attr("width"));
-    float fh = svgLength(attr("height"));
+    const std::string tag = svgRootTag(file);
+    float fw = svgLength(tagAttribute(tag, "width"));
+    float fh = svgLength(tagAttribute(tag, "height"));
     if (fw <= 0 || fh <= 0) {
-        std::istringstream vb(attr("viewBox"));
-        float x = 0, y = 0, vw = 0, vh = 0;
-        std::string token;
+        std::string box = tagAttribute(tag, "viewBox");
+        for (char& c : box)
+            if (c == ',') c = ' ';
+        std::istringstream vb(box);
         std::vector<float> nums;
-        while (vb >> token) {
-            for (char& c : token)
-                if (c == ',') c = ' ';
-            std::istringstream t(token);
-            float f;
-            while (t >> f) nums.push_back(f);
-        }
-        if (nums.size() == 4) {
-            x = nums[0], y = nums[1], vw = nums[2], vh = nums[3];
-            (void)x, (void)y;
-        }
+        float f;
+        while (vb >> f) nums.push_back(f);
+        float vw = 0, vh = 0;
+        if (nums.size() == 4) vw = nums[2], vh = nums[3];
         if (fw <= 0) fw = vw;
         if (fh <= 0) fh = vh;
     }

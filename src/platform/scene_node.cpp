@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cxxabi.h>
+#include <utility>
 
 namespace engine {
 
@@ -70,8 +71,9 @@ SceneNode::~SceneNode() {
 }
 
 void SceneNode::setName(std::string name) {
-    name_ = std::move(name);
+    std::string old = std::exchange(name_, std::move(name));
     life_->lastName = name_;
+    if (life_->node) engine_->nodeRenamed(*this, old);
 }
 
 std::string SceneNode::scriptClassName(const std::type_info& t) {

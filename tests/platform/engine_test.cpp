@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -289,6 +290,39 @@ TEST_F(Frames, LookupsSeeActiveNodesAndEnumerationSeesEverything) {
     EXPECT_THAT(names, ::testing::IsSupersetOf({"Sleeper", "Enemy", "Bar", "Keeper", "A1"}));
     EXPECT_EQ(eng->find("Enemy"), nullptr) << "template prototypes are not in any scene";
     EXPECT_EQ(eng->find("Keeper"), keep);
+}
+
+TEST_F(Frames, FindByNameAnswersTheFirstActiveNodeOfATreeWalkAsTheWorldChanges) {
+    // Roots r1 r2; "X" under r1's child, at r2, and among the survivors; the walk meets r1's first.
+    Node r1 = eng->createNode("r1");
+    Node r1a = eng->createNode("a", r1);
+    Node deep = eng->createNode("X", r1a);
+    Node r2 = eng->createNode("X");
+    Node kept = eng->createNode("X");
+    kept->dontDestroyOnLoad();
+    Node later = eng->createNode("X", r1); // after "a" among r1's children: after `deep`
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Node expected;
+    };
+    const Step steps[] = {
+        {"depth first in child order", [] {}, deep},
+        {"an inactive ancestor hides", [&] { r1a->setActive(false); }, later},
+        {"a renamed node answers to its new name only", [&] { later->setName("Y"); }, r2},
+        {"moved under an earlier root", [&] { later->setName("X"); later->setParent(r1a); r1a->setActive(true); }, deep},
+        {"the scene before the survivors", [&] { deep->destroy(); later->destroy(); r2->destroy(); }, kept},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        frames(1);
+        EXPECT_EQ(eng->find("X"), s.expected);
+    }
+    EXPECT_EQ(eng->find("Y"), nullptr);
+    kept->setName("Z");
+    EXPECT_EQ(eng->find("X"), nullptr);
+    EXPECT_EQ(eng->find("Z"), kept);
 }
 
 TEST_F(Frames, LayersAndSortingLayersComeFromTheProjectFile) {

@@ -168,6 +168,37 @@ TEST_F(Resources, MissingPathsGiveNoneAndOtherKindsATypeError) {
     }
 }
 
+TEST_F(Resources, SvgSizeComesFromTheRootTagOnly) {
+    struct Case {
+        const char* file;
+        std::string text;
+        int w, h; // 0: a format error
+    };
+    const std::string longComment = "<!-- " + std::string(9000, '-') + " -->";
+    const Case cases[] = {
+        {"plain", R"(<svg width="12" height="7"/>)", 12, 7},
+        {"units", R"(<svg height='9px' width='5.6'>)", 6, 9},
+        {"box", R"(<svg viewBox="0,0 30,20" width="50%">)", 30, 20},
+        {"lookalikes", R"(<svgx width="1" height="1"/><svg stroke-width="3" data-height="4" viewBox="0 0 8 6">)", 8, 6},
+        {"quoted", R"(<svg id="a>b" width="3" height="2">)", 3, 2},
+        {"late", longComment + R"(<svg width="21" height="22"><path d=")" + std::string(5000, 'M') + R"("/></svg>)", 21, 22},
+        {"sizeless", R"(<svg viewBox="0 0 0 10">)", 0, 0},
+        {"none", R"(<html><body/></html>)", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        write(dir / "Svg" / (std::string(c.file) + ".svg"), c.text);
+        if (c.w == 0) {
+            EXPECT_THROW(store().loadSprite(std::string("Svg/") + c.file), AssetFormatError);
+            continue;
+        }
+        auto s = store().loadSprite(std::string("Svg/") + c.file);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->texture->width, c.w);
+        EXPECT_EQ(s->texture->height, c.h);
+    }
+}
+
 TEST_F(Resources, FilesThatCannotBeReadAreFormatErrors) {
     EXPECT_THROW(store().loadSprite("Bad/broken"), AssetFormatError);
     EXPECT_THROW(store().loadFont("Bad/font"), AssetFormatError);
