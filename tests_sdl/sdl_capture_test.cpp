@@ -13,6 +13,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -190,6 +191,22 @@ TEST_F(Capture, StaticLabelIsRasterisedOnce) {
     for (size_t i = 0; i + 2 < pixels.size(); i += 3)
         lit += pixels[i] > 200 && pixels[i + 1] > 200 && pixels[i + 2] > 200;
     EXPECT_GT(lit, 50) << "white glyphs were drawn";
+
+    // A label fading in or out is faded when drawn, not rasterised again at each step of its alpha.
+    text.text = "BEE";
+    text.color = Color::white();
+    engine.step(0.02f);
+    const std::size_t built = surface->drawer().textTexturesBuilt();
+    int lastRed = 256;
+    for (float alpha : {0.75f, 0.5f, 0.25f}) {
+        text.color.a = alpha;
+        captureFrame();
+        int red = 0;
+        for (size_t i = 0; i + 2 < pixels.size(); i += 3) red = std::max(red, int(pixels[i]));
+        EXPECT_LT(red, lastRed) << "alpha " << alpha << " is fainter";
+        lastRed = red;
+    }
+    EXPECT_EQ(surface->drawer().textTexturesBuilt(), built);
 }
 
 } // namespace

@@ -153,8 +153,19 @@ void Drawer::drawImage(const DrawImage& im) {
         }
 }
 
-void Drawer::drawText(const DrawText& text) {
-    if (text.runs.empty()) return;
+void Drawer::drawText(const DrawText& drawn) {
+    if (drawn.runs.empty()) return;
+    // A fading text keeps one texture: it is rasterised at full strength (the runs keep their alpha
+    // relative to the strongest one) and faded by the texture's alpha when drawn.
+    float fade = 0.0f;
+    for (const auto& r : drawn.runs) fade = std::max(fade, std::clamp(r.color.a, 0.0f, 1.0f));
+    if (channel(fade) == 0) return;
+    DrawText faded;
+    if (fade < 1.0f) {
+        faded = drawn;
+        for (auto& r : faded.runs) r.color.a = std::clamp(r.color.a, 0.0f, 1.0f) / fade;
+    }
+    const DrawText& text = fade < 1.0f ? faded : drawn;
     const std::string key = textKey(text);
     auto it = textCache_.find(key);
     if (it == textCache_.end()) {
@@ -175,6 +186,7 @@ void Drawer::drawText(const DrawText& text) {
     TextEntry& e = it->second;
     e.lastUsed = frame_;
     if (!e.texture) return;
+    SDL_SetTextureAlphaMod(e.texture, channel(fade));
     SDL_FRect dst{text.box.x + e.offsetX, text.box.y + e.offsetY, static_cast<float>(e.w),
                   static_cast<float>(e.h)};
     if (text.angle == 0.0f) {
