@@ -33,8 +33,11 @@ engine::ScriptClass<bEnemy> reg("bEnemy", [](auto& c) {
     c.field("atack", &bEnemy::atack);
     c.field("life", &bEnemy::life);
     c.field("bslife", &bEnemy::bslife);
+    c.field("bar", &bEnemy::bar);
     c.field("BossFlg", &bEnemy::BossFlg);
     c.field("GachaFlg", &bEnemy::GachaFlg);
+    c.field("bsVelocity", &bEnemy::bsVelocity);
+    c.field("bkVelocity", &bEnemy::bkVelocity);
     c.field("spbrt", &bEnemy::spbrt);
     c.field("trg", &bEnemy::trg);
     c.method("LookPlayer", &bEnemy::LookPlayer);

@@ -11,6 +11,7 @@ namespace game {
 namespace {
 engine::ScriptClass<bItem> reg("bItem", [](auto& c) {
     c.template base<Base>();
+    c.field("bsps", &bItem::bsps);
     c.field("boundVal", &bItem::boundVal);
     c.field("step", &bItem::step);
     c.field("trg", &bItem::trg);

@@ -8,6 +8,8 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 
+#include <utility>
+
 namespace game {
 
 void bMain::SetEnemys() {
@@ -30,6 +32,8 @@ void bMain::SetEnemys() {
     }
 
     if (spots.empty() || bugList.empty()) {
+        if (std::exchange(noWaveTold_, true))
+            return;
         engine::Log::warning(spots.empty() ? "battle: no enemy spot under \"" + areaName + "\"; no wave"
                                            : std::string("battle: the enemy pool is empty; no wave"));
         return;

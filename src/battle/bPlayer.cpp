@@ -28,6 +28,7 @@ constexpr float kCriticalHalfWindow = 25.f;
 
 engine::ScriptClass<bPlayer> reg("bPlayer", [](auto& c) {
     c.template base<Base>();
+    c.field("startPos", &bPlayer::startPos);
     c.field("speed", &bPlayer::speed);
     c.field("img", &bPlayer::img);
     c.field("yaji", &bPlayer::yaji);
@@ -38,11 +39,17 @@ engine::ScriptClass<bPlayer> reg("bPlayer", [](auto& c) {
     c.field("bWitdh", &bPlayer::bWitdh);
     c.field("bHeight", &bPlayer::bHeight);
     c.field("strike", &bPlayer::strike);
+    c.field("bar", &bPlayer::bar);
     c.field("cimg", &bPlayer::cimg);
     c.field("tapmode", &bPlayer::tapmode);
     c.field("attackOn", &bPlayer::attackOn);
+    c.field("_bWitdh", &bPlayer::_bWitdh);
+    c.field("_bf", &bPlayer::_bf);
     c.field("cliticalFlg", &bPlayer::cliticalFlg);
     c.field("stopCheck", &bPlayer::stopCheck);
+    c.field("bsVelocity", &bPlayer::bsVelocity);
+    c.field("bkVelocity", &bPlayer::bkVelocity);
+    c.field("vec", &bPlayer::vec);
     c.field("efAttack", &bPlayer::efAttack);
     c.field("efBlock", &bPlayer::efBlock);
 });
