@@ -19,9 +19,15 @@ public:
     bool IsDown();
     bool IsUp();
 
-    // The node's own pointer events drive it.
+    // The node's own pointer events drive it. A press that ends without a click (a drag took it, or
+    // the finger left the node) is let go without a release edge, so no relay reads it as a tap.
     void onPointerDown(const engine::PointerEvent&) override { OnPointerDown(); }
-    void onPointerUp(const engine::PointerEvent&) override { OnPointerUp(); }
+    void onPointerUp(const engine::PointerEvent& e) override {
+        if (e.eligibleForClick)
+            OnPointerUp();
+        else
+            pressed = false;
+    }
 };
 
 } // namespace game

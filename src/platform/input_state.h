@@ -28,6 +28,10 @@ struct PointerEvent {
     int button = 0;
     Node pointerPress; // the node that received the press
     Node pointerDrag;  // the node being dragged (for drag and drop hooks)
+    // Pointer up: true only when the release completes the press, i.e. no drag took the press and
+    // the pointer is over the pressed node again. A drag, or a release somewhere else, ends the
+    // press without it, so a script that acts on release must act only when this is set.
+    bool eligibleForClick = false;
 };
 
 class InputState {

@@ -357,15 +357,16 @@ void Engine::dispatchPointer() {
                 if (ScrollRect* sr = scrollOf(st.dragHandler)) st.scrollStart = sr->normalizedPosition();
                 const PointerEvent e = event(pos);
                 tell(*this, st.dragHandler, "onBeginDrag", [&](SceneScript& sc) { sc.onBeginDrag(e); });
-                // A drag taken by another node than the pressed one cancels the press and its click.
+                // A press that turns into a drag never clicks, whoever takes the drag: a finger that
+                // scrolls a list of buttons must not press the one it started on. A drag taken by
+                // another node than the pressed one ends the press at once (its pointer up tells
+                // the release is no click).
                 if (st.pressHandler && st.pressHandler != st.dragHandler) {
                     tell(*this, st.pressHandler, "onPointerUp", [&](SceneScript& sc) { sc.onPointerUp(e); });
                     st.pressHandler = {};
                 }
-                if (st.clickHandler != st.dragHandler) {
-                    setPressed(st.clickHandler, false);
-                    st.eligibleForClick = false;
-                }
+                setPressed(st.clickHandler, false);
+                st.eligibleForClick = false;
             }
             if (st.dragging) {
                 const PointerEvent e = event(pos);
@@ -377,10 +378,12 @@ void Engine::dispatchPointer() {
         }
         case PointerPhase::Up: {
             if (!st.held) break;
-            const PointerEvent e = event(pos);
+            PointerEvent e = event(pos);
+            const Node hit = pointerTarget(pos);
+            e.eligibleForClick = !st.dragging && st.pressHandler && bubble(hit, ui::Hook::Down) == st.pressHandler;
             setPressed(st.clickHandler, false);
             tell(*this, st.pressHandler, "onPointerUp", [&](SceneScript& sc) { sc.onPointerUp(e); });
-            if (st.eligibleForClick && bubble(pointerTarget(pos), ui::Hook::Click) == st.clickHandler) {
+            if (st.eligibleForClick && bubble(hit, ui::Hook::Click) == st.clickHandler) {
                 SceneNode* c = st.clickHandler.get();
                 if (c && c->activeInHierarchy()) {
                     if (auto* b = c->get<Button>(); b && b->enabled && b->interactable) b->click();

@@ -2,7 +2,8 @@
 // Pointer events for UI elements and the world: the top-most node under the pointer that takes rays
 // gets pointer down and up; a Button or script pressed and released over the same target is
 // clicked; a drag past a small threshold begins a drag on the nearest drag handler (a script with
-// drag hooks, or a scroll view), and the release drops onto the drop handler under the pointer.
+// drag hooks, or a scroll view), ends the press without a click, and the release drops onto the
+// drop handler under the pointer.
 // Keyboard text goes to the InputField that has focus.
 #include <glm/vec2.hpp>
 

@@ -82,6 +82,19 @@ protected:
         return n;
     }
 
+    // A 600 x 400 view at the centre over a 1000-high list, its top at the view's top.
+    ScrollRect& scrollList() {
+        Node view = element("view", {}, {600, 400}, {0, 0});
+        Node content = engine.createNode("content", view);
+        auto& crt = content->add<RectTransform>();
+        crt.anchorMin = crt.anchorMax = crt.pivot = {0.5f, 1.0f};
+        crt.sizeDelta = {600, 1000};
+        crt.setAnchoredPosition({0, 0});
+        auto& sr = view->add<ScrollRect>();
+        sr.content = content;
+        return sr;
+    }
+
     // Canvas units (origin at the canvas centre) to screen pixels.
     static glm::vec2 px(glm::vec2 canvasPos) { return canvasPos + glm::vec2(540, 960); }
 
@@ -174,18 +187,43 @@ TEST_F(Ui, DragBeginsPastTheThresholdAndDropsOnTheTargetBeneath) {
     EXPECT_EQ(gLog, (std::vector<std::string>{"item:begin", "item:drag", "item:end"})) << "dropped on nothing";
 }
 
+// Whether each pointer up completed the press (what scripts that act on release go by).
+class ReleaseLog : public SceneScript {
+public:
+    void onPointerDown(const PointerEvent&) override {}
+    void onPointerUp(const PointerEvent& e) override { releases.push_back(e.eligibleForClick); }
+    std::vector<bool> releases;
+};
+static ScriptClass<ReleaseLog> regRelease("UiTestReleaseLog", [](auto&) {});
+
+TEST_F(Ui, APressThatTurnsIntoADragNeverClicks) {
+    // A button that is itself draggable, and a row of a scroll view that takes the drag.
+    Node handle = element("handle", {}, {200, 200}, {-300, 600});
+    int handleClicks = 0;
+    handle->add<Button>().addListener([&] { ++handleClicks; });
+    handle->addScript<DragLog>();
+    auto& handleUps = handle->addScript<ReleaseLog>();
+    Node row = element("row", scrollList().content, {600, 100}, {0, 450}); // the first row: canvas y 100..200
+    auto& rowUps = row->addScript<ReleaseLog>();
+
+    drag({-300, 600}, {-100, 600});
+    EXPECT_EQ(handleClicks, 0) << "dragged by itself";
+    drag({0, 150}, {300, 150});
+    press({0, 150});
+    release({0, -150}); // let go off the row, no drag
+    tap({0, 150});
+    drag({0, 150}, {0, 350});
+    tap({-300, 600});
+    EXPECT_EQ(handleClicks, 1) << "a tap still clicks";
+    EXPECT_EQ(handleUps.releases, (std::vector<bool>{false, true}));
+    EXPECT_EQ(rowUps.releases, (std::vector<bool>{false, false, true, false}))
+        << "dragged sideways, let go elsewhere, tapped, dragged up";
+}
+
 TEST_F(Ui, ScrollViewDragsItsContentWithinItsEndsAndCancelsTheClick) {
-    // A 400-high view over a 1000-high list, its top at the view's top.
-    Node view = element("view", {}, {600, 400}, {0, 0});
-    Node content = engine.createNode("content", view);
-    auto& crt = content->add<RectTransform>();
-    crt.anchorMin = crt.anchorMax = crt.pivot = {0.5f, 1.0f};
-    crt.sizeDelta = {600, 1000};
-    crt.setAnchoredPosition({0, 0});
-    auto& sr = view->add<ScrollRect>();
-    sr.content = content;
+    auto& sr = scrollList();
     sr.horizontal = false;
-    Node row = element("row", content, {600, 100}, {0, 450}); // the list's first row: canvas y 100..200
+    Node row = element("row", sr.content, {600, 100}, {0, 450}); // the list's first row: canvas y 100..200
     int clicks = 0;
     row->add<Button>().addListener([&] { ++clicks; });
 

@@ -285,15 +285,31 @@ namespace {
 
 class BugListTap : public BugList {
 protected:
-    // A press and release on the middle of a node, as the player's finger would give it.
-    void tap(const engine::Node& n) {
+    glm::vec2 middleOf(const engine::Node& n) {
         glm::vec3 c[4];
         n->require<engine::RectTransform>().worldCorners(c);
         const glm::vec3 mid = (c[0] + c[2]) * 0.5f;
         const glm::vec3 screen = find("Main Camera")->require<engine::Camera>().worldToScreen(mid);
-        eng->input().pointerDown({screen.x, screen.y});
+        return {screen.x, screen.y};
+    }
+    // A press and release on the middle of a node, as the player's finger would give it.
+    void tap(const engine::Node& n) {
+        const glm::vec2 at = middleOf(n);
+        eng->input().pointerDown(at);
         frames(1);
-        eng->input().pointerUp({screen.x, screen.y});
+        eng->input().pointerUp(at);
+        frames(2);
+    }
+    // A finger pressed on the middle of a node and moved by `by` screen pixels in small steps.
+    void swipe(const engine::Node& n, glm::vec2 by) {
+        const glm::vec2 from = middleOf(n);
+        eng->input().pointerDown(from);
+        frames(1);
+        for (int i = 1; i <= 8; ++i) {
+            eng->input().pointerMove(from + by * (static_cast<float>(i) / 8.f));
+            frames(1);
+        }
+        eng->input().pointerUp(from + by);
         frames(2);
     }
 };
@@ -318,6 +334,30 @@ TEST_F(BugListTap, TappingACardOpensItsPanelAndTheSlotButtonPlacesIt) {
     tap(slotPanel(3).at(0));
     ASSERT_TRUE(find("charPanel"));
     EXPECT_EQ(k().Shown()->TYPE_ID, "B");
+}
+
+TEST_F(BugListTap, ScrollingTheListByACardOpensNoPanel) {
+    std::vector<OwnedBug> many;
+    static const char* const ids[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O"};
+    for (const char* id : ids)
+        many.push_back({id});
+    useBugs(many);
+    open();
+    auto& scroll = find("ScrollView")->require<engine::ScrollRect>();
+    ASSERT_NEAR(scroll.verticalNormalizedPosition(), 1.f, 1e-4f);
+    const float rowPixels = middleOf(k().Cards().at("A").card).y - middleOf(k().Cards().at("D").card).y;
+
+    // Up by a row, then back down by half a row: the list follows, and neither release is a tap.
+    swipe(k().Cards().at("B").card, {0.f, rowPixels});
+    EXPECT_LT(scroll.verticalNormalizedPosition(), 0.99f) << "the list scrolled";
+    EXPECT_FALSE(find("charPanel")) << "a drag that began on a card opens no panel";
+    swipe(k().Cards().at("H").card, {0.f, -rowPixels / 2.f});
+    EXPECT_FALSE(find("charPanel"));
+
+    // A tap on the scrolled list still opens the card under the finger.
+    tap(k().Cards().at("H").card);
+    ASSERT_TRUE(find("charPanel"));
+    EXPECT_EQ(k().Shown()->TYPE_ID, "H");
 }
 
 } // namespace
