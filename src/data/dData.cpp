@@ -75,6 +75,25 @@ void dData::MySave(engine::PrefsStore& prefs) const {
     _LoadGObj = nullptr;
 }
 
+std::vector<std::shared_ptr<StageInf>>* dData::StageList(int category) {
+    switch (category) {
+    case 0:
+        return &stageLst1;
+    case 1:
+        return &stageLst2;
+    case 2:
+        return &stageLst3;
+    case 3:
+        return &stageLst4;
+    case 4:
+        return &stageLst5;
+    case 5:
+        return &stageLst6;
+    default:
+        return nullptr;
+    }
+}
+
 std::shared_ptr<BugInfo> dData::BugInf(std::string_view img) const {
     for (const auto& row : Master)
         if (row && row->IMG && *row->IMG == img)

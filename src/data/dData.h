@@ -54,6 +54,9 @@ public:
     void MySave() const;
     void MySave(engine::PrefsStore& prefs) const;
 
+    // The stage list of map `category`: 0 to 5 give stageLst1 to stageLst6, anything else null.
+    std::vector<std::shared_ptr<StageInf>>* StageList(int category);
+
     // The first master row with this image name, or null.
     std::shared_ptr<BugInfo> BugInf(std::string_view img) const;
 

@@ -16,25 +16,6 @@ namespace {
 constexpr int kStages = 15;
 constexpr int kRanks = 6;
 
-std::vector<std::shared_ptr<StageInf>>* stageList(dData& d, int category) {
-    switch (category) {
-    case 0:
-        return &d.stageLst1;
-    case 1:
-        return &d.stageLst2;
-    case 2:
-        return &d.stageLst3;
-    case 3:
-        return &d.stageLst4;
-    case 4:
-        return &d.stageLst5;
-    case 5:
-        return &d.stageLst6;
-    default:
-        return nullptr;
-    }
-}
-
 } // namespace
 
 void mMapButton::Start2() {
@@ -69,7 +50,7 @@ void mMapButton::Start2() {
     if (stageIndex % 5 == 0)
         GO(node(), {"oni"})->setActive(true);
 
-    auto* lst = stageList(*d, stageCategory);
+    auto* lst = d->StageList(stageCategory);
     if (!lst)
         return;
     if (stageIndex == 1) {
