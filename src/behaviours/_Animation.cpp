@@ -103,4 +103,23 @@ void _Animation::Update2() {
     ttime = 0.f;
 }
 
+void ShowBugFrames(Base& b, const engine::Node& picture, const std::string& image) {
+    if (!picture)
+        return;
+    const Base::Sprite f1 = b.LoadSprite("cAmin/" + image + "_001");
+    const Base::Sprite f2 = b.LoadSprite("cAmin/" + image + "_002");
+    if (auto* ui = picture->get<engine::Image>())
+        ui->sprite = f1;
+    if (auto* sr = picture->get<engine::SpriteRenderer>())
+        sr->sprite = f1;
+    if (auto* anim = picture->script<_Animation>()) {
+        // The template's list may be shorter; the two bug frames always go to elements 0 and 1.
+        if (anim->sprites.size() < 2)
+            anim->sprites.resize(2);
+        anim->sprites[0] = f1;
+        anim->sprites[1] = f2;
+    }
+}
+
 } // namespace game
+

@@ -57,4 +57,8 @@ private:
     void showFrame();
 };
 
+// Shows a bug on a picture node: its UI image or sprite renderer gets "cAmin/" + image + "_001", and
+// its _Animation (when it has one) the frames "_001" and "_002".
+void ShowBugFrames(Base& b, const engine::Node& picture, const std::string& image);
+
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "framework/Base.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,8 +47,39 @@ public:
     // unreadable stamp counts as 0, so it is open.
     static bool AdmReady(const std::string& stamp, const std::string& nowStamp);
 
-    void Start2() override {}
-    void Update2() override {}
+    // The egg picture of a bug's rarity: one look per band, so a rare egg shows before it hatches.
+    static std::string EggSprite(float rare);
+
+    // Stores the changed save object of a draw; throws when it cannot be stored. The draw spends and
+    // shows nothing unless this succeeds.
+    static std::function<void(const dData&)> StoreDraw;
+
+    // Eggs of the current draw not yet opened; an egg takes itself out when it opens.
+    std::vector<Node> eggs;
+
+private:
+    std::vector<Row> bugList;
+    std::vector<Row> gachaList;
+    std::shared_ptr<dData> DumyDB;
+    bool Start = false;
+    bool Complete = false;
+
+public:
+    void Start2() override;
+    void Update2() override;
+
+    void GachaStart(int cnt);
+    void AdmStart();
+    void AdmCheck();
+    void CharOpen();
+
+    // What the advert pays once watched: the stamp an hour ahead, then a free egg.
+    void AdmReward();
+
+private:
+    void eggAppear(Node egg);
+    void showCard(const Row& bug, const Card& card, int k);
+    void placeCard(Node card, Node chars, int index, int total);
 };
 
 } // namespace game

@@ -40,16 +40,7 @@ void kkMain::AdmCheck() {
 }
 
 void kkMain::AdmStart() {
-    RewordControl* rc = RewordControl::_RewordControl;
-    if (!rc || !rc->adStart)
-        return;
-    // The controller outlives this scene; the reward reaches the script only while its node lives.
-    rc->_RewardCallback = [self = node()] {
-        if (engine::SceneNode* n = self.get())
-            if (auto* s = n->script<kkMain>())
-                s->Reward();
-    };
-    rc->ShowAd();
+    RewordControl::Offer(*this, &kkMain::Reward);
 }
 
 void kkMain::Reward() {

@@ -36,6 +36,22 @@ public:
 
     void LoadAd();
     void RewardStart();
+
+    // Offers a rewarded advert for `script`: when the published controller runs and its offer switch
+    // is on, the reward becomes script.*reward and the advert starts; answers whether it started. The
+    // controller outlives the scene, so the reward reaches the script only while its node lives.
+    template <class T> static bool Offer(T& script, void (T::*reward)()) {
+        RewordControl* rc = _RewordControl;
+        if (!rc || !rc->adStart)
+            return false;
+        rc->_RewardCallback = [self = script.node(), reward] {
+            if (engine::SceneNode* n = self.get())
+                if (T* s = n->template script<T>())
+                    (s->*reward)();
+        };
+        rc->RewardStart();
+        return true;
+    }
     void ShowAd();
     void LogResponseInfo();
 
