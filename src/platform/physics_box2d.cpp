@@ -223,8 +223,12 @@ void Box2DPhysics::syncBodyIn(BodyEntry& e, const Rigidbody2D* rb, SceneNode& no
     if (!b->IsEnabled()) b->SetEnabled(true);
     const glm::vec3 p = node.position();
     const glm::quat q = node.rotation();
-    // Moved by a script since the last step: teleport the body.
-    if (p != e.lastPosition || q != e.lastRotation) b->SetTransform(b2Vec2(p.x, p.y), zAngle(q));
+    // Moved by a script since the last step: teleport the body, and wake it, or a body that had come
+    // to rest would be carried through triggers and other bodies without a contact.
+    if (p != e.lastPosition || q != e.lastRotation) {
+        b->SetTransform(b2Vec2(p.x, p.y), zAngle(q));
+        if (b->GetType() != b2_staticBody) b->SetAwake(true);
+    }
     e.lastPosition = p;
     e.lastRotation = q;
     if (!rb) return;

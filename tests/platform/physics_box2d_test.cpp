@@ -234,6 +234,19 @@ TEST_F(Physics2D, TransformsSyncBothWays) {
     EXPECT_NEAR(static_cast<b2CircleShape*>(hb->GetFixtureList()->GetShape())->m_p.y, 3.0f, 1e-5f);
 }
 
+TEST_F(Physics2D, BodyAtRestCarriedByItsNodeStillMeetsATrigger) {
+    // A captured bug hops, stops, and is then flown to the cage by moving its node.
+    Node cage = wall("cage", {0, 4}, true);
+    Node bug = body("bug", {0, 0});
+    fixedStep(60); // well past the time a resting body falls asleep
+    for (int k = 1; k <= 8; ++k) {
+        bug->setPosition({0, 0.5f * static_cast<float>(k), 0});
+        fixedStep();
+    }
+    EXPECT_EQ(count("cage<-bug:trigger"), 1);
+    EXPECT_EQ(count("bug<-cage:trigger"), 1);
+}
+
 // Box and edge colliders as the scene files give them: read from a template, shaped by the node's
 // scale and rotation, solid from both sides, triggers, bounciness.
 class Colliders2D : public ::testing::Test {

@@ -365,13 +365,19 @@ TEST_F(Gacha, EndToEndElevenEggsWithShots) {
     EXPECT_TRUE(ctrl().eggs.empty());
 
     // The hatched bugs pass through the slingshot bug: no battle damage number ever showed.
+    int hatched = 0;
     for (const auto& n : eng->allNodes())
-        if (n && !n->isTemplatePrototype() && n->script<game::bEnemy>())
+        if (n && !n->isTemplatePrototype() && n->script<game::bEnemy>() && ++hatched)
             EXPECT_FALSE(eng->layersCollide(n->layer(), player->layer()));
+    EXPECT_GT(hatched, 0);
     EXPECT_TRUE(allNamed("numb").empty());
 
     untilCards(11);
     EXPECT_EQ(cards().size(), 11u);
+    // By the last card every hatched bug has flown into the cage and gone.
+    for (const auto& n : eng->allNodes())
+        EXPECT_FALSE(n && !n->isTemplatePrototype() && !n->destroyQueued() && n->script<game::bEnemy>())
+            << "a hatched bug is still on the field";
     click("MapBtn");
     frames(10);
     EXPECT_EQ(eng->scenes().activeSceneName(), "main");
