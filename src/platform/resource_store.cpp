@@ -224,12 +224,21 @@ std::string baseName(std::string_view path) {
 
 ResourceStore::ResourceStore(std::vector<fs::path> roots) : roots_(std::move(roots)) {}
 
-void ResourceStore::addRoot(fs::path root) { roots_.push_back(std::move(root)); }
-void ResourceStore::setRoots(std::vector<fs::path> roots) { roots_ = std::move(roots); }
+void ResourceStore::addRoot(fs::path root) {
+    roots_.push_back(std::move(root));
+    found_.clear();
+}
+void ResourceStore::setRoots(std::vector<fs::path> roots) {
+    roots_ = std::move(roots);
+    found_.clear();
+}
 
 void ResourceStore::clearCache() {
     textures_.clear();
     templates_.clear();
+    fonts_.clear();
+    spriteMeta_.clear();
+    found_.clear();
 }
 
 std::optional<fs::path> ResourceStore::findFile(std::string_view relativePath) const {
@@ -244,7 +253,19 @@ std::optional<fs::path> ResourceStore::findFile(std::string_view relativePath) c
 
 std::optional<fs::path> ResourceStore::fileFor(std::string_view path, AssetKind kind) const {
     if (path.empty()) return std::nullopt;
-    if (auto k = kindOfExtension(path)) return *k == kind ? findFile(path) : std::nullopt;
+    std::string key(path);
+    key += '\0';
+    key += static_cast<char>('0' + static_cast<int>(kind));
+    if (auto it = found_.find(key); it != found_.end()) return it->second;
+    auto remember = [&](fs::path p) {
+        found_.emplace(std::move(key), p);
+        return std::optional<fs::path>(std::move(p));
+    };
+    if (auto k = kindOfExtension(path)) {
+        if (*k != kind) return std::nullopt;
+        if (auto p = findFile(path)) return remember(std::move(*p));
+        return std::nullopt;
+    }
     for (const auto& k : kKinds) {
         if (k.kind != kind) continue;
         // Roots first, so an asset in assets/ wins over a generated one of another extension.
@@ -256,7 +277,7 @@ std::optional<fs::path> ResourceStore::fileFor(std::string_view path, AssetKind 
                 if (fs::is_regular_file(p, ec)) {
                     // A path without extension that names e.g. "x.png" itself is not text.
                     if (!*s && kindOfExtension(p.filename().string())) continue;
-                    return p;
+                    return remember(std::move(p));
                 }
             }
     }
@@ -304,8 +325,7 @@ TexturePtr ResourceStore::textureFor(const fs::path& file, std::string_view path
     return t;
 }
 
-namespace {
-struct SpriteMeta {
+struct ResourceStore::SpriteMeta {
     float ppu = 100.0f;
     glm::vec2 pivot{0.5f, 0.5f};
     struct Slice {
@@ -316,7 +336,9 @@ struct SpriteMeta {
     std::vector<Slice> slices;
 };
 
-SpriteMeta readMeta(const fs::path& image) {
+namespace {
+ResourceStore::SpriteMeta readMeta(const fs::path& image) {
+    using SpriteMeta = ResourceStore::SpriteMeta;
     SpriteMeta m;
     fs::path metaFile = image;
     metaFile.replace_extension(".sprite.json");
@@ -348,6 +370,13 @@ SpriteMeta readMeta(const fs::path& image) {
 }
 } // namespace
 
+const ResourceStore::SpriteMeta& ResourceStore::spriteMeta(const fs::path& image) {
+    const std::string key = image.string();
+    auto it = spriteMeta_.find(key);
+    if (it == spriteMeta_.end()) it = spriteMeta_.emplace(key, std::make_shared<SpriteMeta>(readMeta(image))).first;
+    return *it->second;
+}
+
 SpritePtr ResourceStore::loadSprite(std::string_view path) {
     auto file = fileFor(path, AssetKind::Sprite);
     if (!file) {
@@ -355,7 +384,7 @@ SpritePtr ResourceStore::loadSprite(std::string_view path) {
         return nullptr;
     }
     TexturePtr tex = textureFor(*file, path);
-    SpriteMeta meta = readMeta(*file);
+    const SpriteMeta& meta = spriteMeta(*file);
     auto s = std::make_shared<Sprite>();
     s->name = baseName(path);
     s->path = std::string(path);
@@ -373,7 +402,7 @@ std::vector<SpritePtr> ResourceStore::loadSlices(std::string_view path) {
         return {};
     }
     TexturePtr tex = textureFor(*file, path);
-    SpriteMeta meta = readMeta(*file);
+    const SpriteMeta& meta = spriteMeta(*file);
     std::vector<SpritePtr> out;
     for (const auto& sl : meta.slices) {
         auto s = std::make_shared<Sprite>();
@@ -417,6 +446,7 @@ FontPtr ResourceStore::loadFont(std::string_view path) {
         checkKind(path, AssetKind::Font);
         return nullptr;
     }
+    if (auto it = fonts_.find(path); it != fonts_.end()) return it->second;
     nlohmann::json j = readJson(*file);
     if (!j.is_object() || !j.contains("file") || !j["file"].is_string())
         throw AssetFormatError("\"" + file->string() + "\" needs a \"file\"");
@@ -431,6 +461,7 @@ FontPtr ResourceStore::loadFont(std::string_view path) {
     if (j.contains("fallbacks") && j["fallbacks"].is_array())
         for (const auto& fb : j["fallbacks"])
             if (fb.is_string()) f->fallbacks.push_back(resolve(fb.get<std::string>()));
+    fonts_.emplace(std::string(path), f);
     return f;
 }
 

@@ -29,6 +29,7 @@ class ResourceStore {
 public:
     explicit ResourceStore(std::vector<std::filesystem::path> roots = {});
 
+    // Changing the roots forgets where paths were found.
     void addRoot(std::filesystem::path root);
     void setRoots(std::vector<std::filesystem::path> roots);
     const std::vector<std::filesystem::path>& roots() const { return roots_; }
@@ -56,6 +57,8 @@ public:
 
     void clearCache();
 
+    struct SpriteMeta; // a picture's pixels per unit, pivot and slices (PATH.sprite.json)
+
 private:
     friend class Engine;
     void setEngine(Engine* e) { engine_ = e; }
@@ -66,6 +69,13 @@ private:
     Engine* engine_ = nullptr;
     std::map<std::string, TexturePtr, std::less<>> textures_;
     std::map<std::string, NodeTemplatePtr, std::less<>> templates_;
+    // Read once: every text of a list asks for its font, every face for its sprite's
+    // description. Asset files do not change while the game runs.
+    std::map<std::string, FontPtr, std::less<>> fonts_;
+    std::map<std::string, std::shared_ptr<const SpriteMeta>, std::less<>> spriteMeta_;
+    const SpriteMeta& spriteMeta(const std::filesystem::path& image);
+    // Where a path of a kind was found (hits only: a file added later is still found).
+    mutable std::map<std::string, std::filesystem::path, std::less<>> found_;
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "scenes/scenes_fixture.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,28 @@ TEST_F(BugList, RowsHoldThreeCardsOfOwnedBugsAndEndWithAnEmptyRow) {
         open();
         EXPECT_EQ(layout(), c.layout);
     }
+}
+
+TEST_F(BugList, EveryBugOfTheTableOwnedGivesACardWithItsOwnFace) {
+    auto d = save();
+    ASSERT_GT(d->Master.size(), 300u);
+    for (auto& b : d->Master)
+        b->FLG = true;
+    d->MySave();
+    open();
+    std::set<std::string> ids, faces;
+    std::size_t cards = 0;
+    for (const engine::Node& row : rows())
+        for (const engine::Node& card : live(row->children())) {
+            ++cards;
+            ids.insert(payload(card).bug->TYPE_ID.value());
+            const auto* face = card->findChild("face")->get<engine::Image>();
+            ASSERT_TRUE(face && face->sprite) << payload(card).bug->TYPE_ID.value();
+            faces.insert(face->sprite->path);
+        }
+    EXPECT_EQ(cards, d->Master.size());
+    EXPECT_EQ(ids.size(), d->Master.size());
+    EXPECT_EQ(faces.size(), d->Master.size());
 }
 
 TEST_F(BugList, SortsDescendingAndStableWithSlottedBugsReversedAtTheHead) {

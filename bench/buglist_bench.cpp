@@ -1,0 +1,63 @@
+// The bug list with every bug of the table owned, headless: from the load call to the end of the first
+// frame on a fresh engine (the resource store's caches empty, as at a first visit), and the slowest
+// frame of the two seconds after it. Beside them, the same on the empty scene: what any load and frame
+// cost without the list.
+#include "data/dData.h"
+#include "framework/Base.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "support/test_assets.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+void openScene(benchmark::State& state, const std::string& scene) {
+    engine::Log::setStderrEnabled(false);
+    double worstFrame = 0;
+    std::size_t owned = 0;
+    for (auto _ : state) {
+        game::Base::ResetProcessState();
+        engine::Engine eng(testsupport::testEngineConfig());
+        auto d = game::dData::MyLoadNew();
+        owned = 0;
+        for (auto& b : d->Master) {
+            b->FLG = true;
+            ++owned;
+        }
+        d->MySave();
+        const auto t0 = Clock::now();
+        eng.scenes().load(scene);
+        eng.step(1.0f / 60.0f);
+        state.SetIterationTime(msSince(t0) / 1000.0);
+        for (int i = 0; i < 120; ++i) {
+            const auto f0 = Clock::now();
+            eng.step(1.0f / 60.0f);
+            worstFrame = std::max(worstFrame, msSince(f0));
+            if (std::getenv("BENCH_FRAMES") && msSince(f0) > 1) std::fprintf(stderr, "frame %d %.2f ms\n", i, msSince(f0));
+        }
+    }
+    state.counters["owned"] = static_cast<double>(owned);
+    state.counters["worst_frame_ms"] = worstFrame;
+    game::Base::ResetProcessState();
+}
+
+void BugListAllOwnedFirstFrame(benchmark::State& state) { openScene(state, "charList"); }
+void EmptySceneFirstFrame(benchmark::State& state) { openScene(state, "test_empty"); }
+
+} // namespace
+
+BENCHMARK(BugListAllOwnedFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(EmptySceneFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
