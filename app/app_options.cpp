@@ -17,7 +17,11 @@ const char* usage() {
            "  --assets DIR          read assets from DIR instead of the built-in folders (repeatable:\n"
            "                        the first folder that has a file wins)\n"
            "  --set KEY=VALUE       store a text setting before the first frame (repeatable)\n"
-           "  --capture FILE.png    headless: draw the frames and write the last one as PNG\n"
+           "  --capture FILE.png    headless: draw the last frame and write it as PNG\n"
+           "  --input FILE          headless: feed the timed pointer events of FILE, one a line:\n"
+           "                          FRAME press|move|release X Y   (frames from 1; window pixels\n"
+           "                          from the top-left of the 1080 x 1920 screen; '#' comments)\n"
+           "                        the same FILE, --seed and --dt play the same game again\n"
            "  --help                show this help\n";
 }
 
@@ -65,6 +69,7 @@ Options parseOptions(const std::vector<std::string>& args) {
         else if (a == "--seed") o.seed = static_cast<unsigned long long>(wholeNumber(a, value(), 0));
         else if (a == "--assets") o.assets.emplace_back(value());
         else if (a == "--capture") o.capture = value();
+        else if (a == "--input") o.input = value();
         else if (a == "--set") {
             const std::string& v = value();
             auto eq = v.find('=');
@@ -78,6 +83,8 @@ Options parseOptions(const std::vector<std::string>& args) {
         if (!o.frames) throw std::invalid_argument("--headless needs --frames N");
     } else if (o.capture) {
         throw std::invalid_argument("--capture needs --headless");
+    } else if (o.input) {
+        throw std::invalid_argument("--input needs --headless");
     }
     return o;
 }

@@ -20,6 +20,7 @@ struct Options {
     std::vector<std::filesystem::path> assets; // --assets DIR, in order: the first that has a file wins
     std::vector<std::pair<std::string, std::string>> settings; // --set KEY=VALUE, in order
     std::optional<std::filesystem::path> capture;               // --capture FILE.png (headless)
+    std::optional<std::filesystem::path> input;                 // --input FILE of timed pointer events (headless)
 };
 
 // Throws std::invalid_argument with a one-line reason for a bad command line.

@@ -5,12 +5,15 @@
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/pointer_script.h"
 #include "platform/prefs_store.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 namespace {
 
@@ -26,6 +29,19 @@ constexpr const char* kFirstScene = "title";
 int fail(const std::string& reason) {
     std::cerr << "bugsling: " << reason << "\n";
     return 1;
+}
+
+// The --input file, read before the first frame so that a bad line stops the run at once.
+engine::PointerScriptPlayer readPointerScript(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read the pointer events \"" + file.string() + "\"");
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return engine::PointerScriptPlayer(engine::parsePointerScript(text.str()));
+    } catch (const std::invalid_argument& e) {
+        throw std::runtime_error("pointer events \"" + file.string() + "\", " + e.what());
+    }
 }
 
 } // namespace
@@ -74,8 +90,14 @@ int main(int argc, char** argv) {
 
         if (opt.headless) {
             std::string error;
-            if (opt.capture && !engine::installCaptureRenderer(eng, error)) return fail(error);
-            for (long long i = 0; i < *opt.frames; ++i) eng.step(opt.dt);
+            engine::PointerScriptPlayer pointer = opt.input ? readPointerScript(*opt.input) : engine::PointerScriptPlayer({});
+            for (long long i = 0; i < *opt.frames; ++i) {
+                // Only the last frame is drawn: software drawing of every frame would make a long
+                // replay take minutes, and nothing in the game reads the pixels.
+                if (opt.capture && i + 1 == *opt.frames && !engine::installCaptureRenderer(eng, error)) return fail(error);
+                pointer.feed(eng, static_cast<std::uint64_t>(i) + 1);
+                eng.step(opt.dt);
+            }
             if (opt.capture && !engine::writeCapturedFrame(eng, *opt.capture, error)) return fail(error);
         } else {
             long long frames = 0;

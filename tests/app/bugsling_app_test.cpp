@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -84,9 +86,49 @@ TEST_F(App, FailuresExitNonZeroWithOneLine) {
     }
 }
 
+std::string fileText(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A battle played from a file of pointer events, twice: the same events, seed and frame time give the
+// same battle (its last frame, pixel for pixel) and the same stored settings, save object included; the
+// same run without the events ends elsewhere.
+TEST_F(App, PointerEventsReplayTheSameBattle) {
+    const std::string script = std::string(BUGSLING_SOURCE_DIR) + "/tests/fixtures/input/battle_shots.txt";
+    std::string frames[3], prefs[3];
+    for (int run = 0; run < 3; ++run) {
+        testsupport::TempDir dir{"bugsling-replay"};
+        AppRun r = runApp("--headless --scene SampleScene --frames 3300 --dt 0.0166667 --seed 11 --lang en "
+                          "--set GameServerUrl=https://127.0.0.1:1 --capture '" + (dir / "last.png").string() +
+                          "' --data-dir '" + dir.path().string() + "'" +
+                          (run < 2 ? " --input '" + script + "'" : std::string()));
+        ASSERT_EQ(r.code, 0) << r.output;
+        frames[run] = fileText(dir / "last.png");
+        prefs[run] = fileText(dir / "prefs.json");
+    }
+    ASSERT_FALSE(frames[0].empty());
+    EXPECT_TRUE(frames[0] == frames[1]) << "the replay drew another last frame";
+    EXPECT_EQ(prefs[0], prefs[1]);
+    EXPECT_FALSE(frames[0] == frames[2]) << "the shots changed nothing";
+}
+
+TEST_F(App, BadPointerEventsStopTheRunWithTheLine) {
+    testsupport::TempDir dir{"bugsling-badinput"};
+    std::ofstream(dir / "events.txt") << "10 press 1 2\n5 release 1 2\n";
+    AppRun r = runApp("--headless --scene test_empty --frames 1 --input '" + (dir / "events.txt").string() + "' " +
+                      dataArg() + fixtureAssets());
+    EXPECT_NE(r.code, 0);
+    EXPECT_THAT(r.output, ::testing::HasSubstr("line 2: frame 5 comes after frame 10"));
+    r = runApp("--scene test_empty --input x.txt " + dataArg());
+    EXPECT_THAT(r.output, ::testing::HasSubstr("--input needs --headless"));
+}
+
 TEST_F(App, HelpListsTheOptions) {
     AppRun r = runApp("--help");
     EXPECT_EQ(r.code, 0);
-    for (const char* opt : {"--headless", "--scene", "--frames", "--dt", "--data-dir", "--lang", "--seed", "--assets", "--set"})
+    for (const char* opt : {"--headless", "--scene", "--frames", "--dt", "--data-dir", "--lang", "--seed", "--assets", "--set", "--input"})
         EXPECT_THAT(r.output, ::testing::HasSubstr(opt));
 }

@@ -1,0 +1,159 @@
+// Whole battles played through the pointer, as a player would: taps and slingshot drags written as
+// the timed pointer events of a headless run (window pixels, by frame), fed frame by frame.
+#include "battle/bMain.h"
+#include "battle/bPlayer.h"
+#include "battle/bEnemy.h"
+#include "platform/camera.h"
+#include "platform/pointer_script.h"
+#include "scenes/mMain.h"
+#include "scenes/scenes_fixture.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+class BattlePlay : public scenetest::MenuSceneTest {
+protected:
+    static constexpr float kDt = 1.f / 30.f;
+
+    BattlePlay() { resetStatics(); }
+    void SetUp() override {
+        MenuSceneTest::SetUp();
+        device().seed(7);
+    }
+    ~BattlePlay() override { resetStatics(); }
+    static void resetStatics() {
+        game::mMain::contYpos = 0.f;
+        game::mMain::StRanks.clear();
+        game::mMain::selStageBtn = 0;
+        game::bMain::mb.reset();
+        game::bMain::StageIdx = 1;
+        game::bMain::StageCategory = 0;
+        game::bMain::StRank = 1;
+        game::bMain::atackMode = 0;
+        game::bMain::StopTime = 0.f;
+        game::bMain::hitComb = 0;
+    }
+
+    // Window pixels (top-left origin) of a node's world position, sprites and UI alike.
+    glm::vec2 windowOf(const engine::Node& n) const {
+        const glm::vec3 s = eng->mainCamera()->worldToScreen(n->position());
+        return {s.x, static_cast<float>(eng->screenHeight()) - s.y};
+    }
+    // Plays these lines, their frames counted from the next frame (1 = the next one).
+    void play(const std::string& relative) {
+        std::istringstream in(relative);
+        std::ostringstream abs;
+        std::uint64_t f;
+        std::string rest;
+        while (in >> f && std::getline(in, rest)) abs << frame + f << rest << "\n";
+        pointer = engine::PointerScriptPlayer(engine::parsePointerScript(abs.str()));
+        const std::uint64_t until = pointer.lastFrame();
+        while (frame < until) step();
+    }
+    void step() {
+        pointer.feed(*eng, ++frame);
+        eng->step(kDt);
+    }
+    void run(int n) {
+        for (int k = 0; k < n; ++k) step();
+    }
+    void tap(const engine::Node& n) {
+        const glm::vec2 p = windowOf(n);
+        std::ostringstream s;
+        s << "1 press " << p.x << " " << p.y << "\n2 release " << p.x << " " << p.y << "\n";
+        play(s.str());
+    }
+    // A slingshot shot at `target`: pressed on the fighter, pulled 900 pixels the other way, held for
+    // `hold` frames (the gauge grows a full width a second), let go.
+    void shootAt(const engine::Node& target, int hold) {
+        const engine::Node me = find("player");
+        const glm::vec2 from = windowOf(me);
+        glm::vec2 d = windowOf(target) - from;
+        d = glm::length(d) > 1e-3f ? glm::normalize(d) : glm::vec2(0, -1);
+        const glm::vec2 to = from - d * 900.f;
+        std::ostringstream s;
+        s << "1 press " << from.x << " " << from.y << "\n2 move " << to.x << " " << to.y << "\n"
+          << hold << " release " << to.x << " " << to.y << "\n";
+        play(s.str());
+    }
+    game::bMain& battle() { return scriptOn<game::bMain>("Main"); }
+    // Shoots at the first enemy at each player's turn until `done` holds or `seconds` of play pass.
+    template <class Done> void fight(Done done, float seconds) {
+        const int limit = static_cast<int>(seconds / kDt);
+        for (int k = 0; k < limit && !done(); ++k) {
+            if (game::bMain::atackMode == game::bMain::PlayerAim && find("player") && !battle().enemys.empty())
+                shootAt(battle().enemys.front(), 26 + (shots++ % 3) * 3);
+            else
+                step();
+        }
+    }
+
+    engine::PointerScriptPlayer pointer{{}};
+    std::uint64_t frame = 0;
+    int shots = 0;
+};
+
+TEST_F(BattlePlay, FromTheMapsFirstStageThroughThePreparationToAClearedField) {
+    loadScene("main");
+    run(10);
+    // A well raised first bug, so that the scripted shots win whatever the draws.
+    for (auto& b : save()->Master)
+        if (b->slot != 0) b->lvl = 40;
+    // The very first start: stage 1 of the forest, the first bug in its sortie slot.
+    tap(findAny("LeftTop")->findPath("MapScroll/Contents/stage1"));
+    run(2);
+    ASSERT_TRUE(findAny("StartPanel")->activeInHierarchy());
+    tap(findAny("StartPanel")->findChild("cBton1"));
+    EXPECT_EQ(game::bMain::StageIdx, 1);
+    EXPECT_EQ(game::bMain::StRank, 1);
+    run(15);
+    ASSERT_TRUE(find("jMain")) << "the preparation scene";
+    int hints = 0;
+    for (const engine::Node& h : find("helps")->children())
+        hints += h->activeSelf() ? 1 : 0;
+    EXPECT_EQ(hints, 1);
+    run(75);
+    ASSERT_TRUE(find("Main")) << "the battle scene, 2 s later";
+    EXPECT_EQ(battle().enemys.size(), 5u);
+    EXPECT_FALSE(eng->findByTag("help").empty()) << "the first stage shows its hints";
+    ASSERT_EQ(game::bMain::atackMode, game::bMain::PlayerAim);
+
+    fight([] { return game::bMain::atackMode == game::bMain::BattleOver; }, 600.f);
+    ASSERT_EQ(game::bMain::atackMode, game::bMain::BattleOver) << "after " << shots << " shots";
+    EXPECT_TRUE(battle().enemys.empty());
+    EXPECT_GT(battle().coin, 0);
+    EXPECT_EQ(battle().SmashCount, shots);
+    EXPECT_TRUE(eng->findByTag("help").empty()) << "gone with the first release";
+    EXPECT_GT(timesPlayed("doko"), 0);
+}
+
+TEST_F(BattlePlay, DefeatShowsTheRevivalWhichAWatchedAdvertGrants) {
+    // A strong wave on a late stage: an enemy's hit takes more than the fighter's whole life.
+    game::bMain::StageIdx = 14;
+    game::bMain::StRank = 6;
+    loadScene("SampleScene");
+    run(10);
+    ASSERT_TRUE(game::RewordControl::_RewordControl);
+    fight([this] { return findAny("gameover")->activeSelf(); }, 300.f);
+    ASSERT_TRUE(findAny("gameover")->activeSelf()) << "after " << shots << " shots";
+    EXPECT_EQ(game::bMain::atackMode, game::bMain::BattleOver);
+    EXPECT_FALSE(find("player")) << "the fighter is down";
+    EXPECT_EQ(timesPlayed("gameover"), 1);
+    EXPECT_EQ(timesPlayed("ite"), 1);
+
+    tap(findAny("gmoveradmbtn"));
+    ASSERT_TRUE(eng->ads().fullScreenShowing());
+    for (int k = 0; k < 90 && findAny("gameover")->activeSelf(); ++k) step();
+    EXPECT_FALSE(findAny("gameover")->activeSelf()) << "revived once the advert paid";
+    ASSERT_TRUE(find("player"));
+    const auto& me = find("player")->requireScript<game::bPlayer>();
+    EXPECT_EQ(me.life, me.bslife);
+    EXPECT_EQ(game::bMain::atackMode, game::bMain::PlayerAim);
+    EXPECT_TRUE(findAny("itemAtck(Clone)") || findAny("itemBogy(Clone)") || findAny("itemKaihk(Clone)") ||
+                !allNamed("itemAtck").empty() || !allNamed("itemBogy").empty() || !allNamed("itemKaihk").empty())
+        << "a revival drops an item";
+}
+
+} // namespace
