@@ -9,6 +9,7 @@
 #include "battle/hit_rules.h"
 #include "platform/audio_source.h"
 #include "platform/physics_components.h"
+#include "services/ads_fixture.h"
 #include "support/game_fixture.h"
 
 #include <memory>
@@ -23,6 +24,7 @@ protected:
     ~BattleTest() override { resetStatics(); }
 
     static void resetStatics() {
+        testsupport::resetAdStatics();
         game::bMain::mb = nullptr;
         game::bMain::StageIdx = 1;
         game::bMain::StageCategory = 0;

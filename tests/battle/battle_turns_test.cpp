@@ -2,7 +2,10 @@
 // the revival, the item drop, and a player's shot.
 #include "battle_fixture.h"
 
+#include "platform/ads_service.h"
 #include "platform/components.h"
+#include "platform/resource_store.h"
+#include "platform/scene_loader.h"
 
 namespace battletest {
 namespace {
@@ -155,6 +158,34 @@ TEST_F(BattleTurns, RevivalButtonWithoutAnAdvertControllerDoesNothing) {
     step();
     EXPECT_TRUE(shown("gameover"));
     EXPECT_EQ(bMain::atackMode, bMain::BattleOver);
+}
+
+TEST_F(BattleTurns, RevivalBehindTheRewardedAdvertAndTheMapBehindTheInterstitial) {
+    eng->prefs().setString("AdsLoadDelay", "0.2");
+    eng->prefs().setString("AdsRewardSeconds", "1");
+    start(2, 0, 1);
+    eng->instantiate(eng->resources().loadTemplate("_Admob/AdmobStageObj"));
+    run(0.5f); // the adverts load
+    ASSERT_NE(game::RewordControl::_RewordControl, nullptr);
+    fighter().life = -3.f;
+    ctrl().GameOver();
+    run(2.1f);
+    ASSERT_TRUE(shown("gameover"));
+    ctrl().GmOverKaih();
+    run(1.5f); // the advert plays its second and pays
+    EXPECT_FALSE(shown("gameover"));
+    EXPECT_EQ(bMain::atackMode, bMain::PlayerAim);
+    EXPECT_EQ(fighter().life, fighter().bslife);
+    eng->ads().closeFullScreen();
+    run(0.2f);
+
+    // The map button: an interstitial, and the map scene once it is closed.
+    ctrl().GoMap();
+    run(0.5f);
+    ASSERT_TRUE(eng->ads().fullScreenShowing());
+    eng->ads().closeFullScreen();
+    run(0.5f);
+    EXPECT_EQ(eng->scenes().activeSceneName(), "main");
 }
 
 TEST_F(BattleTurns, NoItemOnTheFirstTurnThenOneOnTheFarthestSpot) {
