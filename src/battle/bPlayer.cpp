@@ -99,8 +99,10 @@ void bPlayer::Set(std::shared_ptr<BugInfo> mb) {
     life = BugLife(*mb);
     bslife = life;
     rigid2d = ComponentRef<engine::Rigidbody2D>(node());
+    // A rarity that is no positive number gives mass 0, and a launch scaled by 0 would never move
+    // the fighter: such a bug weighs 1, as the lightest bug does.
     if (rigid2d)
-        rigid2d->mass = static_cast<float>(PlayerMass(*mb));
+        rigid2d->mass = static_cast<float>(std::max(1, PlayerMass(*mb)));
 
     // The scene may start the controller first; the bar's scale is then taken here, before it changes.
     Node b = self().findChild("bar");

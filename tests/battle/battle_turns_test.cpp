@@ -263,6 +263,24 @@ TEST_F(BattleTurns, ShotLaunchesCountsAndEndsInTheEnemyTurnAtRest) {
     EXPECT_EQ(bMain::atackMode, bMain::EnemyFire);
 }
 
+TEST_F(BattleTurns, FighterMassByRarity) {
+    start(2, 0, 1);
+    struct Case {
+        const char* rare;
+        float mass;
+    };
+    // Rarity 2 weighs 10 as the player's fighter; an unreadable rarity weighs 1, so a shot still flies.
+    const Case cases[] = {{"1", 1.f}, {"2", 10.f}, {"7", 140.f}, {"none", 1.f}, {"-3", 1.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rare);
+        fighter().Set(bug("1", c.rare));
+        EXPECT_EQ(body(ctrl().player).mass, c.mass);
+    }
+    // The same rarity-2 bug weighs 1 as an enemy.
+    enemy(0).Set(bug("1", "2"), 5, 100);
+    EXPECT_EQ(body(ctrl().enemys[0]).mass, 1.f);
+}
+
 TEST_F(BattleTurns, PressAndReleaseOutsideTheAimAreIgnored) {
     start(2, 0, 1);
     bMain::atackMode = bMain::EnemyFire;
