@@ -42,6 +42,10 @@
 #include "platform/scene_node.h"
 #include "platform/scene_script.h"
 
+namespace engine {
+class PrefsStore;
+}
+
 namespace game {
 
 class dData;
@@ -150,6 +154,12 @@ public:
     std::string NScene;
     static std::string iosId;
     static std::string iosStoreURL;
+    static constexpr const char* kIosIdKey = "IosAppId";
+    static constexpr const char* kIosStorePageUrlKey = "IosStorePageUrl";
+    static constexpr const char* kDefaultIosId = "bugsling";
+    static constexpr const char* kDefaultIosStorePageUrl = "https://apps.apple.com/app/";
+    // iosId and iosStoreURL from their settings, the defaults where a setting is empty.
+    static void readStoreSettings(const engine::PrefsStore& prefs);
 
 private:
     std::map<int, Node> _audTbl;

@@ -7,6 +7,7 @@
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/prefs_store.h"
 #include "platform/scene_loader.h"
 #include "platform/script_registry.h"
 
@@ -16,9 +17,10 @@ bool Base::LangDebug = false;
 std::string Base::DebugLang = "Korean";
 std::string Base::appid;
 std::string Base::id;
-// The app's identifier and page in the store of the other mobile platform (the share text links it).
-std::string Base::iosId = "bugsling";
-std::string Base::iosStoreURL = "https://apps.apple.com/app/" + Base::iosId;
+// The app's identifier and page in the store of the other mobile platform (the share text links it):
+// the settings IosAppId and IosStorePageUrl (the page prefix), read again at every script start.
+std::string Base::iosId = Base::kDefaultIosId;
+std::string Base::iosStoreURL = std::string(Base::kDefaultIosStorePageUrl) + Base::kDefaultIosId;
 int Base::_tmCharIdx = 0;
 std::optional<std::vector<std::string>> Base::scenes;
 std::optional<std::vector<std::string>> Base::_MsgNames;
@@ -57,12 +59,22 @@ void Base::ResetProcessState() {
     audCount = 0;
 }
 
+void Base::readStoreSettings(const engine::PrefsStore& prefs) {
+    auto setting = [&prefs](const char* key, const char* fallback) {
+        std::string v = prefs.getString(key);
+        return v.empty() ? std::string(fallback) : v;
+    };
+    iosId = setting(kIosIdKey, kDefaultIosId);
+    iosStoreURL = setting(kIosStorePageUrlKey, kDefaultIosStorePageUrl) + iosId;
+}
+
 void Base::start() {
     engine::Engine& eng = engine();
 
     // 1-3: own placement, the app id, the canvas. "Canvas" goes through GO so it enters the cache.
     trans = node();
     appid = eng.device().applicationId;
+    readStoreSettings(eng.prefs());
     bsCanvas = eng.find("Canvas");
     canvas = ComponentRef<engine::Canvas>(GO("Canvas"));
 

@@ -96,6 +96,30 @@ TEST_F(Share, TheShareCarriesTheTextTheStoreLinkOfThePlatformAndTheLastPicture) 
     EXPECT_NE(fileText(data / engine::kSharesFileName).find("Ostravel!!"), std::string::npos);
 }
 
+TEST_F(Share, TheOtherPlatformsLinkComesFromItsSettingsWithTheDefaultsWhereTheyAreEmpty) {
+    struct Case {
+        const char* id;
+        const char* prefix;
+        const char* link;
+    };
+    const Case cases[] = {
+        {"", "", "https://apps.apple.com/app/bugsling"},
+        {"id123", "", "https://apps.apple.com/app/id123"},
+        {"id123", "https://store.example/app/", "https://store.example/app/id123"},
+    };
+    device().platform = "iOS";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        prefs().setString(game::Base::kIosIdKey, c.id);
+        prefs().setString(game::Base::kIosStorePageUrlKey, c.prefix);
+        eng->createNode("Later")->addScript<ShareController>(); // read when a script starts
+        frames(1);
+        EXPECT_EQ(game::Base::iosStoreURL, c.link);
+        controller().ShareStart();
+        EXPECT_EQ(eng->shareSheet().shared().back().link, c.link);
+    }
+}
+
 TEST_F(Share, TheReviewButtonOpensTheStorePageOfTheAppOnEveryPlatform) {
     std::vector<std::string> launched;
     eng->urlOpener().setLauncher([&](const std::string& url) {
