@@ -12,6 +12,7 @@
 #include "platform/script_registry.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,13 @@ void mMain::Start2() {
     SetVersionInfo("versiontxt");
     FillScreen("jimen");
     GO(std::vector<std::string>{"LeftBottom", "StartPanel"})->setActive(false);
+    // The scene decides which view shows first; the header names that one in the device's language
+    // instead of keeping the scene's own text until a tab is tapped.
+    for (std::size_t st = 0; st < kViews.size(); ++st)
+        if (Node view = GO(std::vector<std::string>{"LeftTop", kViews[st]}); view && view->activeSelf()) {
+            setText(GO("stagename"), *stageName(static_cast<int>(st)));
+            break;
+        }
 
     // First run: stage 1 of every map open and already shown, and the starter bug owned.
     if (db()->stageLst1.empty()) {
@@ -119,40 +127,35 @@ void mMain::Start2() {
         storeBadge->setActive(true);
 }
 
+std::optional<std::string> mMain::stageName(int st) {
+    switch (st) {
+    case 0:
+        return Msg("_BTN5", "") + Msg("_BTN6", "");
+    case 1:
+        return Msg("_BTN7", "") + Msg("_BTN6", "");
+    case 2:
+        return Msg("_BTN8", "") + Msg("_BTN6", "");
+    case 3:
+        return Msg("_BTN9", "") + "①" + Msg("_BTN6", "");
+    case 4:
+        return Msg("_BTN9", "") + "②" + Msg("_BTN6", "");
+    case 5:
+        return Msg("_BTN9", "") + "③" + Msg("_BTN6", "");
+    case 6:
+        return Msg("_BTN10", "");
+    default:
+        return std::nullopt;
+    }
+}
+
 void mMain::StageSelect(int st) {
     selStageBtn = st;
     SoundOn2("pichu");
 
-    std::string name;
-    bool known = true;
-    switch (st) {
-    case 0:
-        name = Msg("_BTN5", "") + Msg("_BTN6", "");
-        break;
-    case 1:
-        name = Msg("_BTN7", "") + Msg("_BTN6", "");
-        break;
-    case 2:
-        name = Msg("_BTN8", "") + Msg("_BTN6", "");
-        break;
-    case 3:
-        name = Msg("_BTN9", "") + "①" + Msg("_BTN6", "");
-        break;
-    case 4:
-        name = Msg("_BTN9", "") + "②" + Msg("_BTN6", "");
-        break;
-    case 5:
-        name = Msg("_BTN9", "") + "③" + Msg("_BTN6", "");
-        break;
-    case 6:
-        name = Msg("_BTN10", "");
-        break;
-    default:
-        known = false;
-        break;
-    }
+    const std::optional<std::string> name = stageName(st);
+    const bool known = name.has_value();
     if (known)
-        setText(GO("stagename"), name);
+        setText(GO("stagename"), *name);
 
     for (const char* view : {"MapScroll", "MapScroll2", "MapScroll3", "MapScrollSeig1", "MapScrollSeig2",
                              "MapScrollSeig3", "MapScrollSpecial"})

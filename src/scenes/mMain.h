@@ -4,6 +4,7 @@
 
 #include <any>
 #include <map>
+#include <optional>
 
 namespace game {
 
@@ -38,6 +39,8 @@ public:
 private:
     void fillCards(int stageCategory);
     void prepareRankButtons(int stIndex);
+    // The header text of map tab st (message texts), none for a tab that does not exist.
+    std::optional<std::string> stageName(int st);
 };
 
 } // namespace game

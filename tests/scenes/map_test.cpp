@@ -3,7 +3,9 @@
 #include "scenes/jMain.h"
 #include "scenes/mMain.h"
 #include "scenes/mStatusBar.h"
+#include "scenes/rRankingControl.h"
 #include "scenes/scenes_fixture.h"
+#include "support/local_game_server.h"
 
 #include <array>
 
@@ -352,6 +354,50 @@ TEST_F(MapScene, CardsShowTheSlottedBugsAtTheirLevel) {
     EXPECT_EQ(card(1)->findChild("lifbar")->require<engine::RectTransform>().sizeDelta,
               glm::vec2(4000.f / 30000.f * 130.f, 33.f));
     EXPECT_EQ(card(1)->findChild("gtyopa")->require<engine::Image>().sprite->name, "gutyokipa_1");
+}
+
+TEST_F(MapScene, WeeksRankingShowsOnceADayAsAPopUpAndAlwaysInTheTimeAttackPanel) {
+    testsupport::LocalGameServer server;
+    server.point(prefs());
+    const std::string week = game::rRankingControl::WeekKey();
+    for (int k = 1; k <= 5; ++k)
+        server.store().post("rank", week, {"com.bugsling.game", "u" + std::to_string(k), 100 * k, "P" + std::to_string(k)},
+                            100);
+    seeded()->MySave();
+    auto names = [&](const engine::Node& holder) {
+        std::vector<std::string> out;
+        for (const engine::Node& row : holder->findPath("ScrollViewRank/RankContent")->children())
+            if (!row->destroyQueued())
+                out.push_back(row->findChild("name")->require<engine::Text>().text);
+        return out;
+    };
+    auto answer = [&] {
+        eng->workers().waitIdle();
+        frames(3, 0.02f);
+    };
+    const std::vector<std::string> ranked = {"P5", "P4", "P3", "P2", "P1"};
+
+    // First visit of the day, nothing posted this week: the pop-up comes onto the screen with the list.
+    open();
+    answer();
+    engine::Node popup = find("WeekRankPopup");
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->position(), glm::vec3(0.f));
+    EXPECT_EQ(names(popup), ranked);
+    click("CloseBtn"); // the pop-up's own, found first while it is open
+    EXPECT_FALSE(popup->activeSelf());
+
+    // The time-attack panel asks at every opening.
+    map().StartPanelTimeAtk();
+    frames(1);
+    answer();
+    engine::Node panel = findAny("weekRankPanel");
+    ASSERT_TRUE(panel->activeInHierarchy());
+    EXPECT_EQ(names(panel), ranked);
+
+    // Later that day the pop-up is gone at once.
+    open();
+    EXPECT_FALSE(find("WeekRankPopup"));
 }
 
 TEST_F(MapScene, PreparationShowsOneHintThenLoadsTheBattle) {
