@@ -98,6 +98,12 @@ protected:
 TEST_F(BattlePlay, FromTheMapsFirstStageThroughThePreparationToAClearedField) {
     loadScene("main");
     run(10);
+    // The week's ranking greets the first visit of the day once its fetch is answered; closing it
+    // uncovers the map.
+    eng->workers().waitIdle();
+    run(3);
+    if (engine::Node popup = find("WeekRankPopup"))
+        tap(popup->findChild("CloseBtn"));
     // A well raised first bug, so that the scripted shots win whatever the draws.
     for (auto& b : save()->Master)
         if (b->slot != 0) b->lvl = 40;
