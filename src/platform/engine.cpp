@@ -76,7 +76,9 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-    // Workers may still post answers: stop them before the world goes.
+    // Workers may still post answers: stop them before the world goes. Their downloads are cancelled
+    // first, so closing the game never waits for a slow or hanging server.
+    workers_->cancelSignal().cancel();
     workers_->waitIdle();
     // Tell every script it goes away, then free the world.
     std::vector<SceneNode*> all;

@@ -21,6 +21,33 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
     return size * count;
 }
 
+// curl_easy_perform, except that the pool's cancel signal ends the transfer at once: it runs on a
+// multi handle of its own, and the signal wakes the wait for the socket.
+CURLcode performCancellable(CURL* h, CancelSignal& cancel) {
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), &curl_multi_cleanup);
+    if (!multi || curl_multi_add_handle(multi.get(), h) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+    CURLM* m = multi.get();
+    const int wake = cancel.subscribe([m] { curl_multi_wakeup(m); });
+    CURLcode rc = CURLE_ABORTED_BY_CALLBACK;
+    for (int running = 1; !cancel.cancelled();) {
+        if (curl_multi_perform(m, &running) != CURLM_OK) {
+            rc = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            CURLMsg* msg = curl_multi_info_read(m, &left);
+            rc = msg && msg->msg == CURLMSG_DONE ? msg->data.result : CURLE_FAILED_INIT;
+            break;
+        }
+        // The time-outs are curl's own; the 1 s is only how long one wait may last.
+        curl_multi_poll(m, nullptr, 0, 1000, nullptr);
+    }
+    cancel.unsubscribe(wake);
+    curl_multi_remove_handle(m, h);
+    return rc;
+}
+
 } // namespace
 
 HttpClient::HttpClient(WorkerPool& workers, FrameQueue& frame) : workers_(workers), frame_(frame) {
@@ -99,8 +126,12 @@ HttpResponse HttpClient::perform(Method method, const std::string& url, const st
         break;
     }
 
-    CURLcode rc = curl_easy_perform(h);
+    CURLcode rc = performCancellable(h, workers_.cancelSignal());
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
+    if (rc == CURLE_ABORTED_BY_CALLBACK) {
+        response.error = "cancelled: the game is closing";
+        return response;
+    }
     if (rc != CURLE_OK) {
         response.error = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(rc));
         return response;

@@ -21,6 +21,35 @@ void runLogged(const std::function<void()>& task, std::string_view where) {
 
 } // namespace
 
+bool CancelSignal::cancelled() const {
+    std::lock_guard lock(mutex_);
+    return cancelled_;
+}
+
+void CancelSignal::cancel() {
+    std::lock_guard lock(mutex_);
+    if (cancelled_) return;
+    cancelled_ = true;
+    // Under the lock: a subscriber that unsubscribes meanwhile waits, so its wake-up never runs on
+    // something it has already freed.
+    for (auto& [id, wake] : wakes_) wake();
+}
+
+int CancelSignal::subscribe(std::function<void()> wake) {
+    std::lock_guard lock(mutex_);
+    if (cancelled_) {
+        wake();
+        return -1;
+    }
+    wakes_.emplace_back(++nextId_, std::move(wake));
+    return nextId_;
+}
+
+void CancelSignal::unsubscribe(int id) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(wakes_, [id](const auto& w) { return w.first == id; });
+}
+
 WorkerPool::WorkerPool(std::size_t threads) {
     if (threads == 0) threads = 1;
     threads_.reserve(threads);

@@ -7,9 +7,29 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace engine {
+
+// Tells blocking work (a download, an upload) to give up: the game's exit waits for its workers, and
+// must not wait on the network. Work subscribes a wake-up for the time it blocks; cancel() calls every
+// wake-up once and marks the signal for good, so work that starts later gives up at once.
+class CancelSignal {
+public:
+    bool cancelled() const;
+    void cancel();
+    // `wake` runs on the cancelling thread, or at once when already cancelled. Answers an id for
+    // unsubscribe(), which waits out a wake-up that is running.
+    int subscribe(std::function<void()> wake);
+    void unsubscribe(int id);
+
+private:
+    mutable std::mutex mutex_;
+    bool cancelled_ = false;
+    int nextId_ = 0;
+    std::vector<std::pair<int, std::function<void()>>> wakes_;
+};
 
 // A few threads for blocking work (network). A task that throws is logged as an error.
 // Workers post their answers to a FrameQueue: whoever owns both must destroy the pool first (declare
@@ -26,6 +46,8 @@ public:
     // Blocks until no task is queued or running (tests and shutdown).
     void waitIdle();
     std::size_t threadCount() const { return threads_.size(); }
+    // Raised when the owner is about to wait for the pool at shutdown.
+    CancelSignal& cancelSignal() { return cancel_; }
 
 private:
     void loop();
@@ -36,6 +58,7 @@ private:
     std::deque<std::function<void()>> queue_;
     std::size_t running_ = 0;
     bool stopping_ = false;
+    CancelSignal cancel_;
     std::vector<std::thread> threads_;
 };
 

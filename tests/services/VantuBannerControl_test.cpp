@@ -259,4 +259,24 @@ TEST_F(Banner, EveryFeedStartAppendsAgainAndBannersPickAmongAllEntries) {
     EXPECT_EQ(shown, (std::set<std::string>{"com.a", "com.b", "com.c"}));
 }
 
+
+TEST_F(Banner, ClosingTheGameDoesNotWaitForTheFeedOfAServerThatHangs) {
+    testsupport::SilentPort server, site;
+    useServer("https://127.0.0.1:" + std::to_string(server.port()));
+    // Long enough that a close which waited for the downloads would meet their time-outs in the log.
+    prefs().setString(game::posts::GameServerTimeoutKey, "10");
+    prefs().setString("PromoWebUrl", "http://127.0.0.1:" + std::to_string(site.port()));
+    VantuBannerControl::Start2("com.bugsling.game");
+    ASSERT_TRUE(server.acceptOne()); // the game server's download is under way
+
+    eng.reset();
+    std::vector<std::string> errors;
+    for (const auto& line : log.lines())
+        if (line.level == engine::LogLevel::Error)
+            errors.push_back(line.text);
+    ASSERT_EQ(errors.size(), 2u); // each source given up, the web site's without trying
+    for (const std::string& e : errors)
+        EXPECT_NE(e.find("cancelled"), std::string::npos) << e;
+}
+
 } // namespace

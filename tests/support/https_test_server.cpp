@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -64,7 +65,17 @@ SilentPort::SilentPort() {
 }
 
 SilentPort::~SilentPort() {
+    for (int fd : accepted_) ::close(fd);
     if (fd_ >= 0) ::close(fd_);
+}
+
+bool SilentPort::acceptOne(std::chrono::milliseconds limit) {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(limit.count())) != 1) return false;
+    int fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) return false;
+    accepted_.push_back(fd);
+    return true;
 }
 
 int closedLoopbackPort() {

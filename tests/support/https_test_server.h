@@ -5,8 +5,10 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace testsupport {
 
@@ -41,10 +43,15 @@ public:
     SilentPort();
     ~SilentPort();
     int port() const { return port_; }
+    // Takes the next connection off the queue (kept open, unanswered) once a client has connected:
+    // then its request is in flight. False when none came within `limit` (a safety net, not a timing
+    // check).
+    bool acceptOne(std::chrono::milliseconds limit = std::chrono::seconds(30));
 
 private:
     int fd_ = -1;
     int port_ = 0;
+    std::vector<int> accepted_;
 };
 
 // A loopback port with nothing listening on it (connections are refused).
