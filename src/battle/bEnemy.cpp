@@ -181,7 +181,7 @@ void bEnemy::playerHit(Node other) {
         sound = "com/doko";
         colour = "#FFFF00";
     }
-    SoundOn2(sound);
+    battle::Play(*this, sound);
     const bool boosted = p->efAttack >= 1;
     if (boosted)
         p->efAttack -= 1;
@@ -247,6 +247,8 @@ void bEnemy::defeat() {
     } catch (const std::exception&) {
         hop._aud = nullptr;
     }
+    if (!hop._aud)
+        battle::Warn("battle: no clip \"Audio/pichu\"");
     AddTimerAction([this] { trg = GO("kago"); }, kToCageDelay);
 }
 

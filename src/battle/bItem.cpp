@@ -1,5 +1,6 @@
 #include "battle/bItem.h"
 
+#include "battle/battle_nodes.h"
 #include "platform/components.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -39,7 +40,7 @@ void bItem::onTriggerEnter2D(Node other) {
     }
     trg = Node{};
     step = 1;
-    SoundOn2("pichu");
+    battle::Play(*this, "pichu");
 }
 
 void bItem::Update2() {
@@ -53,7 +54,7 @@ void bItem::Update2() {
     // Solid from now on, so the fighter can pick it up.
     if (auto* col = self().get<engine::CircleCollider2D>())
         col->isTrigger = false;
-    SoundOn2("pichu");
+    battle::Play(*this, "pichu");
 }
 
 } // namespace game

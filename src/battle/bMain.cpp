@@ -78,6 +78,7 @@ void bMain::MusicPlay() {
 
 void bMain::Start2() {
     auto& dev = engine().device();
+    battle::ForgetWarnings();
 
     timeAttack = false;
     tmPoint = 0;
@@ -99,7 +100,7 @@ void bMain::Start2() {
         try {
             FillScreen(ground);
         } catch (const std::exception& e) {
-            engine::Log::warning(std::string("battle: the ground does not fill the view (") + e.what() + ")");
+            battle::Warn(std::string("battle: the ground does not fill the view (") + e.what() + ")");
         }
     }
 
@@ -124,13 +125,13 @@ void bMain::Start2() {
     if (!mb) {
         mb = dData::MyLoad()->BugInf("btl111");
         if (!mb)
-            engine::Log::warning("battle: the bug master has no row \"btl111\"");
+            battle::Warn("battle: the bug master has no row \"btl111\"");
     }
     if (player && mb) {
         if (auto* p = player->script<bPlayer>())
             p->Set(mb);
         else
-            engine::Log::warning("battle: the node \"player\" has no bPlayer");
+            battle::Warn("battle: the node \"player\" has no bPlayer");
     }
 
     SetEnemys();
@@ -287,7 +288,7 @@ void bMain::PlayerAttack() {
     if (auto* bi = item->script<bItem>())
         bi->trg = spot;
     else
-        engine::Log::warning(std::string("battle: the item \"") + kItems[r] + "\" has no bItem");
+        battle::Warn(std::string("battle: the item \"") + kItems[r] + "\" has no bItem");
 }
 
 void bMain::GameOver() {
@@ -304,7 +305,7 @@ void bMain::GameOver() {
     MusicStop();
     AddTimerAction(
         [this] {
-            SoundOn2("com/gameover");
+            battle::Play(*this, "com/gameover");
             Node panel = battle::Need(*this, battle::Path{"LeftTop", "gameover"});
             battle::SetActive(panel, true);
             battle::SetActive(battle::NeedChild(panel, {"gmoveradmbtn"}), true);

@@ -74,11 +74,6 @@ public:
     // The audio source of "Main" that plays the battle music.
     void MusicStop();
     void MusicPlay();
-
-private:
-    // A time attack asks for a wave every frame while its field is empty: a build that cannot be
-    // made is told once, not sixty times a second.
-    bool noWaveTold_ = false;
 };
 
 } // namespace game

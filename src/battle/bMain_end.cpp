@@ -89,8 +89,10 @@ void ShowCard(bMain& m, const Card& c, int index, int count) {
     const int row = index / kCardsPerRow;
     const int col = index % kCardsPerRow;
     const int inRow = std::min(kCardsPerRow, count - row * kCardsPerRow);
-    const float x = (static_cast<float>(col) - static_cast<float>(std::max(inRow, 1) - 1) / 2.f) * kCardPitchX;
-    card->require<engine::RectTransform>().setAnchoredPosition(glm::vec2(x, -kCardPitchY * static_cast<float>(row)));
+    const float x =
+        (static_cast<float>(col) - static_cast<float>(std::max(inRow, 1) - 1) / 2.f) * kCardPitchX;
+    card->require<engine::RectTransform>().setAnchoredPosition(
+        glm::vec2(x, -kCardPitchY * static_cast<float>(row)));
 }
 
 } // namespace

@@ -8,12 +8,10 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 
-#include <utility>
-
 namespace game {
 
 void bMain::SetEnemys() {
-    SoundOn2("kyrin");
+    battle::Play(*this, "kyrin");
     auto& dev = engine().device();
 
     // In time attack a fighter standing in the upper half gets its enemies below, on "enemyArea2".
@@ -31,11 +29,10 @@ void bMain::SetEnemys() {
             bugList.push_back(row);
     }
 
+    // A time attack asks again at every frame while its field is empty; the warning is written once.
     if (spots.empty() || bugList.empty()) {
-        if (std::exchange(noWaveTold_, true))
-            return;
-        engine::Log::warning(spots.empty() ? "battle: no enemy spot under \"" + areaName + "\"; no wave"
-                                           : std::string("battle: the enemy pool is empty; no wave"));
+        battle::Warn(spots.empty() ? "battle: no enemy spot under \"" + areaName + "\"; no wave"
+                                   : std::string("battle: the enemy pool is empty; no wave"));
         return;
     }
 
@@ -56,16 +53,15 @@ void bMain::SetEnemys() {
         if (auto* be = e->script<bEnemy>())
             be->Set(row, stats.attack, stats.life);
         else
-            engine::Log::warning("battle: \"Prefab/enemy\" has no bEnemy");
+            battle::Warn("battle: \"Prefab/enemy\" has no bEnemy");
     }
 
     if (StageIdx % 5 == 0) {
         const auto boss = waves::BossFor(StRank, StageIdx);
         std::shared_ptr<BugInfo> bug = boss ? d->BugInf(boss->img) : nullptr;
         if (!bug) {
-            engine::Log::warning(boss
-                                     ? "battle: the bug master has no boss row \"" + boss->img + "\"; no boss"
-                                     : "battle: no boss for rank " + std::to_string(StRank));
+            battle::Warn(boss ? "battle: the bug master has no boss row \"" + boss->img + "\"; no boss"
+                              : "battle: no boss for rank " + std::to_string(StRank));
         } else if (Node e = battle::Spawn(*this, "Prefab/enemy")) {
             e->setPosition(spotDrawn()->position());
             if (auto* be = e->script<bEnemy>())

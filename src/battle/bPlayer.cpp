@@ -266,9 +266,9 @@ void bPlayer::enemyHit(Node other) {
         if (bMain* ctrl = battle::Controller(*this))
             ctrl->GameOver();
         self().setActive(false);
-        SoundOn2("com/ite");
+        battle::Play(*this, "com/ite");
     } else {
-        SoundOn2("com/doko");
+        battle::Play(*this, "com/doko");
     }
 }
 
@@ -281,16 +281,16 @@ void bPlayer::pickUp(Node other) {
     if (battle::Begins(name, "itemKaihk")) {
         battle::SpawnAt(*this, "Prefab/ef4", self().position());
         life = std::min(bslife, life + static_cast<float>(TruncateToInt(bslife / 3.f)));
-        SoundOn2("kyrin");
+        battle::Play(*this, "kyrin");
         if (Node b = self().findChild("bar"))
             b->setLocalScale(battle::LifeBarScale(life, bslife, bar));
     }
     if (battle::Begins(name, "itemAtck")) {
-        SoundOn2("kyurururu");
+        battle::Play(*this, "kyurururu");
         efAttack = 3;
     }
     if (battle::Begins(name, "itemBogy")) {
-        SoundOn2("kyurururu");
+        battle::Play(*this, "kyurururu");
         efBlock = 3;
     }
     other->destroy();

@@ -7,23 +7,57 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics_components.h"
+#include "platform/resource_store.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <unordered_set>
 
 namespace game::battle {
+
+namespace {
+std::unordered_set<std::string>& told() {
+    static std::unordered_set<std::string> lines;
+    return lines;
+}
+} // namespace
+
+void Warn(const std::string& line) {
+    if (told().insert(line).second)
+        engine::Log::warning(line);
+}
+
+void ForgetWarnings() {
+    told().clear();
+}
+
+void Play(Base& b, const std::string& clip) {
+    const std::string key = "battle: no clip \"Audio/" + clip + "\"";
+    if (!told().contains(key)) {
+        engine::AudioClipPtr found;
+        try {
+            found = b.engine().resources().loadAudioClip("Audio/" + clip);
+        } catch (const std::exception&) {
+        }
+        if (!found)
+            Warn(key);
+        else
+            told().insert(key); // there: never looked up again, and never told
+    }
+    b.SoundOn2(clip);
+}
 
 engine::Node Spawn(Base& b, const std::string& path, engine::Node parent) {
     try {
         engine::Node n = parent ? b.Copy(path, parent) : b.Copy(path);
         if (!n)
-            engine::Log::warning("battle: template \"" + path + "\" made nothing");
+            Warn("battle: template \"" + path + "\" made nothing");
         return n;
     } catch (const std::exception& e) {
-        engine::Log::warning("battle: no template \"" + path + "\" (" + e.what() + ")");
+        Warn("battle: no template \"" + path + "\" (" + e.what() + ")");
         return {};
     }
 }
@@ -38,7 +72,7 @@ engine::Node SpawnAt(Base& b, const std::string& path, glm::vec3 worldPos) {
 engine::Node Need(Base& b, const std::string& name) {
     engine::Node n = b.GO(name);
     if (!n)
-        engine::Log::warning("battle: no node \"" + name + "\"");
+        Warn("battle: no node \"" + name + "\"");
     return n;
 }
 
@@ -54,7 +88,7 @@ std::string joined(const std::vector<std::string>& path) {
 engine::Node Need(Base& b, const std::vector<std::string>& path) {
     engine::Node n = b.GO(path);
     if (!n)
-        engine::Log::warning("battle: no node \"" + joined(path) + "\"");
+        Warn("battle: no node \"" + joined(path) + "\"");
     return n;
 }
 
@@ -66,8 +100,7 @@ engine::Node NeedChild(const engine::Node& n, const std::vector<std::string>& pa
         cur = cur->findChild(name);
     }
     if (!cur)
-        engine::Log::warning("battle: no node \"" + (n ? n->name() + "/" : std::string()) + joined(path) +
-                             "\"");
+        Warn("battle: no node \"" + (n ? n->name() + "/" : std::string()) + joined(path) + "\"");
     return cur;
 }
 

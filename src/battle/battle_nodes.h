@@ -23,6 +23,14 @@ namespace game::battle {
 // A path of node names; spelled out so that two names never read as a string's iterator pair.
 using Path = std::vector<std::string>;
 
+// A warning that is written once per battle: a missing node or picture the battle asks for at every
+// hit or turn is named once, not at every hit. A battle's start forgets what was told.
+void Warn(const std::string& line);
+void ForgetWarnings();
+
+// Base::SoundOn2, and a warning naming a clip that is not there ("Audio/" + name).
+void Play(Base& b, const std::string& clip);
+
 // A node from a template at the world origin (or under `parent`); null and a warning when the
 // template is missing or cannot be made.
 engine::Node Spawn(Base& b, const std::string& path, engine::Node parent = {});

@@ -133,10 +133,16 @@ TEST_F(BattleWaves, AFieldWithoutItsNodesLogsThemAndGoesOn) {
     for (const char* missing : {"no node \"player\"", "no node \"jimen2\"", "no enemy spot"})
         EXPECT_TRUE(log.contains(missing)) << missing;
     ctrl().PlayerAttack();
+    ctrl().PlayerAttack();
     ctrl().EnemyAtack();
     ctrl().GameOver();
     run(2.5f);
     EXPECT_EQ(bMain::atackMode, bMain::BattleOver);
+    // Asked for at every turn, named once.
+    int told = 0;
+    for (const std::string& line : log.texts())
+        told += line == "battle: no node \"itemArea\"" ? 1 : 0;
+    EXPECT_EQ(told, 1);
 }
 
 } // namespace
