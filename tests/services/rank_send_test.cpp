@@ -1,6 +1,7 @@
 // The game-server sends against servers started by the test on free loopback ports: the local game
 // server for whole exchanges, a capturing HTTPS server for the exact bytes of each post, and ports that
 // refuse or never answer for the failures.
+#include "data/xml_form.h"
 #include "framework/Base.h"
 #include "gameserver/game_server.h"
 #include "gameserver/score_store.h"
@@ -220,6 +221,23 @@ TEST_F(GameServerSend, AScriptDestroyedBeforeItsAnswerIsLeftAlone) {
     frames(3, 0.02f);
     EXPECT_TRUE(got.texts.empty());
     EXPECT_EQ(server->store().top("rank", "ALL", 100).size(), 1u) << "the post itself was made";
+}
+
+TEST_F(GameServerSend, AFullSaveReachesTheServerWhole) {
+    auto save = game::dData::MyLoad(); // the first run fills the whole bug master
+    for (auto& bug : save->Master) {
+        bug->FLG = true;
+        bug->lvl = 99;
+    }
+    pugi::xml_document doc;
+    game::data::WriteObject(game::data::NewDocument(doc, game::dData::ClassName), *save);
+    const std::string xml = game::data::DocumentBytes(doc);
+    ASSERT_GT(xml.size(), 250000u) << "not a full save"; // about 300 KB, 400 KB as stored Base64
+
+    sender->UserDataSend(save->USERID, xml);
+    eng->workers().waitIdle();
+    const std::string stored = local.store().latestUserPlay(save->USERID);
+    EXPECT_TRUE(stored == xml) << stored.size() << " of " << xml.size() << " bytes stored";
 }
 
 TEST_F(GameServerSend, RejectedPostsHandBackTheFailureAnswer) {

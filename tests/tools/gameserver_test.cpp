@@ -9,6 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -43,7 +53,17 @@ std::vector<Row> parse(const std::string& text) {
     return rows;
 }
 
-class GameServerTest : public ::testing::Test {
+// A server of the test's own in a folder that goes with it, and a client to reach it.
+class ServerTestBase : public ::testing::Test {
+protected:
+    testsupport::TempDir dir;
+    std::unique_ptr<gameserver::GameServer> server;
+    engine::WorkerPool workers{1};
+    engine::FrameQueue frame;
+    HttpClient client{workers, frame};
+};
+
+class GameServerTest : public ServerTestBase {
 protected:
     void SetUp() override {
         cert = testsupport::makeTestCertificate(dir.path());
@@ -71,12 +91,7 @@ protected:
         return parse(r.body);
     }
 
-    testsupport::TempDir dir;
     testsupport::TestCertificate cert;
-    std::unique_ptr<gameserver::GameServer> server;
-    engine::WorkerPool workers{1};
-    engine::FrameQueue frame;
-    HttpClient client{workers, frame};
 };
 
 } // namespace
@@ -230,4 +245,121 @@ TEST(GameServerCommandLine, TakesTheRunScriptsFlags) {
     testsupport::TempDir d;
     noCert.dataDir = d.path();
     EXPECT_THROW(gameserver::GameServer(noCert).start(), std::runtime_error);
+}
+
+namespace {
+
+// A client speaking HTTP by hand over one kept-open loopback connection.
+class RawClient {
+public:
+    explicit RawClient(int port) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    }
+    ~RawClient() { ::close(fd_); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    bool send(const std::string& text) {
+        return connected_ && ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+    }
+    // What the server sends until it closes the connection or, with `headOnly`, until the end of an
+    // answer's head. The limit only stops a hung test.
+    std::string read(bool headOnly, std::chrono::seconds limit = std::chrono::seconds(30)) {
+        std::string got;
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (!(headOnly && got.find("\r\n\r\n") != std::string::npos)) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            pollfd p{fd_, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) != 1) {
+                timedOut_ = true;
+                break;
+            }
+            char buf[4096];
+            ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            got.append(buf, static_cast<std::size_t>(n));
+        }
+        return got;
+    }
+    bool timedOut() const { return timedOut_; }
+
+private:
+    int fd_;
+    bool connected_ = false;
+    bool timedOut_ = false;
+};
+
+class PlainGameServer : public ServerTestBase {
+protected:
+    PlainGameServer() {
+        options.dataDir = dir.path() / "data";
+        options.plain = true;
+        options.logRequests = false;
+        // Long enough that an answer held back for a read time-out never comes within a test.
+        options.limits.read = std::chrono::minutes(2);
+        options.limits.keepAlive = std::chrono::minutes(2);
+    }
+    void start() {
+        server = std::make_unique<gameserver::GameServer>(options);
+        server->start();
+    }
+
+    gameserver::ServerOptions options;
+};
+
+} // namespace
+
+TEST_F(PlainGameServer, APostWithoutALengthIsAnsweredAtOnceOnAKeptConnection) {
+    start();
+    RawClient raw(server->port());
+    ASSERT_TRUE(raw.send("POST /Info/Admob.aspx?appid=a& HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    const std::string head = raw.read(true);
+    EXPECT_FALSE(raw.timedOut());
+    EXPECT_EQ(head.rfind("HTTP/1.1 411", 0), 0u) << head;
+    // The same connection serves the next request, which states its length.
+    ASSERT_TRUE(raw.send("POST /Info/Admob.aspx?appid=a& HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n"));
+    EXPECT_EQ(raw.read(true).rfind("HTTP/1.1 200", 0), 0u);
+}
+
+TEST_F(PlainGameServer, ClientsTricklingInTheirHeadsAreDroppedSoOthersAreServed) {
+    options.threads = 2;
+    options.limits.head = std::chrono::milliseconds(100);
+    start();
+    // Twice as many as the server has threads, each stopping in the middle of its headers.
+    std::vector<std::unique_ptr<RawClient>> slow;
+    for (int k = 0; k < 4; ++k) {
+        slow.push_back(std::make_unique<RawClient>(server->port()));
+        ASSERT_TRUE(slow.back()->send("POST /Info/Admob.aspx?appid=a& HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+    }
+    HttpResponse r = client.postEmptyNow(server->baseUrl() + "/Info/Admob.aspx?appid=a&");
+    EXPECT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.body, "OK");
+    for (auto& c : slow) {
+        c->read(false);
+        EXPECT_FALSE(c->timedOut()) << "a slow client still holds its connection";
+    }
+}
+
+TEST(GameServerProgram, HelpPrintsTheUsageAndExitsZero) {
+    const std::filesystem::path exe =
+        std::filesystem::path(BUGSLING_BINARY_DIR) / "tools" / "gameserver" / "bugsling_gameserver";
+    if (!std::filesystem::exists(exe)) GTEST_SKIP() << "the server is not built";
+    auto run = [&](const std::string& args, std::string& output) {
+        FILE* p = popen(("'" + exe.string() + "' " + args + " 2>&1").c_str(), "r");
+        std::array<char, 4096> buf{};
+        while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) output.append(buf.data(), n);
+        int status = pclose(p);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string help, bad;
+    EXPECT_EQ(run("--help", help), 0);
+    EXPECT_EQ(help.rfind("usage: bugsling_gameserver", 0), 0u) << help;
+    for (const char* opt : {"--port", "--data-dir", "--cert", "--key", "--plain", "--quiet", "--help"})
+        EXPECT_NE(help.find(opt), std::string::npos) << opt;
+    EXPECT_EQ(run("--bogus", bad), 2);
+    EXPECT_NE(bad.find("unknown option --bogus"), std::string::npos) << bad;
 }

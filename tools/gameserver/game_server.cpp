@@ -10,6 +10,7 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +27,10 @@ constexpr const char* kLoopback = "127.0.0.1";
 constexpr int kTopCount = 100;
 // Parallel clients each open a fresh connection: the library's own queue of 5 would drop them.
 constexpr int kListenQueue = 512;
+// The largest field: a save's XML (a full one is about 400 KB).
+constexpr std::size_t kMaxXmlBytes = 4u << 20;
+// A form body may carry every byte of it as "%XX", beside the other, short fields.
+constexpr std::size_t kMaxPostBody = 3 * kMaxXmlBytes + (64u << 10);
 
 struct BadRequest : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -83,6 +88,63 @@ long long score(const httplib::Request& req) {
 
 void answer(httplib::Response& res, const std::string& text) { res.set_content(text, "text/plain; charset=utf-8"); }
 
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// application/x-www-form-urlencoded: "+" is a space, "%XX" a byte; a "%" without two hex digits stays.
+std::string formDecode(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '+') {
+            out += ' ';
+        } else if (s[i] == '%' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0 && hexValue(s[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(s[i + 1]) * 16 + hexValue(s[i + 2]));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+void addFormFields(std::string_view body, httplib::Params& params) {
+    while (!body.empty()) {
+        std::size_t amp = body.find('&');
+        std::string_view pair = body.substr(0, amp);
+        body = amp == std::string_view::npos ? std::string_view() : body.substr(amp + 1);
+        std::size_t eq = pair.find('=');
+        std::string key = formDecode(pair.substr(0, eq));
+        if (key.empty()) continue;
+        params.emplace(std::move(key), eq == std::string_view::npos ? std::string() : formDecode(pair.substr(eq + 1)));
+    }
+}
+
+// A post reads its body itself: the library parses a form body only up to 8 KB (its own fixed limit)
+// and answers 413 beyond, far below a save. Here the body may be as long as the payload limit, and
+// its fields join those of the query.
+httplib::Server::HandlerWithContentReader withForm(httplib::Server::Handler handler) {
+    return [handler](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& content) {
+        std::string body;
+        if (!content([&body](const char* data, std::size_t n) {
+                body.append(data, n);
+                return true;
+            })) {
+            if (res.status < 400) res.status = 400; // the library has set 413 for a body over the limit
+            return;
+        }
+        httplib::Request request = req;
+        if (req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0)
+            addFormFields(body, request.params);
+        request.body = std::move(body);
+        handler(request, res);
+    };
+}
+
 // Runs a handler, turning bad input into 400 (nothing stored) and store failures into 500.
 template <typename F> httplib::Server::Handler guarded(F f) {
     return [f](const httplib::Request& req, httplib::Response& res) {
@@ -116,18 +178,15 @@ void GameServer::start() {
     ensureBannerFile(options_.dataDir);
 
     if (options_.plain) {
-        server_ = std::make_unique<httplib::Server>();
+        server_ = makePlainServer(options_.limits);
     } else {
         if (options_.certFile.empty() || options_.keyFile.empty())
             throw std::runtime_error("HTTPS needs --cert and --key (or --plain)");
-        auto ssl = std::make_unique<httplib::SSLServer>(options_.certFile.c_str(), options_.keyFile.c_str());
-        if (!ssl->is_valid())
-            throw std::runtime_error("cannot use certificate " + options_.certFile.string() + " with key " +
-                                     options_.keyFile.string());
-        server_ = std::move(ssl);
+        server_ = makeTlsServer(options_.certFile, options_.keyFile, options_.limits);
     }
-    server_->new_task_queue = [] { return new httplib::ThreadPool(32); };
-    server_->set_payload_max_length(8u << 20);
+    const int threads = std::max(1, options_.threads);
+    server_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    server_->set_payload_max_length(kMaxPostBody);
     // Accepted sockets inherit TCP_NODELAY from the listening one on Linux; without it every TLS
     // answer waits for the peer's delayed ACK (about 40 ms).
     server_->set_socket_options([this](int sock) {
@@ -167,6 +226,16 @@ void GameServer::wait() {
 }
 
 void GameServer::routes() {
+    // Without a length, and not chunked, the library would read a body until the client closes: on a
+    // kept-alive connection that is a wait for the read time-out. Such a request is answered at once.
+    server_->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        const bool takesBody = req.method == "POST" || req.method == "PUT" || req.method == "PATCH";
+        if (!takesBody || req.has_header("Content-Length") || req.has_header("Transfer-Encoding"))
+            return httplib::Server::HandlerResponse::Unhandled;
+        res.status = 411;
+        answer(res, "length required");
+        return httplib::Server::HandlerResponse::Handled;
+    });
     auto rank = [this](const char* board) {
         return guarded([this, board](const httplib::Request& req, httplib::Response& res) {
             long long p = score(req);
@@ -183,22 +252,22 @@ void GameServer::routes() {
             answer(res, rankingText(top));
         });
     };
-    server_->Post("/Info/Rank.aspx", rank("rank"));
-    server_->Post("/Info/Rank100.aspx", rank("rank100"));
+    server_->Post("/Info/Rank.aspx", withForm(rank("rank")));
+    server_->Post("/Info/Rank100.aspx", withForm(rank("rank100")));
 
-    server_->Post("/Info/Admob.aspx", guarded([](const httplib::Request& req, httplib::Response& res) {
+    server_->Post("/Info/Admob.aspx", withForm(guarded([](const httplib::Request& req, httplib::Response& res) {
         param(req, "appid", 128);
         answer(res, "OK");
-    }));
-    server_->Post("/Info/UserPlayInfo.aspx", guarded([this](const httplib::Request& req, httplib::Response& res) {
-        std::string xml = param(req, "xml", 4u << 20);
+    })));
+    server_->Post("/Info/UserPlayInfo.aspx", withForm(guarded([this](const httplib::Request& req, httplib::Response& res) {
+        std::string xml = param(req, "xml", kMaxXmlBytes);
         std::string id = param(req, "id", 64);
         std::string appid = param(req, "appid", 128);
         if (id.empty()) throw BadRequest("parameter id is empty");
         store_->saveUserPlay(id, appid, xml);
         answer(res, "OK");
-    }));
-    server_->Post("/Info/VANTURecord.aspx", guarded([this](const httplib::Request& req, httplib::Response& res) {
+    })));
+    server_->Post("/Info/VANTURecord.aspx", withForm(guarded([this](const httplib::Request& req, httplib::Response& res) {
         score(req);
         std::string id = param(req, "id", 64);
         std::string tp = param(req, "tp", 16);
@@ -206,7 +275,7 @@ void GameServer::routes() {
         std::string to = param(req, "apt", 128);
         store_->saveClick(id, tp, from, to);
         answer(res, "OK");
-    }));
+    })));
     server_->Get("/VantuBanner/banner.xml", [this](const httplib::Request&, httplib::Response& res) {
         std::ifstream in(bannerFile(options_.dataDir), std::ios::binary);
         if (!in) {
@@ -244,12 +313,26 @@ ServerOptions parseCommandLine(int argc, char** argv) {
             o.plain = true;
         } else if (a == "--quiet") {
             o.logRequests = false;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+            return o;
         } else {
             throw std::invalid_argument("unknown option " + a);
         }
     }
     if (o.dataDir.empty()) throw std::invalid_argument("--data-dir is required");
     return o;
+}
+
+std::string usage() {
+    return "usage: bugsling_gameserver --port N --data-dir DIR --cert FILE --key FILE [--plain] [--quiet]\n"
+           "  --port N        port on 127.0.0.1 (0: any free port)\n"
+           "  --data-dir DIR  folder of the score database and the banner feed\n"
+           "  --cert FILE     TLS certificate (PEM)\n"
+           "  --key FILE      its private key (PEM)\n"
+           "  --plain         plain HTTP instead of HTTPS\n"
+           "  --quiet         no line per request\n"
+           "  --help          this text\n";
 }
 
 } // namespace gameserver

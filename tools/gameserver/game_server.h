@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gameserver/bounded_server.h"
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,6 +23,9 @@ struct ServerOptions {
     std::filesystem::path keyFile;
     bool plain = false; // HTTP without TLS, only when asked for
     bool logRequests = true;
+    bool help = false; // --help: print the usage and do nothing else
+    int threads = 32;
+    ConnectionLimits limits;
 };
 
 // The game's server on loopback only. start() binds and serves on a thread of its own.
@@ -53,8 +58,10 @@ private:
     int listenFd_ = -1;
 };
 
-// Command line of the program: --port N --data-dir DIR --cert FILE --key FILE [--plain].
-// Throws std::invalid_argument with a one-line reason.
+// Command line of the program: --port N --data-dir DIR --cert FILE --key FILE [--plain] [--quiet], or
+// --help. Throws std::invalid_argument with a one-line reason.
 ServerOptions parseCommandLine(int argc, char** argv);
+// The lines that --help prints.
+std::string usage();
 
 } // namespace gameserver

@@ -12,11 +12,12 @@ int main(int argc, char** argv) {
     try {
         options = gameserver::parseCommandLine(argc, argv);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "bugsling_gameserver: %s\n"
-                             "usage: bugsling_gameserver --port N --data-dir DIR --cert FILE --key FILE"
-                             " [--plain] [--quiet]\n",
-                     e.what());
+        std::fprintf(stderr, "bugsling_gameserver: %s\n%s", e.what(), gameserver::usage().c_str());
         return 2;
+    }
+    if (options.help) {
+        std::fputs(gameserver::usage().c_str(), stdout);
+        return 0;
     }
     // Block the stop signals in every thread, then wait for one on the main thread.
     sigset_t stopSignals;

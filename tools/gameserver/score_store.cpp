@@ -72,10 +72,11 @@ ScoreStore::ScoreStore(const std::filesystem::path& file) {
     prepare("INSERT INTO clicks (user_id, tp, app_from, app_to) VALUES (?1, ?2, ?3, ?4)", &click_);
     prepare("SELECT COUNT(*) FROM user_play", &countUserPlay_);
     prepare("SELECT COUNT(*) FROM clicks", &countClick_);
+    prepare("SELECT xml FROM user_play WHERE user_id = ?1 ORDER BY rowid DESC LIMIT 1", &latestUserPlay_);
 }
 
 ScoreStore::~ScoreStore() {
-    for (sqlite3_stmt* s : {upsert_, select_, userPlay_, click_, countUserPlay_, countClick_})
+    for (sqlite3_stmt* s : {upsert_, select_, userPlay_, click_, countUserPlay_, countClick_, latestUserPlay_})
         sqlite3_finalize(s);
     sqlite3_close(db_);
 }
@@ -164,6 +165,13 @@ long long ScoreStore::userPlayCount() {
     std::lock_guard lock(mutex_);
     Reset reset{countUserPlay_};
     return sqlite3_step(countUserPlay_) == SQLITE_ROW ? sqlite3_column_int64(countUserPlay_, 0) : -1;
+}
+
+std::string ScoreStore::latestUserPlay(std::string_view userId) {
+    std::lock_guard lock(mutex_);
+    Reset reset{latestUserPlay_};
+    bindText(latestUserPlay_, 1, userId);
+    return sqlite3_step(latestUserPlay_) == SQLITE_ROW ? columnText(latestUserPlay_, 0) : std::string();
 }
 
 long long ScoreStore::clickCount() {

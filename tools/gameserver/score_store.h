@@ -38,6 +38,8 @@ public:
     void saveClick(std::string_view userId, std::string_view tp, std::string_view from, std::string_view to);
 
     long long userPlayCount();
+    // The XML of the latest play info of `userId`, or "" when there is none.
+    std::string latestUserPlay(std::string_view userId);
     long long clickCount();
 
 private:
@@ -52,6 +54,7 @@ private:
     sqlite3_stmt* click_ = nullptr;
     sqlite3_stmt* countUserPlay_ = nullptr;
     sqlite3_stmt* countClick_ = nullptr;
+    sqlite3_stmt* latestUserPlay_ = nullptr;
 };
 
 } // namespace gameserver
