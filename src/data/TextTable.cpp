@@ -2,6 +2,8 @@
 
 #include "data/data_context.h"
 
+#include <cstdio>
+
 namespace game {
 
 std::string data::LoadTable(const DataContext& ctx, const std::string& path) {
@@ -33,6 +35,18 @@ std::vector<std::string_view> split(std::string_view line, char separator) {
     }
 }
 
+// A byte below 0x20 other than tab, line feed and carriage return (the last two end lines and never
+// reach a cell). XML 1.0 cannot hold them, not even as character references, and a NUL would cut the
+// text short at the next save: such a table is refused instead of stored in a form that changes.
+std::size_t controlByteAt(std::string_view line) {
+    for (std::size_t k = 0; k < line.size(); ++k) {
+        const auto c = static_cast<unsigned char>(line[k]);
+        if (c < 0x20 && c != '\t')
+            return k;
+    }
+    return std::string_view::npos;
+}
+
 } // namespace
 
 TextTable TextTable::Parse(std::string_view text, char separator, std::string_view name) {
@@ -56,6 +70,12 @@ TextTable TextTable::Parse(std::string_view text, char separator, std::string_vi
                 ++pos;
         }
         ++lineNo;
+        if (const std::size_t at = controlByteAt(line); at != std::string_view::npos) {
+            char code[8];
+            std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(line[at]));
+            t.fail(lineNo, std::string("the control byte ") + code + " in cell " +
+                               std::to_string(split(line.substr(0, at), separator).size()));
+        }
         if (lineNo == 1) {
             t.columns_ = split(line, separator);
             continue;

@@ -180,6 +180,12 @@ TEST_F(DData, MalformedMasterFailsNamingTableAndLineAndStoresNothing) {
         {"four columns", "A,B,C,D\n1,2,3,4\n", "Data/TAKRO_MASTER, line 2: 4 cells; the image path belongs"},
         {"bad ADD_RECV", kHeader + "\n" + row("1", "btl1") + "\n" + row("2", "btl2", "1.5x") + "\n",
          "Data/TAKRO_MASTER, line 3: ADD_RECV \"1.5x\" is not a number"},
+        // Bytes that XML 1.0 cannot hold: a NUL would also cut the stored text short.
+        {"NUL byte", kHeader + "\n" + row("1", "btl1") + "\n" + row("2", std::string("bt\0l2", 5)) + "\n",
+         "Data/TAKRO_MASTER, line 3: the control byte 0x00 in cell 5"},
+        {"control byte", kHeader + "\n" + row("1\x01", "btl1") + "\n", "Data/TAKRO_MASTER, line 2: the control byte 0x01 in cell 1"},
+        {"escape in a name", std::string(kHeader).replace(0, 7, "TYPE\x1b_ID") + "\n" + row("1", "btl1") + "\n",
+         "Data/TAKRO_MASTER, line 1: the control byte 0x1B in cell 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
