@@ -133,6 +133,41 @@ TEST(SdlBackend, WindowEventsReachTheEngine) {
     engine.step(backend->nextFrame());
     EXPECT_TRUE(engine.input().buttonDown());
     EXPECT_EQ(engine.input().pointerPosition(), glm::vec2(100, 960 - 160));
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    push(up);
+    ASSERT_TRUE(backend->pumpEvents(engine));
+    engine.step(backend->nextFrame());
+
+    // A finger is the pointer too (positions are fractions of the window); SDL's mouse copy of a
+    // touch and a second finger are not.
+    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    };
+    SDL_Event copy = down;
+    copy.button.which = SDL_TOUCH_MOUSEID;
+    push(finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
+    push(copy);
+    push(finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));
+    ASSERT_TRUE(backend->pumpEvents(engine));
+    engine.step(backend->nextFrame());
+    EXPECT_TRUE(engine.input().buttonDown());
+    EXPECT_EQ(engine.input().pointerPosition(), glm::vec2(270, 960 - 240));
+    push(finger(SDL_FINGERUP, 8, 0.9f, 0.9f));
+    push(finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
+    ASSERT_TRUE(backend->pumpEvents(engine));
+    engine.step(backend->nextFrame());
+    EXPECT_TRUE(engine.input().buttonHeld()) << "the second finger's lift is not the pointer's";
+    EXPECT_EQ(engine.input().pointerPosition(), glm::vec2(270, 480));
+    push(finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
+    ASSERT_TRUE(backend->pumpEvents(engine));
+    engine.step(backend->nextFrame());
+    EXPECT_TRUE(engine.input().buttonUp());
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;

@@ -1,6 +1,7 @@
 #include "behaviours/_SoundScript.h"
 
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/script_registry.h"
 
 namespace game {
@@ -38,8 +39,12 @@ engine::AudioSource* _SoundScript::_SoundOn(const std::string& src) {
         return nullptr;
     try {
         auto it = audTbl.find(src);
-        if (it == audTbl.end())
+        if (it == audTbl.end()) {
             it = audTbl.emplace(src, engine().resources().loadAudioClip("Audio/" + src)).first;
+            // Said once, at the load that failed: the miss stays cached and later calls stay quiet.
+            if (!it->second)
+                engine::Log::warning("no clip \"Audio/" + src + "\"");
+        }
         // A missing clip still takes its idle source and plays nothing.
         if (it->second)
             source->playOneShot(it->second, 1.0f);

@@ -7,8 +7,11 @@
 #include "platform/pointer_script.h"
 #include "scenes/mMain.h"
 #include "scenes/scenes_fixture.h"
+#include "support/temp_dir.h"
 
 #include <cmath>
+#include <filesystem>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -160,6 +163,45 @@ TEST_F(BattlePlay, DefeatShowsTheRevivalWhichAWatchedAdvertGrants) {
     EXPECT_TRUE(findAny("itemAtck(Clone)") || findAny("itemBogy(Clone)") || findAny("itemKaihk(Clone)") ||
                 !allNamed("itemAtck").empty() || !allNamed("itemBogy").empty() || !allNamed("itemKaihk").empty())
         << "a revival drops an item";
+}
+
+// The game's assets as links in a folder of their own, less the listed files (paths below a root).
+void mirrorWithout(const std::filesystem::path& from, const std::filesystem::path& to,
+                   const std::set<std::string>& left) {
+    namespace fs = std::filesystem;
+    for (auto it = fs::recursive_directory_iterator(from); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::path rel = fs::relative(it->path(), from);
+        if (left.count(rel.generic_string())) continue;
+        if (it->is_directory()) fs::create_directories(to / rel);
+        else fs::create_symlink(it->path(), to / rel);
+    }
+}
+
+class BattleWithPiecesMissing : public BattlePlay {
+protected:
+    engine::EngineConfig config() override {
+        mirrorWithout(BUGSLING_ASSETS_DIR, assets.path(), {"Prefab/ef1.node.json", "Prefab/numb.node.json"});
+        mirrorWithout(BUGSLING_GENERATED_DIR, generated.path(), {"Audio/com/doko.wav"});
+        engine::EngineConfig c;
+        c.assetRoots = {assets.path(), generated.path()};
+        return c;
+    }
+    testsupport::TempDir assets{"bugsling-assets-less"};
+    testsupport::TempDir generated{"bugsling-generated-less"};
+};
+
+TEST_F(BattleWithPiecesMissing, EachMissingPieceIsNamedInTheLogAndTheBattleGoesOn) {
+    // A Rock fighter: its hits want "Prefab/ef1", every hit a damage number, most a "com/doko"; and
+    // the combo text is gone.
+    loadScene("SampleScene");
+    run(5);
+    find("player")->requireScript<game::bPlayer>().atack = 5000;
+    find("hitcomb")->destroy();
+    fight([] { return game::bMain::atackMode == game::bMain::BattleOver; }, 300.f);
+    EXPECT_EQ(game::bMain::atackMode, game::bMain::BattleOver) << "after " << shots << " shots";
+    EXPECT_TRUE(battle().enemys.empty());
+    for (const char* part : {"\"Prefab/ef1\"", "\"Prefab/numb\"", "\"Audio/com/doko\""})
+        EXPECT_TRUE(logged(engine::LogLevel::Warning, part)) << part;
 }
 
 } // namespace

@@ -11,8 +11,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace engine::sdl {
@@ -83,13 +85,36 @@ public:
                 default: break;
                 }
                 break;
+            // Touches come as finger events below; SDL's mouse copies of them are left out, so a tap
+            // is one press and not two.
             case SDL_MOUSEBUTTONDOWN:
-                if (ev.button.button == SDL_BUTTON_LEFT) engine.input().pointerDown(toScreen(ev.button.x, ev.button.y));
+                if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+                    engine.input().pointerDown(toScreen(ev.button.x, ev.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (ev.button.button == SDL_BUTTON_LEFT) engine.input().pointerUp(toScreen(ev.button.x, ev.button.y));
+                if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+                    engine.input().pointerUp(toScreen(ev.button.x, ev.button.y));
                 break;
-            case SDL_MOUSEMOTION: engine.input().pointerMove(toScreen(ev.motion.x, ev.motion.y)); break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which != SDL_TOUCH_MOUSEID) engine.input().pointerMove(toScreen(ev.motion.x, ev.motion.y));
+                break;
+            // The game has one pointer: the first finger down is it until it lifts; others are ignored.
+            case SDL_FINGERDOWN:
+                if (!finger_) {
+                    finger_ = ev.tfinger.fingerId;
+                    engine.input().pointerDown(fingerToScreen(ev.tfinger.x, ev.tfinger.y));
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (finger_ && *finger_ == ev.tfinger.fingerId)
+                    engine.input().pointerMove(fingerToScreen(ev.tfinger.x, ev.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (finger_ && *finger_ == ev.tfinger.fingerId) {
+                    finger_.reset();
+                    engine.input().pointerUp(fingerToScreen(ev.tfinger.x, ev.tfinger.y));
+                }
+                break;
             case SDL_TEXTINPUT: ui::typeText(engine, ev.text.text); break;
             case SDL_KEYDOWN:
                 if (ev.key.keysym.sym == SDLK_BACKSPACE)
@@ -149,6 +174,13 @@ private:
         return {x * sx - vp.x, vp.h - (y * sy - vp.y)};
     }
 
+    // Finger positions are fractions of the window.
+    glm::vec2 fingerToScreen(float fx, float fy) const {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(win_, &ww, &wh);
+        return toScreen(static_cast<int>(std::lround(fx * ww)), static_cast<int>(std::lround(fy * wh)));
+    }
+
     void close() {
         if (engine_ && ren_) {
             // Textures and mixer chunks go before the renderer and the audio device they belong to.
@@ -167,6 +199,7 @@ private:
     WindowOptions options_;
     Engine* engine_ = nullptr;
     SDL_Window* win_ = nullptr;
+    std::optional<SDL_FingerID> finger_;
     SDL_Renderer* ren_ = nullptr;
     bool videoUp_ = false, vsync_ = false, paused_ = false, minimised_ = false;
     Uint64 freq_ = 1, period_ = 0, last_ = 0;
