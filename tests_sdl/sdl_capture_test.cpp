@@ -7,6 +7,7 @@
 #include "platform/rect_transform.h"
 #include "platform/render_components.h"
 #include "platform/render_png.h"
+#include "platform/ui_components.h"
 #include "platform/sdl/sdl_renderer.h"
 
 #include <SDL.h>
@@ -164,6 +165,34 @@ TEST_F(Capture, CanvasFillsTheViewAndSortsAgainstSprites) {
     expectNear(at(-2.0f, 3.2f), {255, 255, 0}, "UI over the sprite of a lower order");
     expectNear(at(-1.5f, 4.0f), {255, 0, 255}, "sprite of a higher order over the UI");
     expectNear(at(0.5f, 2.5f), {51, 102, 153}, "outside the panel");
+}
+
+TEST_F(Capture, ScrollViewShowsItsContentOnlyInsideItsViewport) {
+    Node canvasNode = engine.createNode("Canvas");
+    canvasNode->add<RectTransform>();
+    canvasNode->add<Canvas>();
+    // A 540-unit square view at the centre (world +-1.40625) over a green list 1500 units long.
+    Node view = engine.createNode("view", canvasNode);
+    view->add<RectTransform>().sizeDelta = {540, 540};
+    Node content = engine.createNode("content", view);
+    auto& crt = content->add<RectTransform>();
+    crt.anchorMin = crt.anchorMax = crt.pivot = {0.5f, 1.0f};
+    crt.sizeDelta = {540, 1500};
+    crt.setAnchoredPosition({0, 0});
+    content->add<Image>().color = {0, 1, 0, 1};
+    auto& scroll = view->add<ScrollRect>();
+    scroll.content = content;
+    captureFrame();
+    expectNear(at(0, 0), {0, 255, 0}, "the list inside the view");
+    expectNear(at(0, -2.5f), {51, 102, 153}, "the list below the view is hidden");
+
+    scroll.setVerticalNormalizedPosition(0.0f); // the list's end in view: its top now far above
+    captureFrame();
+    expectNear(at(0, 1.0f), {0, 255, 0}, "scrolled: still only inside the view");
+    expectNear(at(0, 2.5f), {51, 102, 153}, "the list above the view is hidden");
+    std::vector<std::uint8_t> rgb;
+    ASSERT_TRUE(engine.renderer().renderToRgb(engine, *engine.mainCamera(), kW, kH, rgb));
+    EXPECT_EQ(rgb, pixels) << "an off-screen capture clips alike";
 }
 
 TEST_F(Capture, StaticLabelIsRasterisedOnce) {

@@ -328,6 +328,16 @@ void ScrollRect::setVerticalNormalizedPosition(float value) {
     moveContent(*this, {0.0f, desiredMin - c.y});
 }
 
+SceneNode& ScrollRect::viewportNode() const { return viewport ? *viewport : sceneNode(); }
+
+void ViewportMarks::visit(const SceneNode& node) {
+    if (const auto* s = node.get<ScrollRect>(); s && s->enabled) viewports_.push_back(&s->viewportNode());
+}
+
+bool ViewportMarks::clips(const SceneNode& node) const {
+    return std::find(viewports_.begin(), viewports_.end(), &node) != viewports_.end();
+}
+
 void ScrollRect::remapNodes(const NodeRemap& remap) {
     content = remap.map(content);
     viewport = remap.map(viewport);

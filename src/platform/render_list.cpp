@@ -56,9 +56,32 @@ PixelRect uvOfSprite(const Sprite& s) {
     return {s.rect.x / tw, (th - s.rect.y - s.rect.height) / th, s.rect.width / tw, s.rect.height / th};
 }
 
-bool onScreen(const Quad& q, int width, int height) {
+bool overlaps(const Quad& q, const PixelRect& area) {
     const float r = 0.5f * (q.size.x + q.size.y); // covers any rotation
-    return q.center.x + r >= 0 && q.center.x - r <= width && q.center.y + r >= 0 && q.center.y - r <= height;
+    return q.center.x + r >= area.x && q.center.x - r <= area.x + area.w && q.center.y + r >= area.y &&
+           q.center.y - r <= area.y + area.h;
+}
+
+bool onScreen(const Quad& q, int width, int height) {
+    return overlaps(q, {0, 0, static_cast<float>(width), static_cast<float>(height)});
+}
+
+// The screen box a node's rectangle covers, cut down to `within` (a viewport inside another).
+PixelRect clipBox(const SceneNode& node, const Rect& local, const Mapper& m, const PixelRect* within) {
+    const glm::mat4 M = node.localToWorldMatrix();
+    glm::vec2 lo{0}, hi{0};
+    const glm::vec2 corners[4] = {{local.x, local.y}, {local.xMax(), local.y}, {local.x, local.yMax()},
+                                  {local.xMax(), local.yMax()}};
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 p = m.toScreen(glm::vec3(M * glm::vec4(corners[i], 0, 1)));
+        lo = i == 0 ? p : glm::min(lo, p);
+        hi = i == 0 ? p : glm::max(hi, p);
+    }
+    if (within) {
+        lo = glm::max(lo, glm::vec2(within->x, within->y));
+        hi = glm::min(hi, glm::vec2(within->x + within->w, within->y + within->h));
+    }
+    return {lo.x, lo.y, std::max(0.0f, hi.x - lo.x), std::max(0.0f, hi.y - lo.y)};
 }
 
 DrawCommand imageCommand(const Quad& q, TexturePtr tex, PixelRect uv, Color color, glm::vec2 offset) {
@@ -200,14 +223,26 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
             out.commands.push_back(std::move(c));
             continue;
         }
-        // UI of one canvas, in hierarchy order.
-        std::vector<SceneNode*> ui{&n};
+        // UI of one canvas, in hierarchy order; each node with the viewport clip it lies under (-1: none).
+        std::vector<std::pair<SceneNode*, int>> ui{{&n, -1}};
+        std::vector<PixelRect> clips;
+        ViewportMarks viewports;
         const SceneNode* hiddenPlaceholder = nullptr; // of a field that has text
         const SceneNode* caretAt = nullptr;           // the text child of the field being edited
         while (!ui.empty()) {
-            SceneNode* u = ui.back();
+            auto [u, clip] = ui.back();
             ui.pop_back();
             if (!u->activeSelf() || u == hiddenPlaceholder) continue;
+            // What a viewport hides entirely costs nothing to draw: a long list draws only the rows in view.
+            auto emit = [&](DrawCommand c, const Quad& q) {
+                if (clip >= 0) {
+                    if (!overlaps(q, clips[clip])) return;
+                    c.clipped = true;
+                    c.clip = clips[clip];
+                }
+                out.commands.push_back(std::move(c));
+            };
+            viewports.visit(*u);
             if (const auto* field = u->get<InputField>(); field && field->enabled) {
                 if (!field->text.empty()) hiddenPlaceholder = field->placeholder.get();
                 if (field->focused) caretAt = field->textComponent.get();
@@ -242,16 +277,14 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
                         else if (b && b->pressed)
                             color = mul(color, kPressedTint);
                         glm::vec2 offset = img->material ? img->material->textureOffset : glm::vec2(0);
-                        out.commands.push_back(imageCommand(q, img->sprite ? img->sprite->texture : nullptr, uv,
-                                                            color, offset));
+                        emit(imageCommand(q, img->sprite ? img->sprite->texture : nullptr, uv, color, offset), q);
                     }
                 }
                 if (auto* raw = u->get<RawImage>(); raw && raw->enabled && raw->texture && raw->color.a > 0.0f) {
                     Quad q = quadOf(*u, r, m);
                     const Rect& uvr = raw->uvRect;
                     PixelRect uv{uvr.x, 1.0f - (uvr.y + uvr.height), uvr.width, uvr.height};
-                    if (onScreen(q, width, height))
-                        out.commands.push_back(imageCommand(q, raw->texture, uv, raw->color, {0, 0}));
+                    if (onScreen(q, width, height)) emit(imageCommand(q, raw->texture, uv, raw->color, {0, 0}), q);
                 }
                 if (auto* tx = u->get<Text>(); tx && tx->enabled && (!tx->text.empty() || u == caretAt) && r.width > 0) {
                     Quad q = quadOf(*u, r, m);
@@ -273,13 +306,18 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
                         t.alignment = tx->alignment;
                         t.lineSpacing = tx->lineSpacing;
                         t.angle = q.angle;
-                        if (!t.runs.empty()) out.commands.push_back(std::move(c));
+                        if (!t.runs.empty()) emit(std::move(c), q);
                     }
                 }
             }
+            int inner = clip;
+            if (rt && u != &n && viewports.clips(*u)) {
+                clips.push_back(clipBox(*u, rt->rect(), m, clip >= 0 ? &clips[clip] : nullptr));
+                inner = static_cast<int>(clips.size()) - 1;
+            }
             const auto& ch = u->children();
             for (auto c = ch.rbegin(); c != ch.rend(); ++c)
-                if (SceneNode* cn = c->get()) ui.push_back(cn);
+                if (SceneNode* cn = c->get()) ui.push_back({cn, inner});
         }
     }
 }

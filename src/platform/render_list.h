@@ -47,6 +47,10 @@ struct DrawCommand {
     enum class Kind { Image, Text } kind = Kind::Image;
     DrawImage image;
     DrawText text;
+    // Drawn only inside `clip` (screen pixels) when set: the content of a scroll view shows
+    // through its viewport only.
+    bool clipped = false;
+    PixelRect clip;
 };
 
 struct RenderList {
@@ -61,7 +65,8 @@ struct Camera;
 
 // Flattens what `camera` sees into `out`: sprite renderers and canvases ordered by sorting layer,
 // sorting order, then depth (farther first), UI inside a canvas in hierarchy order. `viewport` is
-// where the camera's view lands in a target of width x height pixels.
+// where the camera's view lands in a target of width x height pixels. The viewport of a scroll
+// view clips what lies under it; what it hides entirely is left out.
 class RenderListBuilder {
 public:
     void build(Engine& engine, const Camera& camera, int width, int height, PixelRect viewport,

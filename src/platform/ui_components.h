@@ -68,6 +68,20 @@ struct ScrollRect : ComponentOf<ScrollRect> {
     // Rects of the viewport and the content in the viewport's space.
     Rect viewportRect() const;
     Rect contentRect() const;
+    // The node whose rectangle shows the content: the viewport, or the scroll view itself.
+    SceneNode& viewportNode() const;
+};
+
+// The viewports met on a walk down a UI tree, which clip everything below them (drawing and
+// pointer hits alike). A scroll view names its viewport, itself or a node under it, so a walk
+// that visits each node before its children learns of a viewport before it reaches it.
+class ViewportMarks {
+public:
+    void visit(const SceneNode& node);
+    bool clips(const SceneNode& node) const;
+
+private:
+    std::vector<const SceneNode*> viewports_;
 };
 
 } // namespace engine

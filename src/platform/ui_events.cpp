@@ -91,14 +91,24 @@ Node raycast(Engine& engine, glm::vec2 screen, const SceneNode* skip) {
     });
     for (const CanvasItem& c : canvases) {
         const glm::vec3 world = cam->screenToWorld({screen.x, screen.y, c.node->position().z - camZ});
-        std::vector<SceneNode*> order; // hierarchy (draw) order
+        auto inside = [&](const SceneNode& n, const RectTransform& rt) {
+            const glm::vec3 local = n.inverseTransformPoint({world.x, world.y, n.position().z});
+            return rt.rect().contains({local.x, local.y});
+        };
+        // Hierarchy (draw) order. What a scroll view's viewport clips away takes no rays there, so
+        // the rows scrolled out of a list cannot be pressed through the panels around it.
+        std::vector<SceneNode*> order;
         std::vector<SceneNode*> walk{c.node};
+        ViewportMarks viewports;
         while (!walk.empty()) {
             SceneNode* n = walk.back();
             walk.pop_back();
             if (!n->activeSelf()) continue;
             if (skip && n == skip) continue;
             order.push_back(n);
+            viewports.visit(*n);
+            if (viewports.clips(*n))
+                if (const auto* rt = n->get<RectTransform>(); rt && !inside(*n, *rt)) continue;
             const auto& ch = n->children();
             for (auto it = ch.rbegin(); it != ch.rend(); ++it)
                 if (SceneNode* cn = it->get()) walk.push_back(cn);
@@ -106,9 +116,7 @@ Node raycast(Engine& engine, glm::vec2 screen, const SceneNode* skip) {
         for (auto it = order.rbegin(); it != order.rend(); ++it) {
             SceneNode* n = *it;
             const auto* rt = n->get<RectTransform>();
-            if (!rt || !takesRays(*n)) continue;
-            glm::vec3 local = n->inverseTransformPoint({world.x, world.y, n->position().z});
-            if (rt->rect().contains({local.x, local.y})) return n->handle();
+            if (rt && takesRays(*n) && inside(*n, *rt)) return n->handle();
         }
     }
     // Then colliders in the world (the nearest to the camera wins).

@@ -72,6 +72,15 @@ void StackRow(Base::Node list, Base::Node row) {
     rt->anchorMax = {1.f, 1.f};
     rt->pivot = {0.5f, 1.f};
     rt->setAnchoredPosition({0.f, -kRowPitch * static_cast<float>(above)});
+    // The list is as high as its rows, so its scroll view can scroll it to the last one. Its top
+    // edge stays where it is, whatever its pivot: the rows hang from it.
+    if (auto* lrt = list->get<engine::RectTransform>()) {
+        const float was = lrt->size().y;
+        const float high = kRowPitch * static_cast<float>(above) + rt->size().y;
+        lrt->setHeight(high);
+        const glm::vec3 p = list->localPosition();
+        list->setLocalPosition({p.x, p.y - (1.f - lrt->pivot.y) * (high - was), p.z});
+    }
 }
 
 void DrawRankRows(Base& script, Base::Node list, const std::string& rankingText, const std::string& userId) {

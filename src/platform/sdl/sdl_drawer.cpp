@@ -34,6 +34,14 @@ std::string textKey(const DrawText& t) {
     return key;
 }
 
+// A rectangle of screen pixels on whole pixels: edges rounded, so abutting rectangles share an edge.
+SDL_Rect pixelsOf(const PixelRect& r) {
+    const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+    return {x0, y0, static_cast<int>(std::lround(r.x + r.w)) - x0, static_cast<int>(std::lround(r.y + r.h)) - y0};
+}
+
+bool sameRect(const PixelRect& a, const PixelRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
 // Texts not drawn for this many frames give their texture back.
 constexpr std::uint64_t kTextKeepFrames = 300;
 
@@ -215,6 +223,7 @@ void Drawer::draw(const RenderList& list) {
     SDL_FRect view{list.viewport.x, list.viewport.y, list.viewport.w, list.viewport.h};
     const bool whole = view.w <= 0 || view.h <= 0 ||
                        (view.x <= 0 && view.y <= 0 && view.x + view.w >= list.width && view.y + view.h >= list.height);
+    const SDL_Rect bars = pixelsOf(list.viewport);
     if (whole) {
         // The view fills the target: one clear with the camera's colour, no bars, no clipping.
         SDL_SetRenderDrawColor(renderer_, channel(list.clearColor.r), channel(list.clearColor.g),
@@ -227,12 +236,28 @@ void Drawer::draw(const RenderList& list) {
         SDL_SetRenderDrawColor(renderer_, channel(list.clearColor.r), channel(list.clearColor.g),
                                channel(list.clearColor.b), 255);
         SDL_RenderFillRectF(renderer_, &view);
-        SDL_Rect clip{static_cast<int>(std::lround(view.x)), static_cast<int>(std::lround(view.y)),
-                      static_cast<int>(std::lround(view.w)), static_cast<int>(std::lround(view.h))};
-        SDL_RenderSetClipRect(renderer_, &clip);
+        SDL_RenderSetClipRect(renderer_, &bars);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // The clip in force: the view's (none when it fills the target), or a scroll view's inside it.
+    // SDL reads an empty clip rectangle as no clip at all, so what an empty clip holds is skipped.
+    bool clipSet = false, hidden = false;
+    PixelRect current;
     for (const auto& c : list.commands) {
+        if (c.clipped != clipSet || (c.clipped && !sameRect(c.clip, current))) {
+            clipSet = c.clipped;
+            current = c.clip;
+            hidden = false;
+            if (clipSet) {
+                const SDL_Rect want = pixelsOf(c.clip);
+                SDL_Rect cut = want;
+                hidden = whole ? SDL_RectEmpty(&want) : !SDL_IntersectRect(&want, &bars, &cut);
+                if (!hidden) SDL_RenderSetClipRect(renderer_, &cut);
+            } else {
+                SDL_RenderSetClipRect(renderer_, whole ? nullptr : &bars);
+            }
+        }
+        if (hidden) continue;
         switch (c.kind) {
         case DrawCommand::Kind::Image: drawImage(c.image); break;
         case DrawCommand::Kind::Text: drawText(c.text); break;
