@@ -1,6 +1,7 @@
 #include "services/_MobileAdsInitialize.h"
 
 #include "platform/ads_service.h"
+#include "platform/log.h"
 #include "platform/script_registry.h"
 #include "services/AdmobControl.h"
 
@@ -12,6 +13,15 @@ namespace {
 engine::ScriptClass<_MobileAdsInitialize> reg("_MobileAdsInitialize",
                                               [](auto& c) { c.template base<Base>(); });
 } // namespace
+
+engine::Node _MobileAdsInitialize::copyOrLog(const std::string& path) {
+    try {
+        return Copy(path);
+    } catch (const std::exception& e) {
+        engine::Log::error("advert template \"" + path + "\" cannot be placed: " + e.what());
+        return {};
+    }
+}
 
 void _MobileAdsInitialize::Start2() {
     if (!Starting) {
@@ -26,9 +36,11 @@ void _MobileAdsInitialize::Start2() {
                     s->setRequestConfiguration(requestConfiguration);
             });
         }
-        Node banner = Copy("_Admob/AmobBanner");
-        banner->setName("AmobBanner");
-        Copy("_Admob/AdmobStageObj");
+        // A template missing from the installed game costs its own part only: one line, and the rest
+        // still starts (and is not tried again at every later start).
+        if (Node banner = copyOrLog("_Admob/AmobBanner"))
+            banner->setName("AmobBanner");
+        copyOrLog("_Admob/AdmobStageObj");
         Starting = true;
     } else {
         try {

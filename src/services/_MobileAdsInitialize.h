@@ -2,6 +2,8 @@
 
 #include "framework/Base.h"
 
+#include <string>
+
 namespace game {
 
 // Starts the advertising service once per process and puts up the banner; later starts only show
@@ -12,6 +14,10 @@ public:
 
     void Start2() override;
     void Update2() override {}
+
+private:
+    // The template's copy at the top of the scene; null, with one error line, when it cannot be made.
+    Node copyOrLog(const std::string& path);
 };
 
 } // namespace game

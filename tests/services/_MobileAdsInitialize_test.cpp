@@ -1,6 +1,9 @@
 #include "services/ads_fixture.h"
 
 #include "services/ad_support.h"
+#include "support/temp_dir.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -59,6 +62,31 @@ TEST_F(MobileAds, LaterStartsOnlyShowTheBannerAgainAlsoAfterItsNodeHasGone) {
     EXPECT_EQ(AdmobControl::_AdmobControl->_bannerView, banner);
     for (const auto& line : linesFrom(from))
         EXPECT_EQ(line.find("banner"), std::string::npos) << line;
+}
+
+TEST_F(MobileAds, AMissingBannerTemplateLogsOneLineAndTheRestStillStarts) {
+    // The game's assets as installed, but for the banner's template.
+    testsupport::TempDir install;
+    const std::filesystem::path shipped = BUGSLING_ASSETS_DIR;
+    for (const auto& entry : std::filesystem::directory_iterator(shipped))
+        if (entry.path().filename() != "_Admob")
+            std::filesystem::create_directory_symlink(entry.path(), install.path() / entry.path().filename());
+    std::filesystem::create_directory(install.path() / "_Admob");
+    for (const char* kept : {"AdmobStageObj.node.json", "AppOpenAdManager.node.json"})
+        std::filesystem::create_symlink(shipped / "_Admob" / kept, install.path() / "_Admob" / kept);
+    eng->resources().setRoots({testsupport::testFixturesDir(), install.path(), BUGSLING_GENERATED_DIR});
+
+    startUp();
+    startUp(); // a later start tries nothing again
+    int lines = 0;
+    for (const auto& line : log.lines())
+        lines += line.text.find("_Admob/AmobBanner") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "advert template \"_Admob/AmobBanner\" cannot be placed"));
+    EXPECT_TRUE(_MobileAdsInitialize::Starting);
+    EXPECT_TRUE(ads().isStarted());
+    EXPECT_EQ(rootsNamed("AmobBanner"), 0);
+    EXPECT_EQ(rootsNamed("AdmobStageObj"), 1);
 }
 
 TEST_F(MobileAds, LaterStartWithoutABannerControllerIsQuiet) {
