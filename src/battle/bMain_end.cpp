@@ -29,7 +29,8 @@ constexpr float kBarHeight = 7.f;
 // Cards are laid out in rows under "chars", centred, left to right and then downwards.
 constexpr int kCardsPerRow = 5;
 constexpr float kCardPitchX = 200.f;
-constexpr float kCardPitchY = 240.f;
+constexpr float kCardPitchY = 230.f;
+constexpr float kCardTopInset = 110.f; // half a card and its rarity line
 
 // What one card shows, fixed when the cards are computed.
 struct Card {
