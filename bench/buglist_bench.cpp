@@ -12,8 +12,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -46,7 +44,6 @@ void openScene(benchmark::State& state, const std::string& scene) {
             const auto f0 = Clock::now();
             eng.step(1.0f / 60.0f);
             worstFrame = std::max(worstFrame, msSince(f0));
-            if (std::getenv("BENCH_FRAMES") && msSince(f0) > 1) std::fprintf(stderr, "frame %d %.2f ms\n", i, msSince(f0));
         }
     }
     state.counters["owned"] = static_cast<double>(owned);

@@ -102,4 +102,8 @@ if(BUGSLING_BUILD_BENCH)
     target_include_directories(bugsling_bench PRIVATE "${CMAKE_SOURCE_DIR}/tests")
     target_compile_definitions(bugsling_bench PRIVATE BUGSLING_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   endif()
+  # The window figures need a process of their own per run (and a display): a plain timing program.
+  add_executable(bugsling_window_bench bench/window/window_bench.cpp)
+  target_link_libraries(bugsling_window_bench PRIVATE
+    "$<LINK_LIBRARY:WHOLE_ARCHIVE,bugsling_game>" bugsling_platform_sdl bugsling_platform)
 endif()

@@ -245,6 +245,33 @@ namespace engine {
 namespace {
 
 // The same checks on a scene file, as `bugsling --headless --scene test_capture --capture` draws it.
+TEST_F(Capture, EveryPictureOfASceneIsDrawnOnItsFirstFrameHoweverItWasDecoded) {
+    struct Case {
+        const char* what;
+        bool prepared;     // told ahead, as a fade-out does, and decoded meanwhile
+        std::size_t budget; // of kept textures: 1 drops every picture not drawn in the frame
+    };
+    const Case cases[] = {
+        {"decoded when first drawn", false, sdl::Drawer::kPictureBudget},
+        {"decoded ahead", true, sdl::Drawer::kPictureBudget},
+        {"dropped for the budget between frames", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        surface->drawer().setPictureBudget(c.budget);
+        if (c.prepared) engine.scenes().prepare("test_capture");
+        engine.scenes().load("test_capture");
+        for (int frame = 0; frame < 2; ++frame) {
+            captureFrame();
+            expectNear(at(-1, 1), {255, 0, 0}, "the quadrants");
+            expectNear(at(-2, 3), {153, 51, 77}, "the tinted picture");
+            expectNear(at(2, -3.5f), {128, 0, 255}, "the slice of the sheet");
+        }
+        engine.scenes().load("test_empty");
+        engine.step(0.02f);
+    }
+}
+
 TEST_F(Capture, SceneFileWithSortingLayers) {
     engine.scenes().load("test_capture");
     captureFrame();

@@ -30,6 +30,8 @@ void Base::LoadScene(const std::string& sc) {
     NScene = sc;
     tapSound(*this);
     engine::Log::info("次のシーン >- " + sc);
+    // The renderer decodes the next scene's pictures while the screen fades out.
+    engine().scenes().prepare(sc);
     // The target is read when the call falls due, so the last LoadScene within the delay wins.
     invoke("NextScene3", kLoadDelay);
 }

@@ -7,6 +7,8 @@
 #include "scene_node.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -46,6 +48,10 @@ public:
                              std::vector<std::uint8_t>& rgb) {
         return false;
     }
+    // A scene is about to load (its fade-out runs): `pictures` lists the picture files it is likely
+    // to draw, and may be called on any thread. A backend may decode them meanwhile, off the frame
+    // thread; one without pixels ignores it.
+    virtual void prepare(std::function<std::vector<std::filesystem::path>()> pictures) {}
 };
 
 class AudioBackend {

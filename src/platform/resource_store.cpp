@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -522,6 +524,51 @@ NodeTemplatePtr ResourceStore::loadTemplate(std::string_view path) {
     }
     templates_[std::string(path)] = t;
     return t;
+}
+
+std::vector<fs::path> ResourceStore::picturesNamedBy(const fs::path& assetFile, const std::vector<fs::path>& roots) {
+    std::vector<fs::path> pictures;
+    std::set<std::string> seen; // files read or listed, and strings already looked up
+    auto existing = [&](const std::string& name, std::initializer_list<const char*> suffixes) -> std::optional<fs::path> {
+        for (const auto& root : roots)
+            for (const char* s : suffixes) {
+                fs::path p = root / fs::path(name + s);
+                std::error_code ec;
+                if (fs::is_regular_file(p, ec)) return p;
+            }
+        return std::nullopt;
+    };
+    std::function<void(const fs::path&)> walkFile;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
+        if (j.is_object() || j.is_array()) {
+            for (const auto& v : j) walk(v);
+            return;
+        }
+        if (!j.is_string()) return;
+        const std::string& v = j.get_ref<const std::string&>();
+        // Resource paths are short plain names: texts, colours and numbers are passed by.
+        if (v.empty() || v.size() > 160 || !seen.insert("?" + v).second) return;
+        for (unsigned char c : v)
+            if (c <= ' ' || c >= 0x80 || c == '#' || c == '<') return;
+        if (auto p = existing(v, {".png", ".svg", ""}); p && kindOfExtension(p->string()) == AssetKind::Sprite) {
+            if (seen.insert(p->string()).second) pictures.push_back(*p);
+            return;
+        }
+        if (auto p = existing(v, {".node.json", ".material.json", ""})) {
+            const auto k = kindOfExtension(p->string());
+            if (k == AssetKind::NodeTemplate || k == AssetKind::Material) walkFile(*p);
+        }
+    };
+    walkFile = [&](const fs::path& file) {
+        if (!seen.insert(file.string()).second) return;
+        try {
+            walk(readJson(file));
+        } catch (const std::exception&) {
+            // A file that cannot be read names nothing here; loading it says why.
+        }
+    };
+    walkFile(assetFile);
+    return pictures;
 }
 
 std::optional<Asset> ResourceStore::load(std::string_view path, AssetKind kind) {

@@ -37,6 +37,14 @@ void SceneLoader::loadAsync(const std::string& name) {
     pending_ = name;
 }
 
+void SceneLoader::prepare(const std::string& name) {
+    if (!exists(name)) return;
+    auto file = *engine_.resources().findFile(sceneFile(name));
+    engine_.renderer().prepare([file, roots = engine_.resources().roots()] {
+        return ResourceStore::picturesNamedBy(file, roots);
+    });
+}
+
 SceneLoader::SubscriptionId SceneLoader::onUnloaded(UnloadedHandler handler) {
     SubscriptionId id = nextId_++;
     handlers_.emplace_back(id, std::move(handler));

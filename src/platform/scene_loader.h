@@ -26,6 +26,9 @@ public:
     // from load() outside a frame, and is logged as an error (keeping the current scene) otherwise.
     void load(const std::string& name);
     void loadAsync(const std::string& name);
+    // Tells the renderer that this scene loads soon (a fade-out runs first), so it can decode the
+    // scene's pictures meanwhile. Nothing happens for a scene that does not exist.
+    void prepare(const std::string& name);
 
     const std::string& activeSceneName() const { return active_; }
     bool exists(std::string_view name) const;

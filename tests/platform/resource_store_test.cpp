@@ -199,6 +199,22 @@ TEST_F(Resources, SvgSizeComesFromTheRootTagOnly) {
     }
 }
 
+TEST_F(Resources, PicturesNamedByASceneIncludeThoseOfItsTemplatesAndMaterials) {
+    write(dir / "Prefab/holder.node.json",
+          R"({"children": [{"name": "leaf", "components": [{"type": "SpriteRenderer", "sprite": "Sprites/leaf"}]}]})");
+    write(dir / "Prefab/loop.node.json", R"({"children": [{"template": "Prefab/loop"}]})");
+    write(dir / "scenes/look.scene.json", R"({"nodes": [
+        {"name": "Sprites/box is a name here", "components": [{"type": "Image", "sprite": "Sprites/box"}]},
+        {"template": "Prefab/holder"}, {"template": "Prefab/loop"}, {"template": "Prefab/missing"},
+        {"components": [{"type": "SpriteRenderer", "sprite": "Sprites/box", "material": "Mat/scroll"}]},
+        {"components": [{"type": "Text", "text": "Sprites/ship"}]}]})");
+    std::vector<std::string> found;
+    for (const auto& p : ResourceStore::picturesNamedBy(dir / "scenes/look.scene.json", store().roots()))
+        found.push_back(p.lexically_relative(dir.path()).generic_string());
+    // The text that reads like a path is one too: drawing it ahead costs a decode, missing it nothing.
+    EXPECT_THAT(found, ::testing::UnorderedElementsAre("Sprites/box.svg", "Sprites/leaf.svg", "Sprites/ship.png"));
+}
+
 TEST_F(Resources, FilesThatCannotBeReadAreFormatErrors) {
     EXPECT_THROW(store().loadSprite("Bad/broken"), AssetFormatError);
     EXPECT_THROW(store().loadFont("Bad/font"), AssetFormatError);

@@ -53,9 +53,13 @@ Drawer::Drawer(SDL_Renderer* renderer, PictureCache& pictures, TextRasteriser& t
 Drawer::~Drawer() { release(); }
 
 void Drawer::release() {
-    for (auto& [s, t] : textures_)
-        if (t) SDL_DestroyTexture(t);
-    textures_.clear();
+    for (auto& [k, p] : fileTextures_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
+    fileTextures_.clear();
+    for (auto& [k, p] : runtimeTextures_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
+    runtimeTextures_.clear();
+    pictureBytes_ = 0;
     resolved_.clear();
     for (auto& [k, e] : textCache_)
         if (e.texture) SDL_DestroyTexture(e.texture);
@@ -81,28 +85,101 @@ SDL_Texture* Drawer::pictureTexture(const DrawImage& image, int& w, int& h) {
         return white();
     }
     if (auto r = resolved_.find(image.texture.get()); r != resolved_.end()) {
-        w = r->second.w;
-        h = r->second.h;
-        return r->second.texture;
+        PictureTexture* p = r->second.picture;
+        if (!p) return nullptr;
+        p->lastUsed = frame_;
+        w = p->w;
+        h = p->h;
+        return p->texture;
     }
-    SDL_Surface* s = image.texture->rgba.empty() ? pictures_.file(image.texture->file.string())
-                                                 : pictures_.pixels(image.texture);
-    if (!s) {
-        resolved_[image.texture.get()] = Resolved{image.texture, nullptr, 0, 0};
-        return nullptr;
+    const Texture& asset = *image.texture;
+    const bool runtime = !asset.rgba.empty();
+    PictureTexture* p = nullptr;
+    if (runtime) {
+        if (auto it = runtimeTextures_.find(&asset); it != runtimeTextures_.end()) p = &it->second;
+    } else if (auto it = fileTextures_.find(asset.file.string()); it != fileTextures_.end()) {
+        p = &it->second;
     }
-    w = s->w;
-    h = s->h;
-    SDL_Texture* t = nullptr;
-    if (auto it = textures_.find(s); it != textures_.end()) {
-        t = it->second;
-    } else {
-        t = SDL_CreateTextureFromSurface(renderer_, s);
+    if (!p) {
+        SDL_Surface* s = runtime ? PictureCache::pixels(asset) : pictures_.file(asset.file.string());
+        SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
         if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        textures_.emplace(s, t);
+        if (!t) {
+            if (runtime) SDL_FreeSurface(s);
+            resolved_[&asset] = Resolved{image.texture, nullptr};
+            return nullptr;
+        }
+        PictureTexture made{t, s->w, s->h, static_cast<std::size_t>(s->w) * s->h * 4, frame_, nullptr};
+        // The texture holds the pixels now.
+        if (runtime) {
+            SDL_FreeSurface(s);
+            made.runtime = image.texture;
+            p = &runtimeTextures_.emplace(&asset, made).first->second;
+        } else {
+            pictures_.release(asset.file.string());
+            p = &fileTextures_.emplace(asset.file.string(), made).first->second;
+        }
+        pictureBytes_ += made.bytes;
     }
-    resolved_[image.texture.get()] = Resolved{image.texture, t, w, h};
-    return t;
+    resolved_[&asset] = Resolved{image.texture, p};
+    p->lastUsed = frame_;
+    w = p->w;
+    h = p->h;
+    return p->texture;
+}
+
+void Drawer::decodeNewPictures(const RenderList& list) {
+    // Pictures this frame is the first to draw are decoded side by side, not one after another.
+    std::vector<std::string> files;
+    for (const auto& c : list.commands) {
+        if (c.kind != DrawCommand::Kind::Image || !c.image.texture || !c.image.texture->rgba.empty()) continue;
+        if (resolved_.count(c.image.texture.get())) continue;
+        std::string f = c.image.texture->file.string();
+        if (!fileTextures_.count(f) && std::find(files.begin(), files.end(), f) == files.end())
+            files.push_back(std::move(f));
+    }
+    if (files.size() > 1) pictures_.decodeAll(files);
+}
+
+void Drawer::dropPictures() {
+    // Run-time pictures the game let go of go with them.
+    for (auto it = runtimeTextures_.begin(); it != runtimeTextures_.end();) {
+        auto r = resolved_.find(it->first);
+        const long ours = r != resolved_.end() ? 2 : 1;
+        if (it->second.runtime.use_count() > ours || it->second.lastUsed == frame_) {
+            ++it;
+            continue;
+        }
+        if (r != resolved_.end()) resolved_.erase(r);
+        SDL_DestroyTexture(it->second.texture);
+        pictureBytes_ -= it->second.bytes;
+        it = runtimeTextures_.erase(it);
+    }
+    if (pictureBytes_ <= pictureBudget_) return;
+    // Over the budget: the least recently drawn files go, never one drawn in this frame.
+    std::vector<std::pair<std::uint64_t, std::string>> byAge;
+    for (const auto& [f, p] : fileTextures_)
+        if (p.lastUsed != frame_) byAge.emplace_back(p.lastUsed, f);
+    std::sort(byAge.begin(), byAge.end());
+    std::vector<const PictureTexture*> gone;
+    for (const auto& [age, f] : byAge) {
+        if (pictureBytes_ <= pictureBudget_) break;
+        auto it = fileTextures_.find(f);
+        gone.push_back(&it->second);
+        pictureBytes_ -= it->second.bytes;
+    }
+    std::erase_if(resolved_, [&](const auto& r) {
+        return r.second.picture && std::find(gone.begin(), gone.end(), r.second.picture) != gone.end();
+    });
+    for (const auto& [age, f] : byAge) {
+        if (gone.empty()) break;
+        auto it = fileTextures_.find(f);
+        auto g = std::find(gone.begin(), gone.end(), &it->second);
+        if (g == gone.end()) continue;
+        gone.erase(g);
+        SDL_DestroyTexture(it->second.texture);
+        fileTextures_.erase(it);
+    }
 }
 
 void Drawer::drawImage(const DrawImage& im) {
@@ -239,6 +316,7 @@ void Drawer::draw(const RenderList& list) {
         SDL_RenderSetClipRect(renderer_, &bars);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    decodeNewPictures(list);
     // The clip in force: the view's (none when it fills the target), or a scroll view's inside it.
     // SDL reads an empty clip rectangle as no clip at all, so what an empty clip holds is skipped.
     bool clipSet = false, hidden = false;
@@ -265,6 +343,7 @@ void Drawer::draw(const RenderList& list) {
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     evictOldTexts();
+    if (frame_ % 60 == 0 || pictureBytes_ > pictureBudget_) dropPictures();
 }
 
 bool Drawer::readRgb(int width, int height, std::vector<std::uint8_t>& rgb) {

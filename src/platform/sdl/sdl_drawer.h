@@ -29,9 +29,15 @@ public:
     bool readRgb(int width, int height, std::vector<std::uint8_t>& rgb);
 
     SDL_Renderer* renderer() const { return renderer_; }
+    PictureCache& pictures() { return pictures_; }
     // Gives every texture back; call before the renderer is destroyed.
     void release();
     std::size_t textTexturesBuilt() const { return textBuilds_; }
+    std::size_t pictureTextureBytes() const { return pictureBytes_; }
+    // Drawn pictures are kept as textures up to this many bytes (a full-screen background is 8 MiB):
+    // about what two scenes draw, so going back to the last one decodes nothing.
+    static constexpr std::size_t kPictureBudget = 32u << 20;
+    void setPictureBudget(std::size_t bytes) { pictureBudget_ = bytes; }
 
 private:
     struct TextEntry {
@@ -50,15 +56,28 @@ private:
     SDL_Renderer* renderer_;
     PictureCache& pictures_;
     TextRasteriser& texts_;
-    std::unordered_map<SDL_Surface*, SDL_Texture*> textures_;
+    // One texture per picture file (or per run-time picture), dropped least recently drawn first
+    // once they hold more than the budget; a dropped one is decoded again when drawn.
+    struct PictureTexture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        std::size_t bytes = 0;
+        std::uint64_t lastUsed = 0;
+        TexturePtr runtime; // the run-time picture it shows; let go with it
+    };
+    std::unordered_map<std::string, PictureTexture> fileTextures_;
+    std::unordered_map<const Texture*, PictureTexture> runtimeTextures_;
+    std::size_t pictureBytes_ = 0;
+    std::size_t pictureBudget_ = kPictureBudget;
     // The texture each picture asset resolved to, so a frame skips the path look-up; the asset is
     // held so its address is never reused for another while it is listed here.
     struct Resolved {
         TexturePtr keep;
-        SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;
+        PictureTexture* picture = nullptr; // null: the picture cannot be decoded
     };
     std::unordered_map<const Texture*, Resolved> resolved_;
+    void decodeNewPictures(const RenderList& list);
+    void dropPictures();
     SDL_Texture* white_ = nullptr;
     std::unordered_map<std::string, TextEntry> textCache_;
     std::uint64_t frame_ = 0;

@@ -1,34 +1,67 @@
 #pragma once
 // Decoded pictures, shared by every SDL renderer of the process. Decoding an SVG costs milliseconds,
-// so each file (and each downloaded picture) is decoded once and its surface kept.
+// so pictures are decoded on a few threads of their own: those of a scene about to load while its
+// fade-out runs, and all those a frame is the first to draw at once, side by side. A decoded surface
+// is kept only until a drawer has made a texture of it (the texture holds the pixels from then on),
+// so the cache holds pictures waiting to be drawn, not every picture ever drawn.
 #include "platform/render_list.h"
+#include "platform/tasks.h"
 
 #include <SDL.h>
 
+#include <condition_variable>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine::sdl {
 
 class PictureCache {
 public:
-    PictureCache() = default;
+    PictureCache();
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
     ~PictureCache();
 
-    // ARGB8888 surface of a PNG/SVG file; null (and remembered as such) when it cannot be decoded.
+    // ARGB8888 surface of a PNG/SVG file: decoded here unless a decoding thread has it done or under
+    // way (then waited for). Null (and remembered as such) when it cannot be decoded. The surface
+    // stays the cache's until release().
     SDL_Surface* file(const std::string& path);
-    // Pixels made at run time (downloaded pictures, captures): kept while the texture lives here.
-    SDL_Surface* pixels(const TexturePtr& texture);
+    // Decodes these files side by side on the decoding threads and returns once each is ready.
+    void decodeAll(const std::vector<std::string>& paths);
+    // Starts decoding, in the background, the files that `pictures` lists (it runs on a decoding
+    // thread). Pictures decoded ahead for an earlier scene and never drawn are let go first.
+    void prepare(std::function<std::vector<std::filesystem::path>()> pictures);
+    // A drawer made a texture of the file: its surface is freed (a later file() decodes it again).
+    void release(const std::string& path);
+    // Pixels made at run time (downloaded pictures, captures) as a new ARGB8888 surface the caller
+    // frees; null when the texture holds no pixels.
+    static SDL_Surface* pixels(const Texture& texture);
 
-    std::size_t decodeCount() const { return decodes_; }
+    std::size_t decodeCount() const;
+    // Bytes of the decoded surfaces held now.
+    std::size_t bytesHeld() const;
 
 private:
-    std::unordered_map<std::string, SDL_Surface*> files_;
-    std::unordered_map<const Texture*, std::pair<TexturePtr, SDL_Surface*>> runtime_;
+    struct Entry {
+        SDL_Surface* surface = nullptr;
+        bool ready = false;
+        bool ahead = false; // decoded for a scene about to load, not yet asked for
+    };
+    void startLocked(const std::string& path, bool ahead);
+    void decodeInto(const std::string& path);
+
+    mutable std::mutex mutex_;
+    std::condition_variable decoded_;
+    std::unordered_map<std::string, Entry> files_;
     std::size_t decodes_ = 0;
+    std::uint64_t generation_ = 0; // of prepare(): a listing of an earlier one is dropped
+    std::unique_ptr<WorkerPool> decoders_; // stopped first when the cache goes
 };
 
 // Converts whatever SDL_image gave into the one format the drawers expect. Takes ownership.

@@ -53,6 +53,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
 
 SdlRenderer::~SdlRenderer() = default;
 
+void SdlRenderer::prepare(std::function<std::vector<std::filesystem::path>()> pictures) {
+    drawer_.pictures().prepare(std::move(pictures));
+}
+
 PixelRect SdlRenderer::letterbox(int outW, int outH, float aspect) {
     if (outW <= 0 || outH <= 0 || aspect <= 0) return {0, 0, static_cast<float>(outW), static_cast<float>(outH)};
     float w = static_cast<float>(outW), h = static_cast<float>(outH);

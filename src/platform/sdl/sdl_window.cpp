@@ -10,6 +10,10 @@
 
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -29,6 +33,11 @@ public:
 
     void attach(Engine& engine) override {
         engine_ = &engine;
+#ifdef __GLIBC__
+        // Pictures and their textures are megabytes each and come and go with the scenes: give each
+        // such block back to the system when it is freed, instead of letting the heap keep them.
+        mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
         // Without a display SDL would fall back to its off-screen driver and "open" a window nobody
         // sees; say so at once instead (a driver named in SDL_VIDEODRIVER is taken as asked).
         const bool driverAsked = std::getenv("SDL_VIDEODRIVER") != nullptr;

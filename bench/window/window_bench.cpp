@@ -1,0 +1,293 @@
+// What a player feels in the window, each figure beside its bare baseline measured in the same run:
+//
+//   bugsling_window_bench visits [ROUNDS]   first visit of every scene (load call to the end of its
+//                                           first frame) beside a plain decode of the pictures that
+//                                           frame drew; RSS after each round and on each scene beside
+//                                           a bare SDL window of the same renderer
+//   bugsling_window_bench exit              close event to process end, game beside bare window
+//   bugsling_window_bench idle              CPU time of 2 s on a scene where nothing changes
+//
+// Run under a display (xvfb-run -a for software GL). Every bug is owned, so the bug list is full.
+// BENCH_TRACE=1 prints RSS, texture and decoded-picture bytes after each visit.
+#include "data/dData.h"
+#include "framework/Base.h"
+#include "platform/app_backend.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+double monotonicMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+double rssMiB() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+double cpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+
+// A page shared with the children for the figures they measure.
+struct Shared {
+    double rss = 0;
+    double closeAt = 0; // monotonic ms when the close event was seen
+};
+Shared* shared() {
+    static Shared* s = static_cast<Shared*>(
+        mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    return s;
+}
+
+// Runs `body` in a child process; answers the milliseconds from the child's close stamp to its end.
+double inChild(const std::function<void()>& body) {
+    shared()->closeAt = 0;
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        body();
+        std::exit(0); // static destructors run, as after main returns
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const double end = monotonicMs();
+    return shared()->closeAt > 0 ? end - shared()->closeAt : -1;
+}
+
+// The bare baseline: a window of the game's size and renderer flags, cleared and presented.
+void bareWindow(int frames, bool quit) {
+    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, SDL_WINDOW_RESIZABLE);
+    SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    for (int i = 0; i < frames; ++i) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        SDL_SetRenderDrawColor(r, 40, 60, 90, 255);
+        SDL_RenderClear(r);
+        SDL_RenderPresent(r);
+    }
+    shared()->rss = rssMiB();
+    if (quit) {
+        SDL_Event q{};
+        q.type = SDL_QUIT;
+        SDL_PushEvent(&q);
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (e.type == SDL_QUIT) shared()->closeAt = monotonicMs();
+    }
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(w);
+    SDL_Quit();
+}
+
+double bareRss() {
+    inChild([] { bareWindow(60, false); });
+    return shared()->rss;
+}
+
+// The game as the app runs it: the engine, then the window backend, a settings file in a fresh folder.
+struct Game {
+    std::filesystem::path dir;
+    std::unique_ptr<engine::Engine> eng;
+    std::unique_ptr<engine::AppBackend> backend;
+
+    Game() {
+        dir = std::filesystem::temp_directory_path() / ("bugsling-window-bench-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        engine::Log::setStderrEnabled(false);
+        engine::EngineConfig cfg;
+        cfg.prefsFile = dir / "prefs.json";
+        eng = std::make_unique<engine::Engine>(std::move(cfg));
+        eng->device().setLanguage("ja");
+        auto d = game::dData::MyLoad();
+        for (auto& b : d->Master) b->FLG = true;
+        d->MySave();
+        backend = engine::makeWindowedBackend();
+        backend->attach(*eng);
+    }
+    ~Game() { std::filesystem::remove_all(dir); }
+
+    bool frame() {
+        if (!backend->pumpEvents(*eng)) return false;
+        eng->step(backend->nextFrame());
+        return true;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    // As a script's LoadScene does it: told ahead, 0.3 s of frames (the fade), then the load, applied
+    // at the next frame. Answers load call to the end of that frame.
+    double visit(const std::string& scene) {
+        eng->scenes().prepare(scene);
+        const auto fadeEnd = Clock::now() + std::chrono::milliseconds(300);
+        while (Clock::now() < fadeEnd) frame();
+        const float dt = backend->nextFrame();
+        const auto t0 = Clock::now();
+        eng->scenes().loadAsync(scene);
+        backend->pumpEvents(*eng);
+        eng->step(dt);
+        return ms(t0, Clock::now());
+    }
+};
+
+std::vector<std::string> scenes(engine::Engine& eng) {
+    std::vector<std::string> out;
+    for (const char* s : {"title", "main", "charList", "zukan", "ranking", "coinbonus", "gacha", "junbi", "SampleScene"})
+        if (eng.scenes().exists(s)) out.push_back(s);
+    return out;
+}
+
+// The picture files the last frame drew.
+std::vector<std::string> drawnFiles(engine::Engine& eng) {
+    std::set<std::string> files;
+    if (auto* r = dynamic_cast<engine::sdl::SdlRenderer*>(&eng.renderer()))
+        for (const auto& c : r->lastList().commands)
+            if (c.kind == engine::DrawCommand::Kind::Image && c.image.texture && !c.image.texture->file.empty())
+                files.insert(c.image.texture->file.string());
+    return {files.begin(), files.end()};
+}
+
+double plainDecodeMs(const std::vector<std::string>& files) {
+    const auto t0 = Clock::now();
+    for (const auto& f : files) {
+        SDL_Surface* s = IMG_Load(f.c_str());
+        if (s) {
+            SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(c);
+            SDL_FreeSurface(s);
+        }
+    }
+    return ms(t0, Clock::now());
+}
+
+int visits(int rounds) {
+    const double bare = bareRss();
+    std::printf("bare SDL window RSS: %.1f MiB\n", bare);
+    inChild([&] {
+        Game g;
+        g.eng->scenes().load("title");
+        g.frames(10);
+        const auto list = scenes(*g.eng);
+        std::map<std::string, double> worstShare;
+        std::vector<double> roundRss;
+        std::printf("%-12s %10s %12s %8s %10s\n", "scene", "first ms", "plain dec ms", "pictures", "later ms");
+        std::map<std::string, double> later;
+        for (int round = 1; round <= rounds; ++round) {
+            for (const auto& s : list) {
+                const double t = g.visit(s);
+                if (round == 1) {
+                    const auto files = drawnFiles(*g.eng);
+                    // The game's decoded pictures are kept; decode the same files again, plainly.
+                    std::printf("%-12s %10.1f %12.1f %8zu", s.c_str(), t, plainDecodeMs(files), files.size());
+                } else {
+                    later[s] = std::max(later[s], t);
+                }
+                g.frames(60);
+                worstShare[s] = std::max(worstShare[s], rssMiB() - bare);
+                if (std::getenv("BENCH_TRACE")) {
+                    auto* r = dynamic_cast<engine::sdl::SdlRenderer*>(&g.eng->renderer());
+                    std::fprintf(stderr, "round %d %s rss %.1f textures %.1f MiB decoded %.1f MiB\n", round, s.c_str(),
+                                 rssMiB(), r ? r->drawer().pictureTextureBytes() / 1048576.0 : 0.0,
+                                 r ? r->drawer().pictures().bytesHeld() / 1048576.0 : 0.0);
+                }
+                if (round == 1) std::printf("\n");
+            }
+            roundRss.push_back(rssMiB());
+        }
+        std::printf("\n%-12s %16s %10s\n", "scene", "game share MiB", "later ms");
+        for (const auto& s : list) std::printf("%-12s %16.1f %10.1f\n", s.c_str(), worstShare[s], later[s]);
+        std::printf("\nRSS after round 1: %.1f MiB, after round %d: %.1f MiB (%+.1f%%)\n", roundRss.front(), rounds,
+                    roundRss.back(), (roundRss.back() / roundRss.front() - 1) * 100);
+    });
+    return 0;
+}
+
+int exitTime() {
+    const double bare = inChild([] { bareWindow(60, true); });
+    const double gameMs = inChild([] {
+        Game g;
+        g.eng->scenes().load("title");
+        g.frames(60);
+        SDL_Event q{};
+        q.type = SDL_QUIT;
+        SDL_PushEvent(&q);
+        while (g.frame()) {
+        }
+        shared()->closeAt = monotonicMs();
+        // The rest as the app's main: settings saved, the backend, then the engine go.
+        g.eng->prefs().save();
+        g.backend.reset();
+        g.eng.reset();
+    });
+    std::printf("close event to process end: game %.1f ms, bare SDL window %.1f ms\n", gameMs, bare);
+    return 0;
+}
+
+int idle() {
+    inChild([] {
+        Game g;
+        g.eng->scenes().load("main");
+        g.frames(180); // past every opening motion
+        const double c0 = cpuMs();
+        const auto t0 = Clock::now();
+        g.frames(120);
+        const double wall = ms(t0, Clock::now()), cpu = cpuMs() - c0;
+        std::printf("main menu, 120 frames: %.0f ms wall, %.0f ms CPU (%.0f%% of a core)\n", wall, cpu, cpu / wall * 100);
+    });
+    inChild([] {
+        bareWindow(1, false);
+    });
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "visits";
+    if (mode == "visits") return visits(argc > 2 ? std::atoi(argv[2]) : 20);
+    if (mode == "exit") return exitTime();
+    if (mode == "idle") return idle();
+    std::fprintf(stderr, "usage: bugsling_window_bench visits [ROUNDS] | exit | idle\n");
+    return 2;
+}
