@@ -297,6 +297,38 @@ TEST_F(Capture, SceneFileWithSortingLayers) {
 namespace engine {
 namespace {
 
+// Moves its node a little every frame, as an animation does.
+class Drift : public SceneScript {
+public:
+    void update() override { node()->setPosition(node()->position() + glm::vec3(0.05f, 0, 0)); }
+};
+
+TEST_F(Capture, AnIdleScreenIsNotDrawnAgainButEveryChangeAndEveryMovingFrameIs) {
+    Node n = sprite("s", engine.resources().loadSprite("test/capture_white"), {0, 0, 0}, 2);
+    engine.step(0.02f);
+    const std::size_t first = surface->framesDrawn();
+    for (int i = 0; i < 5; ++i) engine.step(0.02f);
+    EXPECT_EQ(surface->framesDrawn(), first) << "nothing changed, nothing drawn";
+
+    n->require<SpriteRenderer>().color = {0, 1, 0, 1};
+    captureFrame();
+    EXPECT_EQ(surface->framesDrawn(), first + 1);
+    expectNear(at(0, 0), {0, 255, 0}, "the change is on screen at once");
+
+    Drift& drift = n->addScript<Drift>();
+    engine.step(0.02f); // starts it
+    const std::size_t moving = surface->framesDrawn();
+    for (int i = 0; i < 4; ++i) engine.step(0.02f);
+    EXPECT_EQ(surface->framesDrawn(), moving + 4) << "a moving picture is drawn at every frame";
+    n->removeScript(&drift);
+    engine.step(0.02f);
+    const std::size_t still = surface->framesDrawn();
+    engine.step(0.02f);
+    surface->invalidate();
+    engine.step(0.02f);
+    EXPECT_EQ(surface->framesDrawn(), still + 1) << "a window that lost its pixels is drawn again";
+}
+
 // A downloaded picture: bytes decoded by SDL_image into a texture, shown by a raw image.
 TEST_F(Capture, DownloadedPictureInARawImage) {
     std::vector<std::uint8_t> rgb(8 * 8 * 3);

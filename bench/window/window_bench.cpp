@@ -5,7 +5,8 @@
 //                                           frame drew; RSS after each round and on each scene beside
 //                                           a bare SDL window of the same renderer
 //   bugsling_window_bench exit              close event to process end, game beside bare window
-//   bugsling_window_bench idle              CPU time of 2 s on a scene where nothing changes
+//   bugsling_window_bench idle              CPU time of 2 s on a scene where nothing changes, beside
+//                                           the same frames drawn in full
 //
 // Run under a display (xvfb-run -a for software GL). Every bug is owned, so the bug list is full.
 // BENCH_TRACE=1 prints RSS, texture and decoded-picture bytes after each visit.
@@ -269,14 +270,22 @@ int idle() {
         Game g;
         g.eng->scenes().load("main");
         g.frames(180); // past every opening motion
-        const double c0 = cpuMs();
-        const auto t0 = Clock::now();
-        g.frames(120);
-        const double wall = ms(t0, Clock::now()), cpu = cpuMs() - c0;
-        std::printf("main menu, 120 frames: %.0f ms wall, %.0f ms CPU (%.0f%% of a core)\n", wall, cpu, cpu / wall * 100);
-    });
-    inChild([] {
-        bareWindow(1, false);
+        auto* r = dynamic_cast<engine::sdl::SdlRenderer*>(&g.eng->renderer());
+        auto measure = [&](bool redrawEach) {
+            const double c0 = cpuMs();
+            const auto t0 = Clock::now();
+            const std::size_t drawn = r ? r->framesDrawn() : 0;
+            for (int i = 0; i < 120; ++i) {
+                if (redrawEach && r) r->invalidate();
+                g.frame();
+            }
+            const double wall = ms(t0, Clock::now()), cpu = cpuMs() - c0;
+            std::printf("main menu, 120 frames %-28s %5.0f ms wall, %5.0f ms CPU (%3.0f%% of a core), %3zu drawn\n",
+                        redrawEach ? "drawn every frame (before):" : "unchanged frames skipped:", wall, cpu,
+                        cpu / wall * 100, (r ? r->framesDrawn() : 0) - drawn);
+        };
+        measure(false);
+        measure(true);
     });
     return 0;
 }

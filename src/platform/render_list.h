@@ -15,8 +15,10 @@
 
 namespace engine {
 
+// Every part compares by value, so a frame that would draw exactly what the last one drew is seen.
 struct PixelRect {
     float x = 0, y = 0, w = 0, h = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
 struct DrawImage {
@@ -29,6 +31,7 @@ struct DrawImage {
     bool flipX = false, flipY = false;
     Color color;
     glm::vec2 uvOffset{0};                        // material texture offset: the picture wraps around
+    friend bool operator==(const DrawImage&, const DrawImage&) = default;
 };
 
 struct DrawText {
@@ -41,6 +44,7 @@ struct DrawText {
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1.0f;
     float angle = 0;
+    friend bool operator==(const DrawText&, const DrawText&) = default;
 };
 
 struct DrawCommand {
@@ -51,6 +55,7 @@ struct DrawCommand {
     // through its viewport only.
     bool clipped = false;
     PixelRect clip;
+    friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
 struct RenderList {
@@ -58,6 +63,7 @@ struct RenderList {
     Color clearColor = Color::black();
     PixelRect viewport;                           // where the camera's view lands (bars outside)
     std::vector<DrawCommand> commands;
+    friend bool operator==(const RenderList&, const RenderList&) = default;
 };
 
 class Engine;

@@ -13,6 +13,7 @@ namespace engine {
 struct TextRun {
     std::string text;
     Color color;
+    friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
 // Colour names and "#RRGGBB" / "#RRGGBBAA" (also without quotes, or in double quotes).

@@ -73,19 +73,27 @@ void SdlRenderer::draw(Engine& engine) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     const Camera* cam = engine.mainCamera();
+    lastDrawn_ = false;
     if (!cam) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         if (present) SDL_RenderPresent(renderer_);
+        shown_ = false;
+        lastDrawn_ = true;
         return;
     }
     // The engine's screen is the letterboxed view; the window's extra room becomes bars.
     const float aspect = static_cast<float>(engine.screenWidth()) / std::max(1, engine.screenHeight());
     lastViewport_ = letterbox(w, h, aspect);
+    std::swap(list_, previous_);
     builder_.build(engine, *cam, w, h, lastViewport_, list_);
     appendAdOverlay(engine, list_);
+    if (shown_ && list_ == previous_) return;
     drawer_.draw(list_);
     if (present) SDL_RenderPresent(renderer_);
+    shown_ = true;
+    lastDrawn_ = true;
+    ++framesDrawn_;
 }
 
 bool SdlRenderer::renderToRgb(Engine& engine, const Camera& camera, int width, int height,
@@ -104,6 +112,8 @@ bool SdlRenderer::renderToRgb(Engine& engine, const Camera& camera, int width, i
     }
     SDL_SetRenderTarget(renderer_, previous);
     SDL_DestroyTexture(target);
+    // Drawing into another target may leave the window's back buffer as it pleases.
+    shown_ = false;
     return ok;
 }
 

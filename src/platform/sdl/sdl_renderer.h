@@ -41,12 +41,21 @@ public:
     const RenderList& lastList() const { return list_; }
     // Presented after each draw (windows); off-screen surfaces keep the frame instead.
     bool present = true;
+    // A frame that would draw exactly what the target shows is not drawn again (nor presented):
+    // an idle screen costs its list only. The window says when what it shows was lost.
+    void invalidate() { shown_ = false; }
+    bool lastFrameDrawn() const { return lastDrawn_; }
+    std::size_t framesDrawn() const { return framesDrawn_; }
 
 protected:
     SDL_Renderer* renderer_;
     Drawer drawer_;
     RenderListBuilder builder_;
     RenderList list_;
+    RenderList previous_;
+    bool shown_ = false; // the target holds list_ as drawn
+    bool lastDrawn_ = false;
+    std::size_t framesDrawn_ = 0;
     PixelRect lastViewport_;
 };
 

@@ -80,7 +80,12 @@ public:
             case SDL_QUIT: running = false; break;
             case SDL_WINDOWEVENT:
                 switch (ev.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED: fitScreen(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    fitScreen();
+                    redraw();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN: redraw(); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST: setPaused(true); break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     minimised_ = true;
@@ -89,6 +94,7 @@ public:
                 case SDL_WINDOWEVENT_RESTORED:
                     minimised_ = false;
                     setPaused(false);
+                    redraw();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: setPaused(false); break;
                 default: break;
@@ -145,8 +151,10 @@ public:
             last_ = SDL_GetPerformanceCounter();
             return 0.0f;
         }
-        if (!vsync_) {
-            // No vsync: pace to the display's refresh ourselves.
+        auto* drawn = dynamic_cast<SdlRenderer*>(&engine_->renderer());
+        if (!vsync_ || (drawn && !drawn->lastFrameDrawn())) {
+            // No vsync, or nothing presented (the screen did not change): pace to the display's
+            // refresh ourselves.
             const Uint64 spent = SDL_GetPerformanceCounter() - last_;
             if (spent < period_) SDL_Delay(static_cast<Uint32>((period_ - spent) * 1000 / freq_));
         }
@@ -158,6 +166,11 @@ public:
     }
 
 private:
+    // What the window shows was lost or damaged: the next frame draws in full.
+    void redraw() {
+        if (auto* r = dynamic_cast<SdlRenderer*>(&engine_->renderer())) r->invalidate();
+    }
+
     void setPaused(bool p) {
         if (p == paused_) return;
         paused_ = p;
