@@ -228,8 +228,9 @@ int visits(int rounds) {
                 worstShare[s] = std::max(worstShare[s], rssMiB() - bare);
                 if (std::getenv("BENCH_TRACE")) {
                     auto* r = dynamic_cast<engine::sdl::SdlRenderer*>(&g.eng->renderer());
-                    std::fprintf(stderr, "round %d %s rss %.1f textures %.1f MiB decoded %.1f MiB\n", round, s.c_str(),
-                                 rssMiB(), r ? r->drawer().pictureTextureBytes() / 1048576.0 : 0.0,
+                    std::fprintf(stderr, "round %d %s rss %.1f textures %.1f MiB texts %.1f MiB decoded %.1f MiB\n", round,
+                                 s.c_str(), rssMiB(), r ? r->drawer().pictureTextureBytes() / 1048576.0 : 0.0,
+                                 r ? r->drawer().textTextureBytes() / 1048576.0 : 0.0,
                                  r ? r->drawer().pictures().bytesHeld() / 1048576.0 : 0.0);
                 }
                 if (round == 1) std::printf("\n");

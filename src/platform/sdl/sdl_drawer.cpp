@@ -64,6 +64,7 @@ void Drawer::release() {
     for (auto& [k, e] : textCache_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     textCache_.clear();
+    textBytes_ = 0;
     if (white_) SDL_DestroyTexture(white_);
     white_ = nullptr;
 }
@@ -262,6 +263,7 @@ void Drawer::drawText(const DrawText& drawn) {
             if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
             e.w = r.surface->w;
             e.h = r.surface->h;
+            if (e.texture) textBytes_ += static_cast<std::size_t>(e.w) * e.h * 4;
             SDL_FreeSurface(r.surface);
         }
         e.offsetX = r.offsetX;
@@ -286,7 +288,10 @@ void Drawer::evictOldTexts() {
     if (frame_ % 60 != 0) return;
     for (auto it = textCache_.begin(); it != textCache_.end();) {
         if (frame_ - it->second.lastUsed > kTextKeepFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) {
+                SDL_DestroyTexture(it->second.texture);
+                textBytes_ -= static_cast<std::size_t>(it->second.w) * it->second.h * 4;
+            }
             it = textCache_.erase(it);
         } else {
             ++it;

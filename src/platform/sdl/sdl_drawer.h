@@ -34,9 +34,10 @@ public:
     void release();
     std::size_t textTexturesBuilt() const { return textBuilds_; }
     std::size_t pictureTextureBytes() const { return pictureBytes_; }
+    std::size_t textTextureBytes() const { return textBytes_; }
     // Drawn pictures are kept as textures up to this many bytes (a full-screen background is 8 MiB):
-    // about what two scenes draw, so going back to the last one decodes nothing.
-    static constexpr std::size_t kPictureBudget = 32u << 20;
+    // about what two scenes draw, so going back to the last one mostly decodes nothing.
+    static constexpr std::size_t kPictureBudget = 24u << 20;
     void setPictureBudget(std::size_t bytes) { pictureBudget_ = bytes; }
 
 private:
@@ -82,6 +83,7 @@ private:
     std::unordered_map<std::string, TextEntry> textCache_;
     std::uint64_t frame_ = 0;
     std::size_t textBuilds_ = 0;
+    std::size_t textBytes_ = 0;
 };
 
 // 24-bit RGB rows to a PNG file. False (and SDL's error set) when it cannot be written.
