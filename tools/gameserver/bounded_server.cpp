@@ -28,7 +28,8 @@ void addressOf(int fd, bool peer, std::string& ip, int& port) {
     socklen_t len = sizeof addr;
     int rc = peer ? ::getpeername(fd, reinterpret_cast<sockaddr*>(&addr), &len)
                   : ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    if (rc != 0) return;
+    if (rc != 0)
+        return;
     char text[INET6_ADDRSTRLEN] = {};
     if (addr.ss_family == AF_INET) {
         auto* a = reinterpret_cast<sockaddr_in*>(&addr);
@@ -55,22 +56,28 @@ public:
     bool handshake() {
         for (;;) {
             int r = SSL_accept(ssl_);
-            if (r == 1) return true;
-            if (!waitForSsl(SSL_get_error(ssl_, r))) return false;
+            if (r == 1)
+                return true;
+            if (!waitForSsl(SSL_get_error(ssl_, r)))
+                return false;
         }
     }
 
     // Waits for the first byte of the next request, waking now and then to see whether the server
     // still runs.
     template <class Running> bool waitForRequest(Clock::time_point until, Running running) {
-        if (pos_ < len_ || (ssl_ && SSL_pending(ssl_) > 0)) return true;
+        if (pos_ < len_ || (ssl_ && SSL_pending(ssl_) > 0))
+            return true;
         while (running()) {
             const auto left = until - Clock::now();
-            if (left <= Clock::duration::zero()) return false;
+            if (left <= Clock::duration::zero())
+                return false;
             pollfd p{fd_, POLLIN, 0};
             int r = ::poll(&p, 1, toPollMs(std::min<Clock::duration>(left, std::chrono::milliseconds(100))));
-            if (r > 0) return true;
-            if (r < 0 && errno != EINTR) return false;
+            if (r > 0)
+                return true;
+            if (r < 0 && errno != EINTR)
+                return false;
         }
         return false;
     }
@@ -83,7 +90,8 @@ public:
     ssize_t read(char* ptr, size_t size) override {
         if (pos_ == len_) {
             ssize_t n = fill();
-            if (n <= 0) return n;
+            if (n <= 0)
+                return n;
         }
         const std::size_t n = std::min(size, len_ - pos_);
         std::memcpy(ptr, buffer_ + pos_, n);
@@ -110,7 +118,8 @@ public:
             } else if (n < 0 && errno == EINTR) {
                 continue;
             } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                if (!wait(POLLOUT, limits_.write)) return -1;
+                if (!wait(POLLOUT, limits_.write))
+                    return -1;
             } else {
                 return -1;
             }
@@ -132,7 +141,8 @@ private:
     bool wait(short events, std::chrono::milliseconds limit) const {
         Clock::time_point until = Clock::now() + limit;
         const bool headBound = headDeadline_ && *headDeadline_ < until;
-        if (headBound) until = *headDeadline_;
+        if (headBound)
+            until = *headDeadline_;
         for (;;) {
             const auto left = until - Clock::now();
             if (left <= Clock::duration::zero()) {
@@ -141,14 +151,18 @@ private:
             }
             pollfd p{fd_, events, 0};
             int r = ::poll(&p, 1, toPollMs(left));
-            if (r > 0) return true;
-            if (r < 0 && errno != EINTR) return false;
+            if (r > 0)
+                return true;
+            if (r < 0 && errno != EINTR)
+                return false;
         }
     }
 
     bool waitForSsl(int error) const {
-        if (error == SSL_ERROR_WANT_READ) return wait(POLLIN, limits_.read);
-        if (error == SSL_ERROR_WANT_WRITE) return wait(POLLOUT, limits_.write);
+        if (error == SSL_ERROR_WANT_READ)
+            return wait(POLLIN, limits_.read);
+        if (error == SSL_ERROR_WANT_WRITE)
+            return wait(POLLOUT, limits_.write);
         return false;
     }
 
@@ -162,8 +176,10 @@ private:
                     return r;
                 }
                 int error = SSL_get_error(ssl_, r);
-                if (error == SSL_ERROR_ZERO_RETURN) return 0;
-                if (!waitForSsl(error)) return -1;
+                if (error == SSL_ERROR_ZERO_RETURN)
+                    return 0;
+                if (!waitForSsl(error))
+                    return -1;
                 continue;
             }
             ssize_t n = ::recv(fd_, buffer_, sizeof buffer_, 0);
@@ -171,8 +187,10 @@ private:
                 len_ = static_cast<std::size_t>(n);
                 return n;
             }
-            if (errno == EINTR) continue;
-            if ((errno != EAGAIN && errno != EWOULDBLOCK) || !wait(POLLIN, limits_.read)) return -1;
+            if (errno == EINTR)
+                continue;
+            if ((errno != EAGAIN && errno != EWOULDBLOCK) || !wait(POLLIN, limits_.read))
+                return -1;
         }
     }
 
@@ -200,25 +218,32 @@ private:
         std::unique_ptr<SSL, decltype(&SSL_free)> ssl(nullptr, &SSL_free);
         if constexpr (kTls) {
             ssl.reset(SSL_new(this->ssl_context()));
-            if (ssl) SSL_set_fd(ssl.get(), sock);
+            if (ssl)
+                SSL_set_fd(ssl.get(), sock);
         }
         Connection conn(sock, ssl.get(), limits_);
         // The first request's head counts from the connection's start, handshake included.
         Clock::time_point headUntil = Clock::now() + limits_.head;
         conn.beginHead(headUntil);
         bool ok = !kTls || (ssl && conn.handshake());
-        auto running = [this] { return this->is_running(); };
+        // The listening socket goes at stop(), well before the library counts itself stopped.
+        auto running = [this] { return this->svr_sock_ != INVALID_SOCKET; };
         for (int left = limits_.keepAliveMax; ok && left > 0; --left) {
-            if (!conn.waitForRequest(headUntil, running)) break;
-            if (left != limits_.keepAliveMax) conn.beginHead(Clock::now() + limits_.head);
+            if (!conn.waitForRequest(headUntil, running))
+                break;
+            if (left != limits_.keepAliveMax)
+                conn.beginHead(Clock::now() + limits_.head);
             bool closed = false;
             // The request hook runs once the headers are read: from there on the body and the answer
             // have the ordinary time-outs.
-            ok = this->process_request(conn, left == 1, closed, [&conn](httplib::Request&) { conn.endHead(); });
-            if (closed || conn.headExpired()) break;
+            ok = this->process_request(conn, left == 1, closed,
+                                       [&conn](httplib::Request&) { conn.endHead(); });
+            if (closed || conn.headExpired())
+                break;
             headUntil = Clock::now() + limits_.keepAlive;
         }
-        if (ssl && ok) SSL_shutdown(ssl.get()); // a courtesy: never waited for
+        if (ssl && ok)
+            SSL_shutdown(ssl.get()); // a courtesy: never waited for
         ssl.reset();
         ::shutdown(sock, SHUT_RDWR);
         ::close(sock);
@@ -240,7 +265,8 @@ std::unique_ptr<httplib::Server> makeTlsServer(const std::filesystem::path& cert
     auto server =
         std::make_unique<BoundedServer<httplib::SSLServer>>(limits, certFile.c_str(), keyFile.c_str());
     if (!server->is_valid())
-        throw std::runtime_error("cannot use certificate " + certFile.string() + " with key " + keyFile.string());
+        throw std::runtime_error("cannot use certificate " + certFile.string() + " with key " +
+                                 keyFile.string());
     return server;
 }
 
