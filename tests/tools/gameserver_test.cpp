@@ -322,7 +322,8 @@ TEST_F(PlainGameServer, APostWithoutALengthIsAnsweredAtOnceOnAKeptConnection) {
     EXPECT_EQ(head.rfind("HTTP/1.1 411", 0), 0u) << head;
     // The same connection serves the next request, which states its length.
     ASSERT_TRUE(raw.send("POST /Info/Admob.aspx?appid=a& HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n"));
-    EXPECT_EQ(raw.read(true).rfind("HTTP/1.1 200", 0), 0u);
+    // (the first read may already hold some of the 411's body)
+    EXPECT_NE((head + raw.read(true)).find("\r\n\r\nlength requiredHTTP/1.1 200"), std::string::npos);
 }
 
 TEST_F(PlainGameServer, ClientsTricklingInTheirHeadsAreDroppedSoOthersAreServed) {
