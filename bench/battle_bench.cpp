@@ -192,7 +192,16 @@ void BM_BattleSceneSoftwareDraw540x960(benchmark::State& state) {
         e.setRenderer(std::move(surface));
         e.scenes().load("SampleScene");
         for (int i = 0; i < 90; ++i) e.step(1.f / 60.f); // mid-battle: the wave, its appearance effects gone
+        engine::Node player = e.find("player");
+        int frames = 0;
         for (auto _ : state) {
+            // The battle moves on between draws, as during a shot: the renderer skips a frame that
+            // equals the last one, so the fighter moves a little each time.
+            state.PauseTiming();
+            e.step(1.f / 60.f);
+            const glm::vec3 p = player->position();
+            player->setPosition({p.x + ((frames++ & 1) ? 0.02f : -0.02f), p.y, p.z});
+            state.ResumeTiming();
             r->draw(e);
             benchmark::ClobberMemory();
         }
