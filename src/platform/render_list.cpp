@@ -178,7 +178,9 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
     while (!stack.empty()) {
         SceneNode* n = stack.back();
         stack.pop_back();
-        if (!n->activeSelf()) continue;
+        // A node shows once its scripts have started: what a start sets up (a fade from
+        // transparent, a text, a place) is never seen the other way round for a frame.
+        if (!n->activeSelf() || n->awaitingStart()) continue;
         if (auto* sr = n->get<SpriteRenderer>(); sr && sr->enabled && sr->sprite)
             items.push_back({engine.sortingLayerIndex(sr->sortingLayerName), sr->sortingOrder,
                              n->position().z - camZ, seq++, n, false});
@@ -232,7 +234,7 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
         while (!ui.empty()) {
             auto [u, clip] = ui.back();
             ui.pop_back();
-            if (!u->activeSelf() || u == hiddenPlaceholder) continue;
+            if (!u->activeSelf() || u == hiddenPlaceholder || u->awaitingStart()) continue;
             // What a viewport hides entirely costs nothing to draw: a long list draws only the rows in view.
             auto emit = [&](DrawCommand c, const Quad& q) {
                 if (clip >= 0) {

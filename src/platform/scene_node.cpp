@@ -334,6 +334,12 @@ std::vector<SceneScript*> SceneNode::scripts() const {
     return out;
 }
 
+bool SceneNode::awaitingStart() const {
+    for (const auto& s : scripts_)
+        if (s->enabled() && !s->started() && !s->destroyed()) return true;
+    return false;
+}
+
 SceneScript* SceneNode::scriptByClass(std::string_view className) const {
     for (const auto& s : scripts_)
         if (s->className() == className) return s.get();

@@ -150,6 +150,8 @@ public:
     std::vector<SceneScript*> scripts() const;
     SceneScript* scriptByClass(std::string_view className) const;
     void removeScript(SceneScript* s); // queued to the end of the frame like node destruction
+    // An enabled script of this node still waits for its start (it gets it at the next start pass).
+    bool awaitingStart() const;
 
     // --- lifetime ---
     void dontDestroyOnLoad(); // moves this node's root to the persistent root

@@ -6,7 +6,9 @@
 #include "platform/rect_transform.h"
 #include "platform/render_components.h"
 #include "platform/render_list.h"
+#include "platform/script_registry.h"
 #include "platform/ui_components.h"
+#include "support/recording_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +184,60 @@ TEST(HeadlessCapture, HoldsTheCameraBackground) {
     EXPECT_EQ(rgb[21], 255);
     EXPECT_EQ(rgb[22], 128);
     EXPECT_EQ(rgb[23], 0);
+}
+
+} // namespace
+} // namespace engine
+
+namespace engine {
+namespace {
+
+// Starts its node transparent, as the game's fades do.
+class FadeIn : public SceneScript {
+public:
+    void start() override { self().require<Image>().color.a = 0.0f; }
+};
+// Makes a faded image with a child at its first frame, after the frame's start pass.
+class Spawner : public SceneScript {
+public:
+    void update() override {
+        if (made) return;
+        made = engine().createNode("faded", engine().find("Canvas"));
+        made->add<RectTransform>().sizeDelta = {100, 100};
+        made->add<Image>().color = {0.5f, 0, 0, 1};
+        made->addScript<FadeIn>();
+        Node child = engine().createNode("child", made);
+        child->add<RectTransform>().sizeDelta = {50, 50};
+        child->add<Image>().color = {0.25f, 0, 0, 1};
+    }
+    Node made;
+};
+static ScriptClass<FadeIn> regFadeIn("RenderTestFadeIn", [](auto&) {});
+static ScriptClass<Spawner> regSpawner("RenderTestSpawner", [](auto&) {});
+
+TEST(FirstFrame, ANodeShowsOnlyOnceItsScriptsHaveStarted) {
+    Engine engine;
+    auto recorder = std::make_unique<testsupport::RecordingRenderer>();
+    auto& frames = recorder->frames;
+    engine.setRenderer(std::move(recorder));
+    Node cam = engine.createNode("Main Camera");
+    cam->add<Camera>();
+    cam->setPosition({0, 0, -10});
+    Node canvas = engine.createNode("Canvas");
+    canvas->add<RectTransform>();
+    canvas->add<Canvas>();
+    engine.createNode("spawner")->addScript<Spawner>();
+    auto reds = [&](const RenderList& frame) {
+        std::vector<float> out;
+        for (const auto& c : frame.commands)
+            if (c.kind == DrawCommand::Kind::Image) out.push_back(c.image.color.r);
+        return out;
+    };
+    engine.step(0.02f); // made during the frame's hooks: its start comes at the next start pass
+    engine.step(0.02f);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_TRUE(reds(frames[0]).empty()) << "neither the new node nor its child before the start";
+    EXPECT_EQ(reds(frames[1]), (std::vector<float>{0.25f})) << "started: the faded node hides, its child shows";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "gameserver/game_server.h"
 #include "services/VantuBannerControl.h"
 #include "services/game_server_posts.h"
+#include "support/recording_renderer.h"
 #include "support/temp_dir.h"
 #include "support/test_cert.h"
 
@@ -36,6 +37,21 @@ TEST_F(Title, FadesInFromBelowZeroAndOutOnceAlphaPassesTwo) {
         done = s.frame;
         EXPECT_FLOAT_EQ(titleAlpha(), s.alpha) << "after frame " << s.frame;
     }
+}
+
+TEST_F(Title, TheFirstFrameDrawnShowsTheTitleTransparent) {
+    auto recorder = std::make_unique<testsupport::RecordingRenderer>();
+    auto& drawn = recorder->frames;
+    eng->setRenderer(std::move(recorder));
+    loadScene("title");
+    const std::string shown = find("Title")->require<engine::Text>().text;
+    ASSERT_FALSE(shown.empty());
+    frames(1, 0.1f);
+    ASSERT_EQ(drawn.size(), 1u);
+    for (const auto& [text, alpha] : testsupport::RecordingRenderer::texts(drawn[0]))
+        if (text == shown)
+            EXPECT_LE(alpha, 0.f) << "the title is drawn only once its fade has set it transparent";
+    EXPECT_FALSE(drawn[0].commands.empty()) << "the rest of the title scene shows";
 }
 
 TEST_F(Title, MovesToTheNamedSceneFiveSecondsInWithTheTapSound) {
