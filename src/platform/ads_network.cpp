@@ -190,6 +190,14 @@ void AdNetwork::destroyBanner(BannerView& banner) {
                    banners_.end());
 }
 
+void AdNetwork::relayoutBanners() {
+    if (!host_) return;
+    const int w = host_->screenWidth(), h = host_->screenHeight();
+    for (const auto& banner : banners_)
+        if (banner->size_.adaptive)
+            banner->size_ = AdSize::anchoredAdaptive(banner->size_.orientation, w, h);
+}
+
 AdRect AdNetwork::bannerRect(const BannerView& banner) const {
     const int sh = host_ ? host_->screenHeight() : 0;
     const float h = sh > 0 ? std::min(1.f, float(banner.size_.height) / float(sh)) : 0.1f;
@@ -379,6 +387,7 @@ bool AdNetwork::handlePointer(const AdPointer& p) {
 // --- frame ---
 
 bool AdNetwork::update(float dt, const AdPointer& pointer) {
+    relayoutBanners();
     const bool captured = handlePointer(pointer);
 
     if (showing_ && showing_->opened && showing_->ad->format_ == AdFormat::Rewarded &&

@@ -69,6 +69,7 @@ private:
     void close();
     AdRect closeButton() const;
     AdRect bannerRect(const BannerView& banner) const;
+    void relayoutBanners();
     bool handlePointer(const AdPointer& pointer);
     AdCatalogue& catalogue();
     std::string setting(const char* key) const;

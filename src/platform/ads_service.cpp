@@ -37,6 +37,8 @@ AdSize AdSize::anchoredAdaptive(ScreenOrientation orientation, int width, int sc
     if (cap > 0)
         height = std::min(height, cap);
     size.height = std::max(height, 1);
+    size.adaptive = true;
+    size.orientation = orientation;
     return size;
 }
 

@@ -45,11 +45,17 @@ struct AdRequest {
 struct AdSize {
     int width = 0;
     int height = 0;
+    // An anchored adaptive size follows the screen: whenever the screen's size changes (a resized
+    // window) the service sizes the banner again for the full new width, so the strip keeps its
+    // share of the view instead of its first pixels.
+    bool adaptive = false;
+    ScreenOrientation orientation = ScreenOrientation::Portrait;
 
     // The adaptive banner for a full-width strip: the classic 320 x 50 proportion, but never taller
     // than a sixth of the screen in landscape or a tenth in portrait.
     static AdSize anchoredAdaptive(ScreenOrientation orientation, int width, int screenHeight);
-    bool operator==(const AdSize&) const = default;
+    // The same pixels.
+    bool operator==(const AdSize& o) const { return width == o.width && height == o.height; }
 };
 
 // Start-up result: one line per adapter. The game does not read it.
