@@ -64,7 +64,13 @@ if(BUGSLING_BUILD_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
   include(GoogleTest)
+  # tests/sdl holds the tests of the SDL backend, a binary of their own (below): the main suite never
+  # links SDL.
+  file(GLOB_RECURSE SDL_TEST_SRC CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/sdl/*.cpp")
   file(GLOB_RECURSE TEST_SRC CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/*.cpp")
+  if(SDL_TEST_SRC)
+    list(REMOVE_ITEM TEST_SRC ${SDL_TEST_SRC})
+  endif()
   add_executable(bugsling_tests ${TEST_SRC})
   target_include_directories(bugsling_tests PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(bugsling_tests PRIVATE
@@ -75,8 +81,6 @@ if(BUGSLING_BUILD_TESTS)
   if(TARGET bugsling_assets_gen)
     add_dependencies(bugsling_tests bugsling_assets_gen)
   endif()
-  # The one smoke test of the SDL backend links it separately.
-  file(GLOB SDL_TEST_SRC CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests_sdl/*.cpp")
   if(SDL_TEST_SRC)
     add_executable(bugsling_sdl_tests ${SDL_TEST_SRC})
     target_link_libraries(bugsling_sdl_tests PRIVATE

@@ -1,10 +1,4 @@
 #pragma once
 
-#include "platform/scene_script.h"
-
-namespace game {
-
-// Marker: the once-per-scene set-up deactivates every node that carries it. Only its presence counts.
-class StartHidden : public engine::SceneScript {};
-
-} // namespace game
+// Kept for code written against the old place: the class now lives beside Base, which needs it.
+#include "framework/StartHidden.h"

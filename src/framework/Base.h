@@ -14,8 +14,12 @@
 //   base_nodes.cpp       templates, tree walkers, sprites, colours, layers, particles
 //   base_layout.cpp      screen filling, view corners, sizes, placement, life bars, scrolling
 //   base_motion.cpp      angles, facing, forces, blinking, materials
-//   base_send.cpp        game-server sends
 //   base_review.cpp      the store review
+//   services/base_send.cpp  game-server sends: defined beside the posts they make, so that this
+//                        folder includes nothing of the folders that stand on it
+//
+// The scripts the base itself drives (_SoundScript, _ComMessage and the markers FontNoChange and
+// StartHidden) live in this folder for the same reason.
 //
 // A script class deriving from Base registers with `c.base<Base>()` so that scene files can set the
 // public fields of Base on it and delayed calls reach Base's methods by name.
@@ -456,7 +460,7 @@ public:
     void LoadSpriteWWW(engine::RawImage* img, const std::string& url);
 
     // ===================================================================================================
-    // Game-server sends (base_send.cpp) and store review (base_review.cpp)
+    // Game-server sends (services/base_send.cpp) and store review (base_review.cpp)
     // ===================================================================================================
     void UserDataSend(const std::string& uid, const std::string& xml);
     void RankSend(const std::string& uid, const std::string& unm, int pint, const std::string& rnknm);
@@ -478,7 +482,7 @@ private:
     // The template of a path through prefTbl (Copy's cache).
     NodeTemplate cachedTemplate(const std::string& path);
     // Lives as long as this script: an answer of a game-server send reaches the script's callback
-    // fields only while the script is there (base_send.cpp).
+    // fields only while the script is there (services/base_send.cpp).
     std::weak_ptr<void> sendLife();
     std::shared_ptr<void> sendLife_;
 };

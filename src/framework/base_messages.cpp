@@ -1,9 +1,9 @@
 // Messages, language choice, the two scene set-up passes, toasts and number texts.
 #include "framework/Base.h"
 
-#include "behaviours/FontNoChange.h"
-#include "behaviours/StartHidden.h"
-#include "behaviours/_ComMessage.h"
+#include "framework/FontNoChange.h"
+#include "framework/StartHidden.h"
+#include "framework/_ComMessage.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/log.h"

@@ -1,7 +1,7 @@
 // Scene changes behind the tap sound, and the back stack.
 #include "framework/Base.h"
 
-#include "behaviours/_SoundScript.h"
+#include "framework/_SoundScript.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 

@@ -1,7 +1,7 @@
 // Sound routing through the scene's sound player, the two stored sound settings and the volume passes.
 #include "framework/Base.h"
 
-#include "behaviours/_SoundScript.h"
+#include "framework/_SoundScript.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs_store.h"

@@ -1,5 +1,5 @@
 // Messages by language, the two set-up passes (texts, fonts, anchors, hidden nodes), toasts and number texts.
-#include "behaviours/_ComMessage.h"
+#include "framework/_ComMessage.h"
 #include "framework_fixture.h"
 #include "support/temp_dir.h"
 

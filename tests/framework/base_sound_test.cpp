@@ -1,6 +1,6 @@
 // The sound player's pool, the routes that reach it, the stored sound settings and the music keeper.
 #include "behaviours/Simple.h"
-#include "behaviours/_SoundScript.h"
+#include "framework/_SoundScript.h"
 #include "framework_fixture.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "behaviours/_SoundScript.h"
+#include "framework/_SoundScript.h"
 
 #include "platform/engine.h"
 #include "platform/log.h"

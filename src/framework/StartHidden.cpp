@@ -1,4 +1,4 @@
-#include "behaviours/StartHidden.h"
+#include "framework/StartHidden.h"
 
 #include "platform/script_registry.h"
 

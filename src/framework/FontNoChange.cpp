@@ -1,4 +1,4 @@
-#include "behaviours/FontNoChange.h"
+#include "framework/FontNoChange.h"
 
 #include "platform/script_registry.h"
 

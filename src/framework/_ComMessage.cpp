@@ -1,4 +1,4 @@
-#include "behaviours/_ComMessage.h"
+#include "framework/_ComMessage.h"
 
 #include "platform/engine.h"
 #include "platform/script_registry.h"

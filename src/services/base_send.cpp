@@ -1,4 +1,5 @@
-// Game-server sends (the store review is in base_review.cpp).
+// Game-server sends of Base (the store review is in framework/base_review.cpp). They live here, beside
+// the posts they make, so that the framework includes nothing of services.
 #include "framework/Base.h"
 
 #include <random>
