@@ -32,6 +32,11 @@ PictureCache::PictureCache() {
 }
 
 PictureCache::~PictureCache() {
+    {
+        // A listing under way starts no more decodes once the threads are being stopped.
+        std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
     decoders_.reset(); // a decode under way finishes first
     for (auto& [k, e] : files_) SDL_FreeSurface(e.surface);
 }
@@ -52,6 +57,7 @@ void PictureCache::decodeInto(const std::string& path) {
 }
 
 void PictureCache::startLocked(const std::string& path, bool ahead) {
+    if (closing_) return;
     auto [it, added] = files_.try_emplace(path);
     if (!added) {
         if (!ahead) it->second.ahead = false;

@@ -61,6 +61,7 @@ private:
     std::unordered_map<std::string, Entry> files_;
     std::size_t decodes_ = 0;
     std::uint64_t generation_ = 0; // of prepare(): a listing of an earlier one is dropped
+    bool closing_ = false;
     std::unique_ptr<WorkerPool> decoders_; // stopped first when the cache goes
 };
 
