@@ -93,20 +93,36 @@ double inChild(const std::function<void()>& body) {
 }
 
 // The bare baseline: a window of the game's size and renderer flags, cleared and presented.
-void bareWindow(int frames, bool quit) {
+void bareWindow(int frames, bool quit, bool textured = false) {
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, SDL_WINDOW_RESIZABLE);
     SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    // Textured: one blended, tinted picture as well, so the GL stack's texturing paths are in.
+    SDL_Texture* t = nullptr;
+    if (textured) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, 0x80ff8040u);
+        t = SDL_CreateTextureFromSurface(r, s);
+        SDL_FreeSurface(s);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(t, 200, 220, 255);
+    }
     for (int i = 0; i < frames; ++i) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
         }
         SDL_SetRenderDrawColor(r, 40, 60, 90, 255);
         SDL_RenderClear(r);
+        if (t) {
+            SDL_FRect dst{10.0f + i, 20, 300, 300};
+            SDL_RenderCopyF(r, t, nullptr, &dst);
+            SDL_RenderCopyExF(r, t, nullptr, &dst, 15.0, nullptr, SDL_FLIP_NONE);
+        }
         SDL_RenderPresent(r);
     }
+    if (t) SDL_DestroyTexture(t);
     shared()->rss = rssMiB();
     if (quit) {
         SDL_Event q{};
@@ -121,8 +137,8 @@ void bareWindow(int frames, bool quit) {
     SDL_Quit();
 }
 
-double bareRss() {
-    inChild([] { bareWindow(60, false); });
+double bareRss(bool textured) {
+    inChild([textured] { bareWindow(60, false, textured); });
     return shared()->rss;
 }
 
@@ -203,14 +219,15 @@ double plainDecodeMs(const std::vector<std::string>& files) {
 }
 
 int visits(int rounds) {
-    const double bare = bareRss();
-    std::printf("bare SDL window RSS: %.1f MiB\n", bare);
+    const double bare = bareRss(false);
+    const double bareTextured = bareRss(true);
+    std::printf("bare SDL window RSS: %.1f MiB (%.1f MiB drawing a blended picture too)\n", bare, bareTextured);
     inChild([&] {
         Game g;
         g.eng->scenes().load("title");
         g.frames(10);
         const auto list = scenes(*g.eng);
-        std::map<std::string, double> worstShare;
+        std::map<std::string, double> worstShare, worstShareTextured;
         std::vector<double> roundRss;
         std::printf("%-12s %10s %12s %8s %10s\n", "scene", "first ms", "plain dec ms", "pictures", "later ms");
         std::map<std::string, double> later;
@@ -226,6 +243,7 @@ int visits(int rounds) {
                 }
                 g.frames(60);
                 worstShare[s] = std::max(worstShare[s], rssMiB() - bare);
+                worstShareTextured[s] = std::max(worstShareTextured[s], rssMiB() - bareTextured);
                 if (std::getenv("BENCH_TRACE")) {
                     auto* r = dynamic_cast<engine::sdl::SdlRenderer*>(&g.eng->renderer());
                     std::fprintf(stderr, "round %d %s rss %.1f textures %.1f MiB texts %.1f MiB decoded %.1f MiB\n", round,
@@ -237,8 +255,9 @@ int visits(int rounds) {
             }
             roundRss.push_back(rssMiB());
         }
-        std::printf("\n%-12s %16s %10s\n", "scene", "game share MiB", "later ms");
-        for (const auto& s : list) std::printf("%-12s %16.1f %10.1f\n", s.c_str(), worstShare[s], later[s]);
+        std::printf("\n%-12s %16s %22s %10s\n", "scene", "game share MiB", "share over textured", "later ms");
+        for (const auto& s : list)
+            std::printf("%-12s %16.1f %22.1f %10.1f\n", s.c_str(), worstShare[s], worstShareTextured[s], later[s]);
         std::printf("\nRSS after round 1: %.1f MiB, after round %d: %.1f MiB (%+.1f%%)\n", roundRss.front(), rounds,
                     roundRss.back(), (roundRss.back() / roundRss.front() - 1) * 100);
     });

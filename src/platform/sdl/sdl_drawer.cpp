@@ -348,7 +348,14 @@ void Drawer::draw(const RenderList& list) {
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     evictOldTexts();
-    if (frame_ % 60 == 0 || pictureBytes_ > pictureBudget_) dropPictures();
+    if (frame_ % 60 == 0) {
+        // About two seconds of drawing after a scene came in, what was decoded for it and not drawn
+        // goes.
+        pictures_.dropUnclaimed(3);
+        dropPictures();
+    } else if (pictureBytes_ > pictureBudget_) {
+        dropPictures();
+    }
 }
 
 bool Drawer::readRgb(int width, int height, std::vector<std::uint8_t>& rgb) {

@@ -130,6 +130,19 @@ void PictureCache::release(const std::string& path) {
     files_.erase(it);
 }
 
+void PictureCache::dropUnclaimed(int rounds) {
+    std::lock_guard lock(mutex_);
+    for (auto it = files_.begin(); it != files_.end();) {
+        Entry& e = it->second;
+        if (e.ahead && e.ready && ++e.unclaimedRounds >= rounds) {
+            SDL_FreeSurface(e.surface);
+            it = files_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 SDL_Surface* PictureCache::pixels(const Texture& texture) {
     const int w = texture.width, h = texture.height;
     if (w <= 0 || h <= 0 || texture.rgba.size() < static_cast<size_t>(w) * h * 4) return nullptr;

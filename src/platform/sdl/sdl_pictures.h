@@ -39,6 +39,9 @@ public:
     void prepare(std::function<std::vector<std::filesystem::path>()> pictures);
     // A drawer made a texture of the file: its surface is freed (a later file() decodes it again).
     void release(const std::string& path);
+    // Called now and then by drawers: pictures decoded ahead that no frame asked for through
+    // `rounds` calls are let go (a panel shown much later decodes when it is first drawn).
+    void dropUnclaimed(int rounds);
     // Pixels made at run time (downloaded pictures, captures) as a new ARGB8888 surface the caller
     // frees; null when the texture holds no pixels.
     static SDL_Surface* pixels(const Texture& texture);
@@ -52,6 +55,7 @@ private:
         SDL_Surface* surface = nullptr;
         bool ready = false;
         bool ahead = false; // decoded for a scene about to load, not yet asked for
+        int unclaimedRounds = 0;
     };
     void startLocked(const std::string& path, bool ahead);
     void decodeInto(const std::string& path);
