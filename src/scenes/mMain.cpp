@@ -151,6 +151,9 @@ std::optional<std::string> mMain::stageName(int st) {
 void mMain::StageSelect(int st) {
     selStageBtn = st;
     SoundOn2("pichu");
+    // The tabs stay above an open start panel; that panel belongs to a stage of the map being left,
+    // and a start from it would play that stage under the new map's name.
+    GO(std::vector<std::string>{"LeftBottom", "StartPanel"})->setActive(false);
 
     const std::optional<std::string> name = stageName(st);
     const bool known = name.has_value();

@@ -330,6 +330,19 @@ TEST_F(MapScene, TabsShowOneMapAndNameIt) {
     EXPECT_FALSE(findAny("MapScroll")->activeSelf());
 }
 
+TEST_F(MapScene, TappingATabClosesTheOpenStartPanel) {
+    seeded()->MySave();
+    open();
+    // The tab bar stays above the panel; a start after the switch would play the stage left behind.
+    for (const char* tab : {"tab6", "tab1"}) {
+        SCOPED_TRACE(tab);
+        map().StartPanelOpen(0, 1);
+        ASSERT_TRUE(panel()->activeSelf());
+        click(tab);
+        EXPECT_FALSE(panel()->activeSelf());
+    }
+}
+
 TEST_F(MapScene, CardsShowTheSlottedBugsAtTheirLevel) {
     auto d = seeded();
     slotRarities(d, {"2"});

@@ -296,6 +296,24 @@ TEST_F(RankingScreen, EveryRowLaysItsPartsOutSideBySideAndRowsStack) {
     }
 }
 
+// World y-extent of a UI node: bottom, top.
+std::pair<float, float> spanY(const engine::Node& n) {
+    glm::vec3 c[4];
+    n->require<engine::RectTransform>().worldCorners(c);
+    return {c[0].y, c[2].y};
+}
+
+TEST_F(RankingScreen, HeadingsListsAndTheMapButtonStackWithoutMeeting) {
+    open();
+    click("RankingTab");
+    // Top to bottom: a heading over the rows of the list under it hides their text.
+    const char* column[] = {"_ALLRANK", "ScrollViewAll", "_WEEKRANK", "ScrollViewWeek", "MapBtn"};
+    for (std::size_t k = 1; k < std::size(column); ++k) {
+        SCOPED_TRACE(::testing::Message() << column[k - 1] << " over " << column[k]);
+        EXPECT_LE(spanY(find(column[k])).second, spanY(find(column[k - 1])).first);
+    }
+}
+
 TEST_F(RankingScreen, TabsShowRecordsFirstAndSwitch) {
     open();
     EXPECT_TRUE(findAny("ScrollView")->activeSelf());

@@ -1,0 +1,179 @@
+// Menu texts as the player reads them: the real scenes on a 540 x 960 screen, each text laid out by
+// the SDL text rasteriser at the size best fit gives it. A name split over two lines, a lone word on
+// a second line or a label spilling out of its tag is what these catch.
+#include "data/StageInf.h"
+#include "data/dData.h"
+#include "data/rRankData.h"
+#include "framework/Base.h"
+#include "platform/camera.h"
+#include "platform/components.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefs_store.h"
+#include "platform/render_list.h"
+#include "platform/sdl/sdl_text.h"
+
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kW = 540, kH = 960;
+
+struct Laid {
+    int lines = 0;
+    float width = 0, height = 0;     // of the laid-out block, pixels
+    float boxWidth = 0, boxHeight = 0;
+};
+
+class MenuTexts : public ::testing::Test {
+protected:
+    MenuTexts() {
+        engine::Log::setStderrEnabled(false);
+        reset();
+    }
+    ~MenuTexts() override {
+        eng.reset();
+        reset();
+        engine::Log::setStderrEnabled(true);
+    }
+    static void reset() {
+        game::Base::ResetProcessState();
+        game::dData::_LoadGObj.reset();
+        game::rRankData::_LoadGObj.reset();
+    }
+    void start(const char* lang) {
+        eng.reset();
+        engine::EngineConfig c;
+        c.assetRoots = {BUGSLING_ASSETS_DIR, BUGSLING_GENERATED_DIR};
+        eng = std::make_unique<engine::Engine>(std::move(c));
+        eng->device().setScreenSize(kW, kH);
+        eng->device().setLanguage(lang);
+        eng->device().setFixedNow(engine::LocalDateTime{2027, 1, 1, 12, 0, 0, 0, 0});
+        // Every read of the game server is refused at once, on loopback.
+        eng->prefs().setString("GameServerUrl", "https://127.0.0.1:1");
+        eng->prefs().setString("PromoWebUrl", "http://127.0.0.1:1");
+    }
+    void show(const std::string& scene) {
+        eng->scenes().load(scene);
+        for (int k = 0; k < 3; ++k)
+            eng->step(0.1f);
+    }
+    void click(std::string_view node) {
+        eng->find(node)->require<engine::Button>().click();
+        eng->step(0.1f);
+    }
+
+    // Every drawn text that reads `wanted`, laid out as the window would.
+    std::vector<Laid> drawn(const std::string& wanted) {
+        engine::RenderList list;
+        engine::RenderListBuilder builder;
+        builder.build(*eng, *eng->mainCamera(), kW, kH, {0, 0, kW, kH}, list);
+        std::vector<Laid> out;
+        for (const engine::DrawCommand& c : list.commands) {
+            if (c.kind != engine::DrawCommand::Kind::Text)
+                continue;
+            std::string text;
+            for (const auto& run : c.text.runs)
+                text += run.text;
+            if (text != wanted)
+                continue;
+            engine::sdl::RasterisedText r = rasteriser.render(c.text);
+            if (!r.surface)
+                continue;
+            TTF_Font* font = TTF_OpenFont(c.text.fontFiles.front().c_str(), r.pixelSize);
+            const int skip = font ? TTF_FontLineSkip(font) : 0;
+            if (font)
+                TTF_CloseFont(font);
+            Laid l;
+            // The rasteriser leaves two pixels on the right for overhanging glyphs.
+            l.width = static_cast<float>(r.surface->w - 2);
+            l.height = static_cast<float>(r.surface->h);
+            l.lines = skip > 0 ? r.surface->h / static_cast<int>(std::lround(skip * c.text.lineSpacing)) : 0;
+            l.boxWidth = c.text.box.w;
+            l.boxHeight = c.text.box.h;
+            SDL_FreeSurface(r.surface);
+            out.push_back(l);
+        }
+        return out;
+    }
+
+    std::unique_ptr<engine::Engine> eng;
+    engine::sdl::TextRasteriser rasteriser;
+};
+
+void expectFits(const Laid& l) {
+    EXPECT_LE(l.width, l.boxWidth + 1) << "wider than its box";
+    EXPECT_LE(l.height, l.boxHeight + 1) << "taller than its box";
+}
+
+TEST_F(MenuTexts, RankingNamesStayOnOneLineInsideTheirRow) {
+    start("en");
+    const std::string names[] = {"Alexander_the_Great1", "むしキングとカブトムシ大好き", "Bo"};
+    std::string rows;
+    for (int k = 0; k < 3; ++k)
+        rows += "@@@" + std::to_string(k + 1) + ",app,u" + std::to_string(k) + "," + std::to_string(900 - k) + "," + names[k];
+    auto r = game::rRankData::MyLoad();
+    r->RankingDataAll = rows;
+    r->RankingDataWeek = rows;
+    r->MySave();
+    show("ranking");
+    click("RankingTab");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const auto laid = drawn(name);
+        ASSERT_EQ(laid.size(), 2u) << "once in each list";
+        for (const Laid& l : laid) {
+            EXPECT_EQ(l.lines, 1);
+            expectFits(l);
+        }
+    }
+}
+
+TEST_F(MenuTexts, MapTextsFitTheirPlaceInBothLanguages) {
+    struct Case {
+        const char* lang;
+        const char* tag;
+        const char* timeAttack;
+    };
+    const Case cases[] = {
+        {"en", "One-shot clear!", "Two minutes: defeat as many bugs as you can!"},
+        {"ja", "ワンショットクリア！", "2分間でできるだけたくさんの虫をたおそう！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        reset();
+        start(c.lang);
+        auto d = game::dData::MyLoad();
+        for (auto* lst : {&d->stageLst1, &d->stageLst2, &d->stageLst3, &d->stageLst4, &d->stageLst5, &d->stageLst6})
+            for (int k = 0; k < 2; ++k) {
+                auto s = std::make_shared<game::StageInf>();
+                s->status = 2;
+                s->oneKill = 1;
+                lst->push_back(s);
+            }
+        d->MySave();
+        show("main");
+        // The tag over a stage: its label inside it with room above and below.
+        const auto tags = drawn(c.tag);
+        ASSERT_FALSE(tags.empty());
+        for (const Laid& l : tags) {
+            EXPECT_LE(l.lines, 2);
+            expectFits(l);
+            EXPECT_LE(l.height, l.boxHeight * 0.85f) << "touches the tag's rim";
+        }
+        // The time-attack line under its stage: one line, no word left alone below it.
+        click("tab6");
+        const auto desc = drawn(c.timeAttack);
+        ASSERT_EQ(desc.size(), 1u);
+        EXPECT_EQ(desc[0].lines, 1);
+        expectFits(desc[0]);
+    }
+}
+
+} // namespace
