@@ -63,9 +63,11 @@ void gEgg::Open() {
             bound._aud = nullptr; // a silent hop
         }
         SetColor(GO(bug, {"bar"}), "#000000", 0.f);
-        // A hatched bug has no life to show: the bar's frame goes with the bar.
-        if (Node frame = bug->findChild("barbg"))
-            frame->setActive(false);
+        // A hatched bug is the player's, with no life to show: the bar's frame goes with the bar, and
+        // so does the ring that marks an enemy in a battle.
+        for (const char* mark : {"barbg", "ring"})
+            if (Node n = bug->findChild(mark))
+                n->setActive(false);
         enemy.GachaFlg = true;
     } catch (const std::exception& e) {
         // The bug is stored already; only its picture is lost. The egg still goes.

@@ -317,7 +317,8 @@ void gMain::placeCard(Node card, Node chars, int index, int total) {
     const glm::vec2 cardSize = rt->size();
     const float cellW = box.x / kCardColumns;
     const float scale = cardSize.x > 0.f ? std::min(1.f, (cellW - 16.f) / cardSize.x) : 1.f;
-    const float cellH = cardSize.y * scale + 20.f;
+    // The rarity line stands above the picture and the level bar below it.
+    const float cellH = (cardSize.y + 70.f) * scale;
     const int row = index / kCardColumns;
     const int col = index % kCardColumns;
     const int inRow = std::min(kCardColumns, total - row * kCardColumns);

@@ -45,7 +45,9 @@ void gPlayer::Update2() {
 
     if (tapmode) {
         const slingshot::Drag d = slingshot::Held(startPos, pointer);
-        img->setLocalRotation(battle::ZRotation(d.facing));
+        // Without a drag there is no aim: a tap (on a button, say) leaves the bug facing as it was.
+        if (d.dir != glm::vec2(0.f))
+            img->setLocalRotation(battle::ZRotation(d.facing));
         yaji->setLocalScale(d.arrow);
         speed = d.speed;
     }
