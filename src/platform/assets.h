@@ -31,6 +31,9 @@ struct Sprite {
     Rect rect;                             // pixels in the texture; origin at the bottom-left (y up)
     glm::vec2 pivot{0.5f, 0.5f};           // normalised within rect
     float pixelsPerUnit = 100.0f;
+    // Edges that a sliced or tiled UI image keeps at their size while it stretches or repeats the
+    // rest: left, bottom, right, top, in pixels of rect.
+    glm::vec4 border{0.0f};
 
     // Size in world units before any node scale.
     glm::vec2 size() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }

@@ -47,6 +47,8 @@ Quad quadOf(const SceneNode& node, const Rect& local, const Mapper& m) {
 
 Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+constexpr double kCaretBlinkPeriod = 1.0; // seconds of frame time
+
 constexpr Color kDisabledTint{0.784f, 0.784f, 0.784f, 0.5f};
 constexpr Color kPressedTint{0.784f, 0.784f, 0.784f, 1.0f};
 
@@ -96,6 +98,76 @@ DrawCommand imageCommand(const Quad& q, TexturePtr tex, PixelRect uv, Color colo
     c.image.color = color;
     c.image.uvOffset = offset;
     return c;
+}
+
+// A part of a sliced or tiled image: where it lies in the node's rectangle, and which part of the
+// sprite it shows (fractions of the sprite, u from the left, v from the bottom).
+struct Piece {
+    Rect local;
+    float u0, v0, u1, v1;
+};
+
+// More pieces than this (a tiny tile over a large area) and the image is drawn stretched instead.
+constexpr std::size_t kMaxPieces = 4096;
+
+// Nine cells: the corners keep the sprite's border at its own size (in canvas units, a pixel of a
+// sprite of 100 pixels per unit is one unit); the edges stretch along their length and the middle
+// both ways. Borders wider than the rectangle shrink together. Tiled, the edges and the middle
+// repeat at the sprite's size instead, from the bottom-left, the last tile cut.
+std::vector<Piece> piecesOf(const Sprite& sprite, const Rect& r, bool tiled) {
+    const float unit = 100.0f / sprite.pixelsPerUnit; // canvas units per sprite pixel
+    const float sw = sprite.rect.width, sh = sprite.rect.height;
+    std::vector<Piece> out;
+    if (sw <= 0 || sh <= 0 || r.width <= 0 || r.height <= 0) return out;
+    struct Axis {
+        float pos[4];
+        float frac[4];
+        float tile[3];
+    };
+    auto axis = [&](float start, float length, float lo, float hi, float spritePx) {
+        Axis a;
+        float a0 = lo * unit, a1 = hi * unit;
+        if (a0 + a1 > length) {
+            const float k = length / (a0 + a1);
+            a0 *= k;
+            a1 *= k;
+        }
+        a.pos[0] = start;
+        a.pos[1] = start + a0;
+        a.pos[2] = start + length - a1;
+        a.pos[3] = start + length;
+        a.frac[0] = 0;
+        a.frac[1] = lo / spritePx;
+        a.frac[2] = 1.0f - hi / spritePx;
+        a.frac[3] = 1;
+        for (int k = 0; k < 3; ++k) a.tile[k] = a.pos[k + 1] - a.pos[k]; // one piece a cell
+        const float middle = (spritePx - lo - hi) * unit;
+        if (tiled && middle > 0) a.tile[1] = middle;
+        return a;
+    };
+    const Axis ax = axis(r.x, r.width, sprite.border.x, sprite.border.z, sw);
+    const Axis ay = axis(r.y, r.height, sprite.border.y, sprite.border.w, sh);
+    auto count = [](const Axis& a) {
+        float n = 0;
+        for (int k = 0; k < 3; ++k)
+            if (a.tile[k] > 0) n += std::ceil((a.pos[k + 1] - a.pos[k]) / a.tile[k]);
+        return n;
+    };
+    if (count(ax) * count(ay) > static_cast<float>(kMaxPieces)) return {{r, 0, 0, 1, 1}};
+    for (int j = 0; j < 3; ++j) {
+        for (float y = ay.pos[j]; ay.tile[j] > 0 && y < ay.pos[j + 1] - 1e-4f; y += ay.tile[j]) {
+            const float h = std::min(ay.tile[j], ay.pos[j + 1] - y);
+            const float v0 = ay.frac[j], v1 = v0 + (ay.frac[j + 1] - ay.frac[j]) * h / ay.tile[j];
+            for (int i = 0; i < 3; ++i) {
+                for (float x = ax.pos[i]; ax.tile[i] > 0 && x < ax.pos[i + 1] - 1e-4f; x += ax.tile[i]) {
+                    const float w = std::min(ax.tile[i], ax.pos[i + 1] - x);
+                    const float u0 = ax.frac[i], u1 = u0 + (ax.frac[i + 1] - ax.frac[i]) * w / ax.tile[i];
+                    out.push_back({{x, y, w, h}, u0, v0, u1, v1});
+                }
+            }
+        }
+    }
+    return out;
 }
 
 struct Item {
@@ -247,7 +319,9 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
             viewports.visit(*u);
             if (const auto* field = u->get<InputField>(); field && field->enabled) {
                 if (!field->text.empty()) hiddenPlaceholder = field->placeholder.get();
-                if (field->focused) caretAt = field->textComponent.get();
+                // The caret blinks while the field has focus: shown for the first half of each period.
+                if (field->focused && std::fmod(engine.time(), kCaretBlinkPeriod) < kCaretBlinkPeriod / 2)
+                    caretAt = field->textComponent.get();
             }
             const auto* rt = u->get<RectTransform>();
             if (rt && u != &n) {
@@ -279,7 +353,19 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
                         else if (b && b->pressed)
                             color = mul(color, kPressedTint);
                         glm::vec2 offset = img->material ? img->material->textureOffset : glm::vec2(0);
-                        emit(imageCommand(q, img->sprite ? img->sprite->texture : nullptr, uv, color, offset), q);
+                        const bool pieces = img->sprite && (img->type == Image::Type::Tiled ||
+                                                            (img->type == Image::Type::Sliced &&
+                                                             img->sprite->border != glm::vec4(0.0f)));
+                        if (!pieces) {
+                            emit(imageCommand(q, img->sprite ? img->sprite->texture : nullptr, uv, color, offset), q);
+                        } else {
+                            for (const Piece& p : piecesOf(*img->sprite, local, img->type == Image::Type::Tiled)) {
+                                const PixelRect puv{uv.x + p.u0 * uv.w, uv.y + (1.0f - p.v1) * uv.h,
+                                                    (p.u1 - p.u0) * uv.w, (p.v1 - p.v0) * uv.h};
+                                const Quad pq = quadOf(*u, p.local, m);
+                                emit(imageCommand(pq, img->sprite->texture, puv, color, offset), pq);
+                            }
+                        }
                     }
                 }
                 if (auto* raw = u->get<RawImage>(); raw && raw->enabled && raw->texture && raw->color.a > 0.0f) {

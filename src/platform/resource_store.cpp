@@ -334,8 +334,10 @@ struct ResourceStore::SpriteMeta {
         std::string name;
         Rect rect; // y from the top in the file, as image editors give it
         std::optional<glm::vec2> pivot;
+        std::optional<glm::vec4> border;
     };
     std::vector<Slice> slices;
+    glm::vec4 border{0.0f};
 };
 
 namespace {
@@ -355,6 +357,14 @@ ResourceStore::SpriteMeta readMeta(const fs::path& image) {
         return def;
     };
     if (j.contains("pivot")) m.pivot = vec2(j["pivot"], m.pivot);
+    // Left, bottom, right, top, in pixels of the picture (or of the slice).
+    auto border = [&](const nlohmann::json& v) {
+        if (!v.is_array() || v.size() != 4 ||
+            !std::all_of(v.begin(), v.end(), [](const nlohmann::json& e) { return e.is_number() && e.get<float>() >= 0; }))
+            throw AssetFormatError("\"" + metaFile.string() + "\": a border is [left, bottom, right, top], none below 0");
+        return glm::vec4(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>());
+    };
+    if (j.contains("border")) m.border = border(j["border"]);
     if (j.contains("slices") && j["slices"].is_array()) {
         for (const auto& s : j["slices"]) {
             SpriteMeta::Slice sl;
@@ -365,6 +375,7 @@ ResourceStore::SpriteMeta readMeta(const fs::path& image) {
             const auto& r = s["rect"];
             sl.rect = {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
             if (s.contains("pivot")) sl.pivot = vec2(s["pivot"], m.pivot);
+            if (s.contains("border")) sl.border = border(s["border"]);
             m.slices.push_back(std::move(sl));
         }
     }
@@ -394,6 +405,7 @@ SpritePtr ResourceStore::loadSprite(std::string_view path) {
     s->rect = {0, 0, static_cast<float>(tex->width), static_cast<float>(tex->height)};
     s->pivot = meta.pivot;
     s->pixelsPerUnit = meta.ppu;
+    s->border = meta.border;
     return s;
 }
 
@@ -416,6 +428,7 @@ std::vector<SpritePtr> ResourceStore::loadSlices(std::string_view path) {
                    sl.rect.height};
         s->pivot = sl.pivot.value_or(meta.pivot);
         s->pixelsPerUnit = meta.ppu;
+        s->border = sl.border.value_or(glm::vec4(0.0f));
         out.push_back(std::move(s));
     }
     return out;

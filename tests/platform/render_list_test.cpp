@@ -165,6 +165,11 @@ TEST_F(RenderListTest, InputFieldHidesItsPlaceholderOnceTypedAndShowsACaretWhile
     EXPECT_EQ(texts(), std::vector<std::string>{"AAA"});
     field.focused = true;
     EXPECT_EQ(texts(), std::vector<std::string>{"AAA|"});
+    // The caret blinks: half a second on, half a second off, frame time counted.
+    engine.step(0.44f); // 0.52 s of frame time in all, with the step of the check
+    EXPECT_EQ(texts(), std::vector<std::string>{"AAA"});
+    engine.step(0.5f); // 1.04 s
+    EXPECT_EQ(texts(), std::vector<std::string>{"AAA|"});
 }
 
 } // namespace

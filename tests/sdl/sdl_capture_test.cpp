@@ -195,6 +195,36 @@ TEST_F(Capture, ScrollViewShowsItsContentOnlyInsideItsViewport) {
     EXPECT_EQ(rgb, pixels) << "an off-screen capture clips alike";
 }
 
+TEST_F(Capture, SlicedImagesKeepTheirCornersAndTiledOnesRepeat) {
+    auto& res = engine.resources();
+    Node canvasNode = engine.createNode("Canvas");
+    canvasNode->add<RectTransform>();
+    canvasNode->add<Canvas>();
+    auto image = [&](const char* sprite, Image::Type type, glm::vec2 size, glm::vec2 at) {
+        Node n = engine.createNode(sprite, canvasNode);
+        auto& rt = n->add<RectTransform>();
+        rt.sizeDelta = size;
+        rt.setAnchoredPosition(at);
+        auto& im = n->add<Image>();
+        im.sprite = res.loadSprite(sprite);
+        im.type = type;
+    };
+    // Red corners of 100 pixels around green edges and a blue middle, sliced over 800 x 600 units
+    // in the top half; the four-coloured square tiled over 400 x 400 in the bottom half.
+    image("test/capture_patch", Image::Type::Sliced, {800, 600}, {0, 400});
+    image("test/capture_quads", Image::Type::Tiled, {400, 400}, {0, -500});
+    captureFrame();
+    // Canvas units from the centre of the canvas to a world point: 192 units to one.
+    auto canvasAt = [&](float x, float y) { return at(x / 192.0f, y / 192.0f); };
+    expectNear(canvasAt(-350, 150), {255, 0, 0}, "a corner keeps its size");
+    expectNear(canvasAt(-250, 150), {0, 255, 0}, "the bottom edge stretches along");
+    expectNear(canvasAt(-250, 250), {0, 0, 255}, "the middle stretches both ways");
+    expectNear(canvasAt(350, 650), {255, 0, 0}, "the opposite corner");
+    // Tiles of 100 units from the bottom-left corner (-200, -700): red top-left, white bottom-right.
+    expectNear(canvasAt(-75, -525), {255, 0, 0}, "second tile across, second up: its top-left");
+    expectNear(canvasAt(175, -375), {255, 255, 255}, "fourth across, fourth up: its bottom-right");
+}
+
 TEST_F(Capture, StaticLabelIsRasterisedOnce) {
     Node canvasNode = engine.createNode("Canvas");
     canvasNode->add<RectTransform>();
