@@ -176,4 +176,33 @@ TEST_F(MenuTexts, MapTextsFitTheirPlaceInBothLanguages) {
     }
 }
 
+TEST_F(MenuTexts, EncyclopediaNamesLeaveNoLettersAloneOnASecondLine) {
+    struct Case {
+        const char* lang;
+        const char* name;
+        int lines;
+    };
+    // Names on the first page; a long English one still breaks between its words.
+    const Case cases[] = {
+        {"ja", "ゴホンヅノカブト", 1},
+        {"ja", "ナナホシテントウ", 1},
+        {"ja", "ゴライアスオオツノハナムグリ", 1},
+        {"en", "Five-horned Rhinoceros Beetle", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        start(c.lang);
+        auto d = game::dData::MyLoad();
+        for (auto& bug : d->Master)
+            bug->FLG = true;
+        d->MySave();
+        show("zukan");
+        const auto laid = drawn(c.name);
+        ASSERT_EQ(laid.size(), 1u);
+        EXPECT_EQ(laid[0].lines, c.lines);
+        expectFits(laid[0]);
+    }
+}
+
 } // namespace
