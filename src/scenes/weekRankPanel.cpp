@@ -98,8 +98,13 @@ void DrawRankRows(Base& script, Base::Node list, const std::string& rankingText,
         StackRow(list, row);
         script.MyOneTimeEvent(row);
         setText(script, row, {"Image", "rank"}, std::to_string(n));
-        if (n != 1)
+        if (n != 1) {
             script.SetAlpha(script.GO(row, {"Image"}), 0.f);
+            // The number sits low to fill the crown's band; without the crown it lines up with the
+            // name and the score on the row's middle.
+            auto& number = script.GO(row, {"Image", "rank"})->require<engine::RectTransform>();
+            number.setAnchoredPosition({number.anchoredPosition().x, 0.f});
+        }
         const int score = RankScore(f[3]);
         setText(script, row, {"score"}, script.Kanma(score));
         setText(script, row, {"name"}, f[4]);

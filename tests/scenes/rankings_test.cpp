@@ -259,6 +259,13 @@ std::pair<float, float> spanX(const engine::Node& n) {
     return {c[0].x, c[2].x};
 }
 
+// World y-extent of a UI node: bottom, top.
+std::pair<float, float> spanY(const engine::Node& n) {
+    glm::vec3 c[4];
+    n->require<engine::RectTransform>().worldCorners(c);
+    return {c[0].y, c[2].y};
+}
+
 TEST_F(RankingScreen, EveryRowLaysItsPartsOutSideBySideAndRowsStack) {
     std::string text;
     for (int k = 0; k < 6; ++k)
@@ -284,8 +291,13 @@ TEST_F(RankingScreen, EveryRowLaysItsPartsOutSideBySideAndRowsStack) {
             EXPECT_LE(name.second, score.first);
             EXPECT_LE(score.second, medal.first);
             EXPECT_LE(medal.second, row.second);
-            if (k > 0)
+            if (k > 0) {
                 EXPECT_LE(list[k]->position().y, list[k - 1]->position().y - 0.5f) << "below the row above";
+                // Without the crown the number shares the name's middle line.
+                const auto number = spanY(list[k]->findChild("Image")->findChild("rank"));
+                const auto nameY = spanY(list[k]->findChild("name"));
+                EXPECT_NEAR(number.first + number.second, nameY.first + nameY.second, 0.01f);
+            }
         }
     }
     // A record's title and its date share a line without meeting.
@@ -294,13 +306,6 @@ TEST_F(RankingScreen, EveryRowLaysItsPartsOutSideBySideAndRowsStack) {
             continue;
         EXPECT_LE(spanX(label->findChild("title")).second, spanX(label->findChild("date")).first);
     }
-}
-
-// World y-extent of a UI node: bottom, top.
-std::pair<float, float> spanY(const engine::Node& n) {
-    glm::vec3 c[4];
-    n->require<engine::RectTransform>().worldCorners(c);
-    return {c[0].y, c[2].y};
 }
 
 TEST_F(RankingScreen, HeadingsListsAndTheMapButtonStackWithoutMeeting) {
