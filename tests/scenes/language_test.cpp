@@ -49,7 +49,7 @@ TEST_P(SceneLanguage, JapaneseShowsNoEnglishWordAndEnglishNoJapanese) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MenuScenes, SceneLanguage,
-                         ::testing::Values("title", "main", "charList", "zukan", "coinbonus", "ranking"));
+                         ::testing::Values("title", "main", "charList", "zukan", "coinbonus", "ranking", "gacha"));
 
 TEST_F(MenuSceneTest, MapHeaderNamesTheFirstViewInTheDeviceLanguageBeforeAnyTab) {
     device().setLanguage("ja");
