@@ -1,4 +1,4 @@
-// Menu texts as the player reads them: the real scenes on a 540 x 960 screen, each text laid out by
+// Menu texts as the player reads them: the real scenes on a 540 x 960 screen (or a narrower one), each text laid out by
 // the SDL text rasteriser at the size best fit gives it. A name split over two lines, a lone word on
 // a second line or a label spilling out of its tag is what these catch.
 #include "data/StageInf.h"
@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kW = 540, kH = 960;
 
 struct Laid {
     int lines = 0;
@@ -47,12 +46,14 @@ protected:
         game::dData::_LoadGObj.reset();
         game::rRankData::_LoadGObj.reset();
     }
-    void start(const char* lang) {
+    void start(const char* lang, int width = 540, int height = 960) {
+        screenW = width;
+        screenH = height;
         eng.reset();
         engine::EngineConfig c;
         c.assetRoots = {BUGSLING_ASSETS_DIR, BUGSLING_GENERATED_DIR};
         eng = std::make_unique<engine::Engine>(std::move(c));
-        eng->device().setScreenSize(kW, kH);
+        eng->device().setScreenSize(width, height);
         eng->device().setLanguage(lang);
         eng->device().setFixedNow(engine::LocalDateTime{2027, 1, 1, 12, 0, 0, 0, 0});
         // Every read of the game server is refused at once, on loopback.
@@ -73,7 +74,8 @@ protected:
     std::vector<Laid> drawn(const std::string& wanted) {
         engine::RenderList list;
         engine::RenderListBuilder builder;
-        builder.build(*eng, *eng->mainCamera(), kW, kH, {0, 0, kW, kH}, list);
+        builder.build(*eng, *eng->mainCamera(), screenW, screenH,
+                      {0, 0, static_cast<float>(screenW), static_cast<float>(screenH)}, list);
         std::vector<Laid> out;
         for (const engine::DrawCommand& c : list.commands) {
             if (c.kind != engine::DrawCommand::Kind::Text)
@@ -103,6 +105,7 @@ protected:
         return out;
     }
 
+    int screenW = 540, screenH = 960;
     std::unique_ptr<engine::Engine> eng;
     engine::sdl::TextRasteriser rasteriser;
 };
@@ -202,6 +205,24 @@ TEST_F(MenuTexts, EncyclopediaNamesLeaveNoLettersAloneOnASecondLine) {
         ASSERT_EQ(laid.size(), 1u);
         EXPECT_EQ(laid[0].lines, c.lines);
         expectFits(laid[0]);
+    }
+}
+
+TEST_F(MenuTexts, OneWordMapTabsKeepTheirWordWholeOnANarrowScreen) {
+    // Small sizes round to wider glyphs; at 400 pixels "Volcano" once broke before its last letter.
+    for (const char* lang : {"en", "ja"}) {
+        SCOPED_TRACE(lang);
+        reset();
+        start(lang, 400, 711);
+        show("main");
+        const bool en = std::string(lang) == "en";
+        for (const char* tab : {en ? "Forest" : "森", en ? "Meadow" : "草原", en ? "Volcano" : "火山"}) {
+            SCOPED_TRACE(tab);
+            const auto laid = drawn(tab);
+            ASSERT_EQ(laid.size(), 1u);
+            EXPECT_EQ(laid[0].lines, 1);
+            expectFits(laid[0]);
+        }
     }
 }
 
