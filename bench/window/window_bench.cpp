@@ -9,7 +9,8 @@
 //                                           the same frames drawn in full
 //
 // Run under a display (xvfb-run -a for software GL). Every bug is owned, so the bug list is full.
-// BENCH_TRACE=1 prints RSS, texture and decoded-picture bytes after each visit.
+// BENCH_TRACE=1 prints RSS, texture and decoded-picture bytes after each visit, and when each step
+// of the exit is done.
 #include "data/dData.h"
 #include "framework/Base.h"
 #include "platform/app_backend.h"
@@ -267,6 +268,10 @@ int visits(int rounds) {
 int exitTime() {
     const double bare = inChild([] { bareWindow(60, true); });
     const double gameMs = inChild([] {
+        // Registered before any static of the game is made, so it runs after they are all gone.
+        if (std::getenv("BENCH_TRACE")) std::atexit([] {
+            std::fprintf(stderr, "%-22s at %6.1f ms\n", "statics gone", monotonicMs() - shared()->closeAt);
+        });
         Game g;
         g.eng->scenes().load("title");
         g.frames(60);
@@ -277,9 +282,19 @@ int exitTime() {
         }
         shared()->closeAt = monotonicMs();
         // The rest as the app's main: settings saved, the backend, then the engine go.
+        const bool trace = std::getenv("BENCH_TRACE") != nullptr;
+        auto stamp = [&](const char* what) {
+            if (trace) std::fprintf(stderr, "%-22s at %6.1f ms\n", what, monotonicMs() - shared()->closeAt);
+        };
         g.eng->prefs().save();
+        stamp("settings saved");
         g.backend.reset();
+        stamp("window closed");
         g.eng.reset();
+        stamp("engine gone");
+        if (trace) std::atexit([] {
+            std::fprintf(stderr, "%-22s at %6.1f ms\n", "static destructors", monotonicMs() - shared()->closeAt);
+        });
     });
     std::printf("close event to process end: game %.1f ms, bare SDL window %.1f ms\n", gameMs, bare);
     return 0;
