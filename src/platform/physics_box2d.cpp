@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 
+#include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 #include <glm/gtc/quaternion.hpp>
 
@@ -18,19 +19,80 @@ struct FixtureTag {
     int layer = 0;
 };
 
+// How close two colliders that just came apart must stay for touching again to be the same touch.
+// Box2D keeps no skin around circles: two fighters sliding along each other, or one pushed against
+// another by the solver, flicker between touching and not from step to step, and each flicker would
+// be a fresh begin (a fresh hit). A real rebound leaves this gap within a step or two.
+constexpr float kContactOffset = 0.05f;
+
 class Box2DPhysics::ContactQueue : public b2ContactListener {
 public:
     std::vector<ContactEvent> begun;
+    // Collider pairs that touched when one of them had its fixtures rebuilt before this step. Box2D
+    // ends the old contact and begins a new one, but nothing came apart: a fighter pulsing its scale
+    // against an enemy must not take a fresh hit at every step of the pulse.
+    std::vector<std::pair<const SceneNode*, const SceneNode*>> carried;
+    // Fixture pairs whose touch ended but that have not yet moved kContactOffset apart.
+    std::vector<std::pair<b2Fixture*, b2Fixture*>> near;
+
     void BeginContact(b2Contact* c) override {
-        auto* a = reinterpret_cast<FixtureTag*>(c->GetFixtureA()->GetUserData().pointer);
-        auto* b = reinterpret_cast<FixtureTag*>(c->GetFixtureB()->GetUserData().pointer);
+        b2Fixture* fa = c->GetFixtureA();
+        b2Fixture* fb = c->GetFixtureB();
+        auto* a = reinterpret_cast<FixtureTag*>(fa->GetUserData().pointer);
+        auto* b = reinterpret_cast<FixtureTag*>(fb->GetUserData().pointer);
         if (!a || !b) return;
-        const bool trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
+        for (auto it = near.begin(); it != near.end(); ++it)
+            if ((it->first == fa && it->second == fb) || (it->first == fb && it->second == fa)) {
+                near.erase(it);
+                return;
+            }
+        const SceneNode* na = a->colliderNode.get();
+        const SceneNode* nb = b->colliderNode.get();
+        for (auto it = carried.begin(); it != carried.end(); ++it)
+            if ((it->first == na && it->second == nb) || (it->first == nb && it->second == na)) {
+                carried.erase(it);
+                return;
+            }
+        const bool trigger = fa->IsSensor() || fb->IsSensor();
         // A trigger reports the other collider; a collision reports the other body's node.
         if (trigger)
             begun.push_back({a->colliderNode, b->colliderNode, true});
         else
             begun.push_back({a->bodyNode, b->bodyNode, false});
+    }
+    void EndContact(b2Contact* c) override {
+        // Fixtures on their way out have lost their tag already; their pairs need no watching.
+        b2Fixture* fa = c->GetFixtureA();
+        b2Fixture* fb = c->GetFixtureB();
+        if (!fa->GetUserData().pointer || !fb->GetUserData().pointer) return;
+        if (!fa->GetBody()->IsEnabled() || !fb->GetBody()->IsEnabled()) return;
+        near.emplace_back(fa, fb);
+    }
+    // Drops the pairs that moved apart, and those of a fixture or a body about to go.
+    void settleNear() {
+        std::erase_if(near, [](const std::pair<b2Fixture*, b2Fixture*>& p) { return apart(p.first, p.second); });
+    }
+    void forget(const b2Fixture* f) {
+        std::erase_if(near, [f](const auto& p) { return p.first == f || p.second == f; });
+    }
+    void forget(const b2Body* b) {
+        std::erase_if(near, [b](const auto& p) { return p.first->GetBody() == b || p.second->GetBody() == b; });
+    }
+
+private:
+    static bool apart(b2Fixture* fa, b2Fixture* fb) {
+        if (!fa->GetBody()->IsEnabled() || !fb->GetBody()->IsEnabled()) return true;
+        b2DistanceInput in;
+        in.proxyA.Set(fa->GetShape(), 0);
+        in.proxyB.Set(fb->GetShape(), 0);
+        in.transformA = fa->GetBody()->GetTransform();
+        in.transformB = fb->GetBody()->GetTransform();
+        in.useRadii = true;
+        b2SimplexCache cache;
+        cache.count = 0;
+        b2DistanceOutput out;
+        b2Distance(&out, &cache, &in);
+        return out.distance > kContactOffset;
     }
 };
 
@@ -133,6 +195,7 @@ void Box2DPhysics::destroyFixture(FixtureEntry& f) {
     if (!f.built) return;
     for (b2Fixture* fx : f.fixtures) {
         fx->GetUserData().pointer = 0;
+        if (listener_) listener_->forget(fx);
         if (world_) fx->GetBody()->DestroyFixture(fx);
     }
     f.fixtures.clear();
@@ -140,6 +203,26 @@ void Box2DPhysics::destroyFixture(FixtureEntry& f) {
     f.tag = nullptr;
     f.built = false;
     if (auto it = bodies_.find(f.bodyKey); it != bodies_.end()) it->second.massDirty = true;
+}
+
+void Box2DPhysics::forgetBody(b2Body* b) {
+    // Untagged, its fixtures end their contacts without being watched.
+    for (b2Fixture* fx = b->GetFixtureList(); fx; fx = fx->GetNext()) fx->GetUserData().pointer = 0;
+    if (listener_) listener_->forget(b);
+}
+
+void Box2DPhysics::carryTouches(const FixtureEntry& f) {
+    if (!f.built || !f.tag) return;
+    const SceneNode* self = f.tag->colliderNode.get();
+    for (b2Fixture* fx : f.fixtures)
+        for (b2ContactEdge* ce = fx->GetBody()->GetContactList(); ce; ce = ce->next) {
+            b2Contact* c = ce->contact;
+            if (!c->IsTouching()) continue;
+            b2Fixture* other = c->GetFixtureA() == fx ? c->GetFixtureB() : c->GetFixtureB() == fx ? c->GetFixtureA() : nullptr;
+            if (!other) continue;
+            if (auto* t = reinterpret_cast<FixtureTag*>(other->GetUserData().pointer))
+                listener_->carried.emplace_back(self, t->colliderNode.get());
+        }
 }
 
 void Box2DPhysics::destroyBody(const void* key) {
@@ -153,7 +236,10 @@ void Box2DPhysics::destroyBody(const void* key) {
             f.tag = nullptr;
             f.built = false;
         }
-    if (world_ && it->second.body) world_->DestroyBody(it->second.body);
+    if (world_ && it->second.body) {
+        forgetBody(it->second.body);
+        world_->DestroyBody(it->second.body);
+    }
     bodies_.erase(it);
 }
 
@@ -336,7 +422,10 @@ void Box2DPhysics::syncFixture(const ColliderRef& c, SceneNode& bodyNode, const 
     SceneNode& node = *c.node;
     const Collider2D& col = *c.collider;
     shapeInBody(colliderKind(*c.component), *c.component, node, *be.body, shapeScratch_);
-    if (f.built && (f.bodyKey != bodyKey || f.geometry != shapeScratch_)) destroyFixture(f);
+    if (f.built && (f.bodyKey != bodyKey || f.geometry != shapeScratch_)) {
+        carryTouches(f);
+        destroyFixture(f);
+    }
     if (!f.built) {
         f.geometry.swap(shapeScratch_);
         f.tag = new FixtureTag{node.handle(), bodyNode.handle(), node.layer()};
@@ -418,7 +507,10 @@ void Box2DPhysics::collect(Engine& engine) {
             for (auto& [c, f] : fixtures_) hasFixture |= f.bodyKey == it->first;
             const bool isRigidbody = e.node && e.node->get<Rigidbody2D>() == it->first;
             if (!isRigidbody && !hasFixture) {
-                if (e.body) world_->DestroyBody(e.body);
+                if (e.body) {
+                    forgetBody(e.body);
+                    world_->DestroyBody(e.body);
+                }
                 it = bodies_.erase(it);
                 continue;
             }
@@ -444,6 +536,9 @@ void Box2DPhysics::step(Engine& engine, float dt, std::vector<ContactEvent>& con
     pendingForces_.clear();
     listener_->begun.clear();
     world_->Step(dt, 8, 3);
+    // A rebuilt pair that did not touch again in this step has come apart: its next begin is a new touch.
+    listener_->carried.clear();
+    listener_->settleNear();
     for (auto& [key, e] : bodies_) {
         if (e.seenStep != stepCount_ || !e.body || !e.node) continue;
         b2Body* b = e.body;

@@ -81,6 +81,10 @@ private:
     void syncFixture(const ColliderRef& c, SceneNode& bodyNode, const void* bodyKey);
     void buildFixtures(FixtureEntry& f, const ColliderRef& c, BodyEntry& be);
     void destroyFixture(FixtureEntry& f);
+    // Notes the pairs the fixtures of `f` touch, before they are rebuilt (see ContactQueue).
+    void carryTouches(const FixtureEntry& f);
+    // Before a body goes: its fixtures are no longer watched for coming apart.
+    void forgetBody(b2Body* b);
     void destroyBody(const void* key);
     void applyMass(BodyEntry& e, const Rigidbody2D* rb);
 

@@ -176,6 +176,64 @@ TEST_F(Physics2D, OneCollisionBeginPerContactWhileTouching) {
     EXPECT_EQ(log, (std::vector<std::string>{"a<-b:collision", "b<-a:collision"}));
 }
 
+TEST_F(Physics2D, ScalePulseWhileTouchingIsNoNewContactButComingApartIs) {
+    Node a = body("a", {-1, 0}, 1, 0);
+    Node b = body("b", {1, 0}, 1, 0);
+    auto press = [&](float f) {
+        a->require<Rigidbody2D>().addForce({f, 0});
+        b->require<Rigidbody2D>().addForce({-f, 0});
+    };
+    for (int i = 0; i < 20; ++i) {
+        press(20);
+        fixedStep();
+    }
+    ASSERT_EQ(log.size(), 2u);
+    // A pick-up pulse: the collider grows a little at every step while they stay pressed together.
+    // Each change rebuilds a's fixture, and still nothing came apart.
+    for (int i = 1; i <= 20; ++i) {
+        a->setLocalScale(glm::vec3(1.0f + 0.01f * i, 1.0f + 0.01f * i, 1.0f));
+        press(20);
+        fixedStep();
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"a<-b:collision", "b<-a:collision"}));
+    // Pulled apart, then together again: a real new touch, one begin each.
+    a->require<Rigidbody2D>().velocity = {-4, 0};
+    b->require<Rigidbody2D>().velocity = {4, 0};
+    fixedStep(25);
+    a->setLocalScale(glm::vec3(1.0f));
+    a->require<Rigidbody2D>().velocity = {4, 0};
+    b->require<Rigidbody2D>().velocity = {-4, 0};
+    fixedStep(40);
+    EXPECT_EQ(count("a<-b:collision"), 2);
+    EXPECT_EQ(count("b<-a:collision"), 2);
+}
+
+TEST_F(Physics2D, ATouchIsNewOnlyAfterTheCollidersMovedClearlyApart) {
+    // Two resting colliders set touching, then apart by `gap` for a few steps, then touching again.
+    struct Case {
+        float gap;
+        int begins;
+    };
+    for (const Case& c : {Case{0.01f, 1}, Case{0.3f, 2}}) {
+        SCOPED_TRACE(c.gap);
+        log.clear();
+        Node a = body("a", {0, 10});
+        Node b = body("b", {0.99f, 10});
+        fixedStep(2);
+        b->setPosition({1.0f + c.gap, 10, 0});
+        b->require<Rigidbody2D>().velocity = {};
+        fixedStep(3);
+        b->setPosition({0.99f, 10, 0});
+        b->require<Rigidbody2D>().velocity = {};
+        fixedStep(2);
+        EXPECT_EQ(count("a<-b:collision"), c.begins);
+        EXPECT_EQ(count("b<-a:collision"), c.begins);
+        a->destroy();
+        b->destroy();
+        fixedStep();
+    }
+}
+
 TEST_F(Physics2D, DisabledColliderAndInactiveNodeTakeNoPart) {
     Node a = body("a", {-2, 0});
     Node b = body("b", {2, 0});
