@@ -49,8 +49,9 @@ TEST_F(Title, TheFirstFrameDrawnShowsTheTitleTransparent) {
     frames(1, 0.1f);
     ASSERT_EQ(drawn.size(), 1u);
     for (const auto& [text, alpha] : testsupport::RecordingRenderer::texts(drawn[0]))
-        if (text == shown)
+        if (text == shown) {
             EXPECT_LE(alpha, 0.f) << "the title is drawn only once its fade has set it transparent";
+        }
     EXPECT_FALSE(drawn[0].commands.empty()) << "the rest of the title scene shows";
 }
 

@@ -367,8 +367,9 @@ TEST_F(Gacha, EndToEndElevenEggsWithShots) {
     // The hatched bugs pass through the slingshot bug: no battle damage number ever showed.
     int hatched = 0;
     for (const auto& n : eng->allNodes())
-        if (n && !n->isTemplatePrototype() && n->script<game::bEnemy>() && ++hatched)
+        if (n && !n->isTemplatePrototype() && n->script<game::bEnemy>() && ++hatched) {
             EXPECT_FALSE(eng->layersCollide(n->layer(), player->layer()));
+        }
     EXPECT_GT(hatched, 0);
     EXPECT_TRUE(allNamed("numb").empty());
 

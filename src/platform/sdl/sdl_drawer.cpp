@@ -334,7 +334,7 @@ void Drawer::draw(const RenderList& list) {
             if (clipSet) {
                 const SDL_Rect want = pixelsOf(c.clip);
                 SDL_Rect cut = want;
-                hidden = whole ? SDL_RectEmpty(&want) : !SDL_IntersectRect(&want, &bars, &cut);
+                hidden = whole ? SDL_RectEmpty(&want) == SDL_TRUE : SDL_IntersectRect(&want, &bars, &cut) != SDL_TRUE;
                 if (!hidden) SDL_RenderSetClipRect(renderer_, &cut);
             } else {
                 SDL_RenderSetClipRect(renderer_, whole ? nullptr : &bars);
