@@ -162,7 +162,8 @@ void bPlayer::Update2() {
     }
 
     if (tapmode) {
-        const slingshot::Drag d = slingshot::Held(startPos, in.pointerPosition());
+        const slingshot::Drag d = slingshot::Held(startPos, in.pointerPosition(),
+                                                   slingshot::ReferencePixelScale(engine().screenHeight()));
         if (img)
             img->setLocalRotation(battle::ZRotation(d.facing));
         if (yaji)

@@ -26,11 +26,15 @@ std::optional<float> MovingFacing(glm::vec2 velocity) {
     return FacingAngle(Normalised(velocity));
 }
 
-Drag Held(glm::vec2 startPos, glm::vec2 pointer) {
+float ReferencePixelScale(int screenHeight) {
+    return ReferenceScreenHeight / static_cast<float>(std::max(1, screenHeight));
+}
+
+Drag Held(glm::vec2 startPos, glm::vec2 pointer, float pixelScale) {
     Drag d;
     d.dir = Normalised(pointer - startPos);
     d.facing = FacingAngle(-d.dir);
-    d.dist = std::min(glm::distance(startPos, pointer), MaxDrag);
+    d.dist = std::min(glm::distance(startPos, pointer) * pixelScale, MaxDrag);
     d.arrow = glm::vec3(1.f, std::max(1.f, d.dist / MaxDrag * 3.f), 0.f);
     d.speed = 2.f * d.dist;
     return d;

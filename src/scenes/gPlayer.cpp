@@ -44,7 +44,8 @@ void gPlayer::Update2() {
     }
 
     if (tapmode) {
-        const slingshot::Drag d = slingshot::Held(startPos, pointer);
+        const slingshot::Drag d =
+            slingshot::Held(startPos, pointer, slingshot::ReferencePixelScale(engine().screenHeight()));
         // Without a drag there is no aim: a tap (on a button, say) leaves the bug facing as it was.
         if (d.dir != glm::vec2(0.f))
             img->setLocalRotation(battle::ZRotation(d.facing));

@@ -39,6 +39,18 @@ TEST(Slingshot, DragIsCappedAndFacesAwayFromThePull) {
     EXPECT_NEAR(f.y, 0.8f * 1000.f * 10.f * 1.5f, 0.01f);
 }
 
+TEST(Slingshot, ASmallerWindowNeedsNoLongerGestureForAFullShot) {
+    // In a 540 x 960 window a pull across half its height is the full 1000 reference pixels, as the
+    // same pull is on the 1080 x 1920 screen; without the scale it would throw at half strength.
+    const float half = game::slingshot::ReferencePixelScale(960);
+    EXPECT_FLOAT_EQ(half, 2.f);
+    EXPECT_FLOAT_EQ(game::slingshot::ReferencePixelScale(1920), 1.f);
+    EXPECT_EQ(game::slingshot::Held({270.f, 900.f}, {270.f, 400.f}, half).speed, 2000.f);
+    EXPECT_EQ(game::slingshot::Held({270.f, 900.f}, {270.f, 650.f}, half).dist, 500.f);
+    EXPECT_EQ(game::slingshot::Held({540.f, 1800.f}, {540.f, 800.f}).speed, 2000.f);
+    EXPECT_GT(game::slingshot::ReferencePixelScale(0), 0.f) << "a screen not yet sized divides by nothing";
+}
+
 TEST(Slingshot, TinyPullsAndRestingBodiesGiveNothing) {
     EXPECT_EQ(game::slingshot::Normalised({5e-6f, 0.f}), glm::vec2(0.f));
     EXPECT_EQ(game::slingshot::LaunchForce({3.f, 3.f}, {3.f, 3.f}, 2000.f, 40.f), glm::vec2(0.f));
