@@ -1,12 +1,12 @@
 // bugsling: picks a backend, loads the first scene and runs the frame loop.
 #include "app_options.h"
 
-#include "platform/app_backend.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/pointer_script.h"
-#include "platform/prefs_store.h"
+#include "platform/core/app_backend.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/pointer_script.h"
+#include "platform/core/prefs_store.h"
 
 #include <cstdio>
 #include <cstdlib>

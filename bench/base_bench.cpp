@@ -1,8 +1,8 @@
 // The frame step of a Base script. Entries of the timed-action bags are never removed, so a script
 // keeps paying for every action it ever added; this measures what 100 finished ones cost per frame.
 #include "framework/Base.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "support/test_assets.h"
 
 #include <benchmark/benchmark.h>

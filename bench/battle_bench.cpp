@@ -8,9 +8,9 @@
 #include "battle/bMain.h"
 #include "framework/Base.h"
 #include "data/dData.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/physics_components.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics_components.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "support/test_assets.h"
 

@@ -7,9 +7,9 @@
 #include "data/dData.h"
 #include "data/rRankData.h"
 #include "framework/Base.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/prefs_store.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
 #include "support/test_assets.h"
 
 #include <benchmark/benchmark.h>

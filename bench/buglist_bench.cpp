@@ -4,8 +4,8 @@
 // cost without the list.
 #include "data/dData.h"
 #include "framework/Base.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "support/test_assets.h"
 
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 // a fresh connection (new TLS handshake). Run by hand: cmake --preset bench && cmake --build --preset
 // bench && build/bench/bugsling_bench --benchmark_filter=RankPost
 #include "gameserver/game_server.h"
-#include "platform/http_client.h"
-#include "platform/tasks.h"
+#include "platform/services/http_client.h"
+#include "platform/core/tasks.h"
 
 #include <benchmark/benchmark.h>
 

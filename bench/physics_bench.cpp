@@ -1,8 +1,8 @@
 // A fixed step of 30 bodies resting in contact: the engine's step (sync of the node data in and
 // out, contacts queued) beside a bare Box2D step of the same world.
-#include "platform/engine.h"
-#include "platform/physics_box2d.h"
-#include "platform/physics_components.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics_box2d.h"
+#include "platform/physics/physics_components.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>

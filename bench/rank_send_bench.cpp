@@ -5,10 +5,10 @@
 // Run by hand: cmake --preset bench && cmake --build --preset bench &&
 // build/bench/bugsling_bench --benchmark_filter=GameRankSend
 #include "gameserver/game_server.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/prefs_store.h"
-#include "platform/tasks.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
+#include "platform/core/tasks.h"
 #include "scenes/rRankingControl.h"
 #include "services/game_server_posts.h"
 

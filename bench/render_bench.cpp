@@ -1,12 +1,12 @@
 // Drawing with the software renderer at 540 x 960: a frame of 500 sprites and 200 UI texts through
 // the engine (render list from the node tree, then the drawer) beside the same draw calls issued
 // straight to SDL, unrotated and rotated; a battle-sized frame; and what a static label costs.
-#include "platform/camera.h"
-#include "platform/canvas.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/rect_transform.h"
-#include "platform/render_components.h"
+#include "platform/core/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/render/render_components.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "support/test_assets.h"
 

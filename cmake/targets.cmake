@@ -13,17 +13,48 @@ function(bugsling_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# --- engine core + headless backend (never SDL) ---
-bugsling_sources(PLATFORM_SRC src/platform src/platform/headless)
-add_library(bugsling_platform STATIC ${PLATFORM_SRC})
-target_include_directories(bugsling_platform PUBLIC "${CMAKE_SOURCE_DIR}/src" "${GLM_INCLUDE_DIR}")
-target_compile_definitions(bugsling_platform PUBLIC
+# --- engine layer: one static library per folder of src/platform (never SDL) ---
+# Each library links the folders it includes. The core still builds the default services, the ads and
+# the Box2D bridge, so core and those folders link each other; static libraries may form such a cycle.
+function(bugsling_platform_part name dir)
+  bugsling_sources(src_${name} ${dir})
+  add_library(bugsling_platform_${name} STATIC ${src_${name}})
+endfunction()
+
+bugsling_platform_part(core src/platform/core)
+target_include_directories(bugsling_platform_core PUBLIC "${CMAKE_SOURCE_DIR}/src" "${GLM_INCLUDE_DIR}")
+target_compile_definitions(bugsling_platform_core PUBLIC
   BUGSLING_ASSETS_DIR="${BUGSLING_ASSETS_DIR}"
   BUGSLING_GENERATED_DIR="${BUGSLING_GENERATED_DIR}"
   BUGSLING_VERSION="${PROJECT_VERSION}")
-target_link_libraries(bugsling_platform PUBLIC
-  box2d::box2d pugixml::pugixml nlohmann_json::nlohmann_json ICU::uc ICU::i18n
-  CURL::libcurl OpenSSL::SSL OpenSSL::Crypto PNG::PNG Threads::Threads)
+bugsling_platform_part(physics src/platform/physics)
+bugsling_platform_part(ui src/platform/ui)
+bugsling_platform_part(render src/platform/render)
+bugsling_platform_part(services src/platform/services)
+bugsling_platform_part(ads src/platform/ads)
+bugsling_platform_part(headless src/platform/headless)
+
+target_link_libraries(bugsling_platform_core PUBLIC
+  bugsling_platform_physics bugsling_platform_ui bugsling_platform_render bugsling_platform_services
+  bugsling_platform_ads bugsling_platform_headless
+  nlohmann_json::nlohmann_json ICU::uc ICU::i18n Threads::Threads)
+target_link_libraries(bugsling_platform_physics PUBLIC bugsling_platform_core box2d::box2d)
+target_link_libraries(bugsling_platform_ui PUBLIC
+  bugsling_platform_core bugsling_platform_physics bugsling_platform_render)
+target_link_libraries(bugsling_platform_render PUBLIC bugsling_platform_core bugsling_platform_ui PNG::PNG)
+target_link_libraries(bugsling_platform_services PUBLIC
+  bugsling_platform_core bugsling_platform_render
+  nlohmann_json::nlohmann_json CURL::libcurl OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
+target_link_libraries(bugsling_platform_ads PUBLIC bugsling_platform_core nlohmann_json::nlohmann_json)
+target_link_libraries(bugsling_platform_headless PUBLIC bugsling_platform_core)
+
+# What the game, the tests and the app link: the whole engine layer plus the libraries their own
+# code includes directly (XML, JSON, digests, PNG, Box2D).
+add_library(bugsling_platform INTERFACE)
+target_link_libraries(bugsling_platform INTERFACE
+  bugsling_platform_core bugsling_platform_physics bugsling_platform_ui bugsling_platform_render
+  bugsling_platform_services bugsling_platform_ads bugsling_platform_headless
+  box2d::box2d pugixml::pugixml nlohmann_json::nlohmann_json OpenSSL::SSL OpenSSL::Crypto PNG::PNG)
 
 # --- SDL backend: window, drawing, text, audio, pointer ---
 bugsling_sources(PLATFORM_SDL_SRC src/platform/sdl)

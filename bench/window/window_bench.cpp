@@ -13,9 +13,9 @@
 // of the exit is done.
 #include "data/dData.h"
 #include "framework/Base.h"
-#include "platform/app_backend.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/app_backend.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/sdl/sdl_renderer.h"
 
 #include <SDL.h>

@@ -8,12 +8,12 @@
 #include "battle/slingshot.h"
 #include "behaviours/ScaleOTUp.h"
 #include "behaviours/_Bound.h"
-#include "platform/components.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/physics_components.h"
-#include "platform/resource_store.h"
-#include "platform/script_registry.h"
+#include "platform/core/components.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics_components.h"
+#include "platform/core/resource_store.h"
+#include "platform/core/script_registry.h"
 
 #include <algorithm>
 #include <cmath>

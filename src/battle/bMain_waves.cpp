@@ -4,9 +4,9 @@
 #include "battle/battle_nodes.h"
 #include "battle/wave_rules.h"
 #include "data/dData.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace game {
 

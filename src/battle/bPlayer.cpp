@@ -8,11 +8,11 @@
 #include "battle/hit_rules.h"
 #include "battle/slingshot.h"
 #include "behaviours/oneScaleUp.h"
-#include "platform/components.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/physics_components.h"
-#include "platform/script_registry.h"
+#include "platform/core/components.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics_components.h"
+#include "platform/core/script_registry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,11 +3,11 @@
 #include "battle/bMain.h"
 #include "battle/bug_stats.h"
 #include "behaviours/_Animation.h"
-#include "platform/components.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/physics_components.h"
-#include "platform/resource_store.h"
+#include "platform/core/components.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics_components.h"
+#include "platform/core/resource_store.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/scene_script.h"
-#include "platform/script_registry.h"
+#include "platform/core/scene_script.h"
+#include "platform/core/script_registry.h"
 
 namespace game {
 

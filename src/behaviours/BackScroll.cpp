@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/engine.h"
-#include "platform/script_registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/script_registry.h"
 
 namespace game {
 

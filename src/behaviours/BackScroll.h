@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/Base.h"
-#include "platform/scene_script.h"
-#include "platform/script_registry.h"
+#include "platform/core/scene_script.h"
+#include "platform/core/script_registry.h"
 
 namespace game {
 

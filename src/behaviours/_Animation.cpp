@@ -1,8 +1,8 @@
 #include "behaviours/_Animation.h"
 
-#include "platform/engine.h"
-#include "platform/render_components.h"
-#include "platform/script_registry.h"
+#include "platform/core/engine.h"
+#include "platform/render/render_components.h"
+#include "platform/core/script_registry.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #include "behaviours/_BarCtrl.h"
 
 #include "data/conversions.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/rect_transform.h"
-#include "platform/script_registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/core/script_registry.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "behaviours/_BomBomb.h"
 
-#include "platform/audio_source.h"
-#include "platform/engine.h"
-#include "platform/script_registry.h"
+#include "platform/core/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/script_registry.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "behaviours/_Bound.h"
 
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/physics_components.h"
-#include "platform/script_registry.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics_components.h"
+#include "platform/core/script_registry.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "behaviours/_Button.h"
 
 #include "behaviours/ButtonState.h"
-#include "platform/script_registry.h"
+#include "platform/core/script_registry.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/Base.h"
-#include "platform/scene_script.h"
+#include "platform/core/scene_script.h"
 
 namespace game {
 

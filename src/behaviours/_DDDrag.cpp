@@ -1,8 +1,8 @@
 #include "behaviours/_DDDrag.h"
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/script_registry.h"
+#include "platform/core/camera.h"
+#include "platform/core/engine.h"
+#include "platform/core/script_registry.h"
 
 namespace game {
 

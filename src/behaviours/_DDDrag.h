@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scene_script.h"
+#include "platform/core/scene_script.h"
 
 #include <glm/glm.hpp>
 

@@ -1,7 +1,7 @@
 #include "behaviours/_Down.h"
 
-#include "platform/engine.h"
-#include "platform/script_registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/script_registry.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "behaviours/_Hajikeru.h"
 
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/script_registry.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/core/script_registry.h"
 
 namespace game {
 

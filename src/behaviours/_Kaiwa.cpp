@@ -1,6 +1,6 @@
 #include "behaviours/_Kaiwa.h"
 
-#include "platform/script_registry.h"
+#include "platform/core/script_registry.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "behaviours/thunCtrl.h"
 
 #include "behaviours/_Animation.h"
-#include "platform/script_registry.h"
+#include "platform/core/script_registry.h"
 
 namespace game {
 

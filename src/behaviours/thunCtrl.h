@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/scene_node.h"
-#include "platform/scene_script.h"
+#include "platform/core/scene_node.h"
+#include "platform/core/scene_script.h"
 
 #include <functional>
 

@@ -3,9 +3,9 @@
 #include "data/conversions.h"
 #include "data/data_context.h"
 #include "data/xml_form.h"
-#include "platform/device.h"
-#include "platform/log.h"
-#include "platform/prefs_store.h"
+#include "platform/core/device.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
 
 #include <memory>
 #include <string>

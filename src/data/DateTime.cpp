@@ -1,6 +1,6 @@
 #include "data/DateTime.h"
 
-#include "platform/device.h"
+#include "platform/core/device.h"
 
 #include <cstdio>
 

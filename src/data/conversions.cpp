@@ -1,7 +1,7 @@
 #include "data/conversions.h"
 
 #include "data/data_context.h"
-#include "platform/device.h"
+#include "platform/core/device.h"
 
 #include <charconv>
 #include <climits>

@@ -1,7 +1,7 @@
 #include "data/data_context.h"
 
-#include "platform/engine.h"
-#include "platform/resource_store.h"
+#include "platform/core/engine.h"
+#include "platform/core/resource_store.h"
 
 namespace game::data {
 

@@ -1,8 +1,8 @@
 #include "data/data_helpers.h"
 
 #include "data/data_context.h"
-#include "platform/device.h"
-#include "platform/prefs_store.h"
+#include "platform/core/device.h"
+#include "platform/core/prefs_store.h"
 
 namespace game::data {
 

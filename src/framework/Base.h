@@ -39,12 +39,12 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "data/conversions.h"
-#include "platform/assets.h"
-#include "platform/components.h"
-#include "platform/errors.h"
-#include "platform/node_template.h"
-#include "platform/scene_node.h"
-#include "platform/scene_script.h"
+#include "platform/core/assets.h"
+#include "platform/core/components.h"
+#include "platform/core/errors.h"
+#include "platform/core/node_template.h"
+#include "platform/core/scene_node.h"
+#include "platform/core/scene_script.h"
 
 namespace engine {
 class PrefsStore;

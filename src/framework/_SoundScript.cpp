@@ -1,8 +1,8 @@
 #include "framework/_SoundScript.h"
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/script_registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/script_registry.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <charconv>
 
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace game {
 

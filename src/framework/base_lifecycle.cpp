@@ -4,12 +4,12 @@
 #include <exception>
 #include <utility>
 
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/prefs_store.h"
-#include "platform/scene_loader.h"
-#include "platform/script_registry.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
+#include "platform/core/scene_loader.h"
+#include "platform/core/script_registry.h"
 
 namespace game {
 

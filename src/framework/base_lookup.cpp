@@ -2,7 +2,7 @@
 // three forms differ on purpose in when they trust what they kept.
 #include "framework/Base.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace game {
 

@@ -4,10 +4,10 @@
 #include "framework/FontNoChange.h"
 #include "framework/StartHidden.h"
 #include "framework/_ComMessage.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/prefs_store.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
 
 #include <algorithm>
 #include <cctype>

@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "data/conversions.h"
-#include "platform/engine.h"
-#include "platform/http_client.h"
-#include "platform/log.h"
-#include "platform/render_list.h"
-#include "platform/resource_store.h"
+#include "platform/core/engine.h"
+#include "platform/services/http_client.h"
+#include "platform/core/log.h"
+#include "platform/render/render_list.h"
+#include "platform/core/resource_store.h"
 
 namespace game {
 

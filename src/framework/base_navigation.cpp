@@ -2,8 +2,8 @@
 #include "framework/Base.h"
 
 #include "framework/_SoundScript.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace game {
 

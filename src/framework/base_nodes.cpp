@@ -7,9 +7,9 @@
 #include <cctype>
 #include <optional>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/resource_store.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/resource_store.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 // The store review.
 #include "framework/Base.h"
 
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/url_opener_service.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/services/url_opener_service.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 #include "framework/Base.h"
 
 #include "framework/_SoundScript.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/prefs_store.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "scenes/OptionControl.h"
 
 #include "data/dData.h"
-#include "platform/components.h"
-#include "platform/engine.h"
-#include "platform/script_registry.h"
+#include "platform/core/components.h"
+#include "platform/core/engine.h"
+#include "platform/core/script_registry.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "scenes/TopControl.h"
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene_loader.h"
-#include "platform/script_registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_loader.h"
+#include "platform/core/script_registry.h"
 #include "services/VantuBannerControl.h"
 
 namespace game {

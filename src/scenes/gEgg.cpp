@@ -3,10 +3,10 @@
 #include "battle/bEnemy.h"
 #include "behaviours/ScaleOTUp.h"
 #include "behaviours/_Bound.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/resource_store.h"
-#include "platform/script_registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/resource_store.h"
+#include "platform/core/script_registry.h"
 #include "scenes/gMain.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 #include "battle/battle_nodes.h"
 #include "battle/slingshot.h"
 #include "behaviours/_Animation.h"
-#include "platform/components.h"
-#include "platform/engine.h"
-#include "platform/script_registry.h"
+#include "platform/core/components.h"
+#include "platform/core/engine.h"
+#include "platform/core/script_registry.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "scenes/jJissekiAlert.h"
 
-#include "platform/components.h"
-#include "platform/engine.h"
-#include "platform/script_registry.h"
+#include "platform/core/components.h"
+#include "platform/core/engine.h"
+#include "platform/core/script_registry.h"
 
 #include <string>
 

@@ -6,9 +6,9 @@
 #include "behaviours/_Button.h"
 #include "data/BugInfo.h"
 #include "data/dData.h"
-#include "platform/components.h"
-#include "platform/engine.h"
-#include "platform/script_registry.h"
+#include "platform/core/components.h"
+#include "platform/core/engine.h"
+#include "platform/core/script_registry.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,11 +1,11 @@
 #include "scenes/kkMain.h"
 
 #include "data/dData.h"
-#include "platform/components.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/script_registry.h"
+#include "platform/core/components.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/script_registry.h"
 #include "services/RewordControl.h"
 #include "services/ad_support.h"
 

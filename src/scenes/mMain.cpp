@@ -5,11 +5,11 @@
 #include "behaviours/_BGM.h"
 #include "behaviours/_Button.h"
 #include "data/dData.h"
-#include "platform/components.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/script_registry.h"
+#include "platform/core/components.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/script_registry.h"
 
 #include <array>
 #include <optional>

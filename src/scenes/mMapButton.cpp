@@ -1,9 +1,9 @@
 #include "scenes/mMapButton.h"
 
 #include "data/dData.h"
-#include "platform/components.h"
-#include "platform/engine.h"
-#include "platform/script_registry.h"
+#include "platform/core/components.h"
+#include "platform/core/engine.h"
+#include "platform/core/script_registry.h"
 #include "scenes/mMain.h"
 
 #include <string>

@@ -2,10 +2,10 @@
 
 #include "data/dData.h"
 #include "data/rRankData.h"
-#include "platform/components.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/script_registry.h"
+#include "platform/core/components.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/script_registry.h"
 #include "scenes/rRankingControl.h"
 
 #include "data/conversions.h"

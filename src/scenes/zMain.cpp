@@ -1,8 +1,8 @@
 #include "scenes/zMain.h"
 
 #include "data/dData.h"
-#include "platform/components.h"
-#include "platform/script_registry.h"
+#include "platform/core/components.h"
+#include "platform/core/script_registry.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "services/AdmobControl.h"
 
-#include "platform/ads_service.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/script_registry.h"
+#include "platform/ads/ads_service.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/script_registry.h"
 #include "services/ad_support.h"
 
 namespace game {

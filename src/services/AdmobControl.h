@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ads_banner.h"
-#include "platform/scene_script.h"
+#include "platform/ads/ads_banner.h"
+#include "platform/core/scene_script.h"
 #include "services/ad_published.h"
 
 #include <memory>

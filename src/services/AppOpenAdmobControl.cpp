@@ -1,6 +1,6 @@
 #include "services/AppOpenAdmobControl.h"
 
-#include "platform/script_registry.h"
+#include "platform/core/script_registry.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/ads_fullscreen.h"
-#include "platform/device.h"
-#include "platform/scene_loader.h"
-#include "platform/scene_script.h"
+#include "platform/ads/ads_fullscreen.h"
+#include "platform/core/device.h"
+#include "platform/core/scene_loader.h"
+#include "platform/core/scene_script.h"
 #include "services/ad_published.h"
 
 #include <chrono>

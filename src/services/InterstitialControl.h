@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/Base.h"
-#include "platform/ads_fullscreen.h"
+#include "platform/ads/ads_fullscreen.h"
 #include "services/ad_published.h"
 
 #include <functional>

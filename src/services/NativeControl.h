@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/scene_script.h"
+#include "platform/core/scene_script.h"
 
-#include "platform/ads_banner.h"
+#include "platform/ads/ads_banner.h"
 
 #include <memory>
 #include <string>

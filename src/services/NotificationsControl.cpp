@@ -1,6 +1,6 @@
 #include "services/NotificationsControl.h"
 
-#include "platform/script_registry.h"
+#include "platform/core/script_registry.h"
 #include "services/_Notifications.h"
 
 namespace game {

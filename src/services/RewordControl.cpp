@@ -1,7 +1,7 @@
 #include "services/RewordControl.h"
 
-#include "platform/log.h"
-#include "platform/script_registry.h"
+#include "platform/core/log.h"
+#include "platform/core/script_registry.h"
 #include "services/AdmobControl.h"
 #include "services/AppOpenControl.h"
 #include "services/ad_support.h"

@@ -1,14 +1,14 @@
 #include "services/ShareController.h"
 
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/prefs_store.h"
-#include "platform/script_registry.h"
-#include "platform/share_capture.h"
-#include "platform/share_files.h"
-#include "platform/share_sheet.h"
-#include "platform/url_opener_service.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
+#include "platform/core/script_registry.h"
+#include "platform/services/share_capture.h"
+#include "platform/services/share_files.h"
+#include "platform/services/share_sheet.h"
+#include "platform/services/url_opener_service.h"
 
 #include <cstdint>
 #include <filesystem>

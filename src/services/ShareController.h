@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/Base.h"
-#include "platform/camera.h"
+#include "platform/core/camera.h"
 
 #include <functional>
 #include <optional>

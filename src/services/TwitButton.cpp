@@ -1,6 +1,6 @@
 #include "services/TwitButton.h"
 
-#include "platform/script_registry.h"
+#include "platform/core/script_registry.h"
 #include "services/TwitPanel.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/scene_node.h"
-#include "platform/scene_script.h"
-#include "platform/video_service.h"
+#include "platform/core/scene_node.h"
+#include "platform/core/scene_script.h"
+#include "platform/services/video_service.h"
 
 #include <map>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "services/_MobileAdsInitialize.h"
 
-#include "platform/ads_service.h"
-#include "platform/log.h"
-#include "platform/script_registry.h"
+#include "platform/ads/ads_service.h"
+#include "platform/core/log.h"
+#include "platform/core/script_registry.h"
 #include "services/AdmobControl.h"
 
 namespace game {

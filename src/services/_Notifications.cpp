@@ -1,9 +1,9 @@
 #include "services/_Notifications.h"
 
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/notifications_service.h"
-#include "platform/script_registry.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/services/notifications_service.h"
+#include "platform/core/script_registry.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "services/ad_support.h"
 
-#include "platform/ads_service.h"
-#include "platform/engine.h"
-#include "platform/prefs_store.h"
+#include "platform/ads/ads_service.h"
+#include "platform/core/engine.h"
+#include "platform/core/prefs_store.h"
 
 #include <charconv>
 #include <chrono>

@@ -3,7 +3,7 @@
 // Small helpers the advert controllers share: the unit ids held as settings, the local-time stamps
 // of the app-open suppression, and the number forms of the log lines.
 
-#include "platform/device.h"
+#include "platform/core/device.h"
 
 #include <cstdint>
 #include <string>

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "data/data_helpers.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "services/game_server_posts.h"
 
 namespace game {

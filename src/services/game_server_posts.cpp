@@ -1,9 +1,9 @@
 #include "services/game_server_posts.h"
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/prefs_store.h"
-#include "platform/tasks.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
+#include "platform/core/tasks.h"
 
 #include <charconv>
 #include <cmath>

@@ -14,7 +14,7 @@
 //                      with its own certificate; empty: the system's store. Peers are always verified.
 //   GameServerTimeout  seconds a post may take for connecting and answering together (default 15)
 
-#include "platform/http_client.h"
+#include "platform/services/http_client.h"
 
 #include <atomic>
 #include <chrono>

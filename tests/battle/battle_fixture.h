@@ -7,8 +7,8 @@
 #include "battle/bMain.h"
 #include "battle/bPlayer.h"
 #include "battle/hit_rules.h"
-#include "platform/audio_source.h"
-#include "platform/physics_components.h"
+#include "platform/core/audio_source.h"
+#include "platform/physics/physics_components.h"
 #include "services/ads_fixture.h"
 #include "support/game_fixture.h"
 

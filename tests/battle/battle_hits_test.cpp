@@ -3,8 +3,8 @@
 #include "battle_fixture.h"
 
 #include "behaviours/_Bound.h"
-#include "platform/components.h"
-#include "platform/resource_store.h"
+#include "platform/core/components.h"
+#include "platform/core/resource_store.h"
 
 namespace battletest {
 namespace {

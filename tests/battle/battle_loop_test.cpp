@@ -6,7 +6,7 @@
 #include "battle/bPlayer.h"
 #include "behaviours/_BGM.h"
 #include "data/rRankData.h"
-#include "platform/input_state.h"
+#include "platform/core/input_state.h"
 #include "scenes/mMain.h"
 #include "services/RewordControl.h"
 #include "support/local_game_server.h"

@@ -2,10 +2,10 @@
 // the revival, the item drop, and a player's shot.
 #include "battle_fixture.h"
 
-#include "platform/ads_service.h"
-#include "platform/components.h"
-#include "platform/resource_store.h"
-#include "platform/scene_loader.h"
+#include "platform/ads/ads_service.h"
+#include "platform/core/components.h"
+#include "platform/core/resource_store.h"
+#include "platform/core/scene_loader.h"
 
 namespace battletest {
 namespace {

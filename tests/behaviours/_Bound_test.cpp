@@ -2,7 +2,7 @@
 #include "behaviours/_Bound.h"
 #include "support/game_fixture.h"
 
-#include "platform/physics_components.h"
+#include "platform/physics/physics_components.h"
 
 namespace {
 

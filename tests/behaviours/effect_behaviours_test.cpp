@@ -13,9 +13,9 @@
 #include "behaviours/efBox1Main.h"
 #include "behaviours/efToujou.h"
 
-#include "platform/audio_source.h"
-#include "platform/device.h"
-#include "platform/rect_transform.h"
+#include "platform/core/audio_source.h"
+#include "platform/core/device.h"
+#include "platform/ui/rect_transform.h"
 
 #include <gmock/gmock.h>
 

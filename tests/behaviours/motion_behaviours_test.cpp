@@ -16,8 +16,8 @@
 #include "behaviours/_UpScale.h"
 #include "behaviours/toMove.h"
 
-#include "platform/camera.h"
-#include "platform/script_registry.h"
+#include "platform/core/camera.h"
+#include "platform/core/script_registry.h"
 
 #include <nlohmann/json.hpp>
 

@@ -8,7 +8,7 @@
 #include "behaviours/_NbCountUp.h"
 #include "behaviours/_barChange.h"
 
-#include "platform/rect_transform.h"
+#include "platform/ui/rect_transform.h"
 
 #include <gmock/gmock.h>
 

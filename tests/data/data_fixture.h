@@ -6,9 +6,9 @@
 #include "data/dData.h"
 #include "data/data_context.h"
 #include "data/rRankData.h"
-#include "platform/device.h"
-#include "platform/log.h"
-#include "platform/prefs_store.h"
+#include "platform/core/device.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 
 #include "data/data_helpers.h"
 #include "data/rRankData.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/prefs_store.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
 
 #include <gtest/gtest.h>
 

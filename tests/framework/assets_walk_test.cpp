@@ -1,10 +1,10 @@
 // Every scene and node template under assets/ names only resources that exist: sprites (and their
 // slices), clips, fonts, materials and templates. Components are walked by their keys; script fields,
 // whose kinds only the registry knows, are checked by building each file and finding no warning.
-#include "platform/engine.h"
-#include "platform/errors.h"
-#include "platform/log.h"
-#include "platform/resource_store.h"
+#include "platform/core/engine.h"
+#include "platform/core/errors.h"
+#include "platform/core/log.h"
+#include "platform/core/resource_store.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -5,7 +5,7 @@
 #include "support/https_test_server.h"
 #include "support/temp_dir.h"
 
-#include "platform/http_client.h"
+#include "platform/services/http_client.h"
 
 #include <gmock/gmock.h>
 

@@ -4,13 +4,13 @@
 // generated clips.
 #include "behaviours/_BGM.h"
 #include "framework/Base.h"
-#include "platform/components.h"
-#include "platform/device.h"
-#include "platform/engine.h"
+#include "platform/core/components.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
 #include "platform/headless/headless_backends.h"
-#include "platform/log.h"
-#include "platform/prefs_store.h"
-#include "platform/script_registry.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
+#include "platform/core/script_registry.h"
 #include "support/game_fixture.h"
 
 #include <gtest/gtest.h>

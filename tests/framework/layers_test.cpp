@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 const fs::path Src = fs::path(BUGSLING_SOURCE_DIR) / "src";
 
-// The first folder of a quoted include ("platform" of #include "platform/log.h"); none for an include
+// The first folder of a quoted include ("platform" of #include "platform/core/log.h"); none for an include
 // of the same folder or of a system header.
 std::optional<std::string> includedFolder(const std::string& line) {
     static const std::regex include(R"(^\s*#\s*include\s*"([^"/]+)/)");

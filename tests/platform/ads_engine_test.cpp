@@ -1,10 +1,10 @@
 // The advertising service inside the frame: its completions and events come before the hooks, a
 // full-screen advert takes the pointer from the game and pauses it, and its settings are the engine's.
-#include "platform/ads_banner.h"
-#include "platform/ads_fullscreen.h"
-#include "platform/ads_service.h"
+#include "platform/ads/ads_banner.h"
+#include "platform/ads/ads_fullscreen.h"
+#include "platform/ads/ads_service.h"
 #include "platform/engine_fixture.h"
-#include "platform/prefs_store.h"
+#include "platform/core/prefs_store.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "platform/ads_banner.h"
-#include "platform/ads_fullscreen.h"
-#include "platform/ads_service.h"
+#include "platform/ads/ads_banner.h"
+#include "platform/ads/ads_fullscreen.h"
+#include "platform/ads/ads_service.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 // A fresh engine per test over the source tree's assets, with the log captured and kept quiet.
-#include "platform/components.h"
-#include "platform/engine.h"
+#include "platform/core/components.h"
+#include "platform/core/engine.h"
 #include "platform/headless/headless_backends.h"
-#include "platform/log.h"
-#include "platform/script_registry.h"
+#include "platform/core/log.h"
+#include "platform/core/script_registry.h"
 #include "support/test_assets.h"
 
 #include <gtest/gtest.h>

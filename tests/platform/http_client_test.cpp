@@ -1,7 +1,7 @@
-#include "platform/http_client.h"
+#include "platform/services/http_client.h"
 
-#include "platform/log.h"
-#include "platform/tasks.h"
+#include "platform/core/log.h"
+#include "platform/core/tasks.h"
 #include "support/frame_wait.h"
 #include "support/https_test_server.h"
 

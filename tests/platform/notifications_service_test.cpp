@@ -1,6 +1,6 @@
-#include "platform/device.h"
-#include "platform/log.h"
-#include "platform/notifications_service.h"
+#include "platform/core/device.h"
+#include "platform/core/log.h"
+#include "platform/services/notifications_service.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Box2D physics through the engine's frame: forces and impulses, gravity scale, triggers that turn
 // solid, the layer matrix, contact delivery to both sides, and node changes inside contact hooks.
-#include "platform/engine.h"
-#include "platform/physics_box2d.h"
-#include "platform/physics_components.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics_box2d.h"
+#include "platform/physics/physics_components.h"
+#include "platform/core/log.h"
 #include "support/temp_dir.h"
 
 #include <box2d/box2d.h>

@@ -1,8 +1,8 @@
 // The timed pointer events of a headless run: the file's lines, its mistakes, and when and where the
 // events reach the engine's input.
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/pointer_script.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/pointer_script.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "platform/prefs_store.h"
+#include "platform/core/prefs_store.h"
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

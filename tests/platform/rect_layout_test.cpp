@@ -1,12 +1,12 @@
 // UI layout: rectangles resolved from anchors, pivot, anchored position and size delta; the canvas
 // filling the camera view at 1920 units high; scroll view normalised positions.
-#include "platform/camera.h"
-#include "platform/canvas.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/rect_transform.h"
-#include "platform/render_components.h"
-#include "platform/ui_components.h"
+#include "platform/core/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/render/render_components.h"
+#include "platform/ui/ui_components.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The render list the backends draw, built headless: order by sorting layer, sorting order and
 // depth, UI in hierarchy order inside its canvas, culling, and where things land on the screen.
-#include "platform/camera.h"
-#include "platform/canvas.h"
-#include "platform/engine.h"
-#include "platform/rect_transform.h"
-#include "platform/render_components.h"
-#include "platform/render_list.h"
-#include "platform/script_registry.h"
-#include "platform/ui_components.h"
+#include "platform/core/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/core/engine.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/render/render_components.h"
+#include "platform/render/render_list.h"
+#include "platform/core/script_registry.h"
+#include "platform/ui/ui_components.h"
 #include "support/recording_renderer.h"
 
 #include <gtest/gtest.h>

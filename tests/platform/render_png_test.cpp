@@ -1,5 +1,5 @@
 // Captures and share pictures: what is written reads back pixel for pixel, compressed.
-#include "platform/render_png.h"
+#include "platform/render/render_png.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/log.h"
-#include "platform/share_sheet.h"
+#include "platform/core/log.h"
+#include "platform/services/share_sheet.h"
 #include "support/temp_dir.h"
 
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
-#include "platform/tasks.h"
+#include "platform/core/tasks.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "support/frame_wait.h"
 
 #include <gtest/gtest.h>

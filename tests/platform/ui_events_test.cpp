@@ -1,14 +1,14 @@
 // Pointer and keyboard events for the UI: hit tests with overlapping elements, bubbling to the
 // nearest handler, button clicks (and non-interactable buttons), drag and drop, scroll views
 // dragged and clamped, and typing into a focused input field.
-#include "platform/camera.h"
-#include "platform/canvas.h"
-#include "platform/engine.h"
-#include "platform/rect_transform.h"
-#include "platform/render_components.h"
-#include "platform/script_registry.h"
-#include "platform/ui_components.h"
-#include "platform/ui_events.h"
+#include "platform/core/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/core/engine.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/render/render_components.h"
+#include "platform/core/script_registry.h"
+#include "platform/ui/ui_components.h"
+#include "platform/ui/ui_events.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/log.h"
-#include "platform/prefs_store.h"
-#include "platform/url_opener_service.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
+#include "platform/services/url_opener_service.h"
 
 #include <gtest/gtest.h>
 

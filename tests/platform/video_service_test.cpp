@@ -1,7 +1,7 @@
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/render_components.h"
-#include "platform/video_service.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/render_components.h"
+#include "platform/services/video_service.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Became-visible / became-invisible of a sprite renderer against the camera view, computed from its
 // bounds in the frame's visibility pass, headless.
-#include "platform/assets.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/render_components.h"
+#include "platform/core/assets.h"
+#include "platform/core/camera.h"
+#include "platform/core/engine.h"
+#include "platform/render/render_components.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Every text a menu scene shows, its panels and template copies included, follows the device language:
 // no English words left on a Japanese device, no Japanese on an English one.
-#include "platform/text_markup.h"
+#include "platform/ui/text_markup.h"
 #include "scenes/scenes_fixture.h"
 
 #include <regex>

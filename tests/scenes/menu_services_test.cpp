@@ -1,10 +1,10 @@
 // The device services as the menus reach them: the promotion banner of the coin bonus scene and of the
 // options panel, the share and review buttons of the options panel, and the reminder that every visit
 // of the map schedules again.
-#include "platform/notifications_service.h"
-#include "platform/render_components.h"
-#include "platform/share_sheet.h"
-#include "platform/url_opener_service.h"
+#include "platform/services/notifications_service.h"
+#include "platform/render/render_components.h"
+#include "platform/services/share_sheet.h"
+#include "platform/services/url_opener_service.h"
 #include "scenes/scenes_fixture.h"
 #include "support/local_game_server.h"
 #include "support/temp_dir.h"

@@ -3,7 +3,7 @@
 // a list stay reachable however long it is.
 #include "data/BugInfo.h"
 #include "data/rRankData.h"
-#include "platform/render_list.h"
+#include "platform/render/render_list.h"
 #include "scenes/scenes_fixture.h"
 
 #include <functional>

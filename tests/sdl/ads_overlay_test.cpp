@@ -1,12 +1,12 @@
 // The advertising overlay as the software-surface backend draws it: the banner strip over the bottom
 // of the game, a full-screen advert over all of it with its close button, nothing once it closed.
-#include "platform/ads_banner.h"
-#include "platform/ads_fullscreen.h"
-#include "platform/ads_service.h"
-#include "platform/camera.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/prefs_store.h"
+#include "platform/ads/ads_banner.h"
+#include "platform/ads/ads_fullscreen.h"
+#include "platform/ads/ads_service.h"
+#include "platform/core/camera.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/core/prefs_store.h"
 #include "platform/sdl/sdl_renderer.h"
 
 #include <SDL.h>

@@ -1,13 +1,13 @@
 // Captures of a small scene drawn by the software-surface backend, compared with the pixels the
 // scene must give (tolerance 2 per channel, sampled away from anti-aliased edges).
-#include "platform/camera.h"
-#include "platform/canvas.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/rect_transform.h"
-#include "platform/render_components.h"
-#include "platform/render_png.h"
-#include "platform/ui_components.h"
+#include "platform/core/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/render/render_components.h"
+#include "platform/render/render_png.h"
+#include "platform/ui/ui_components.h"
 #include "platform/sdl/sdl_renderer.h"
 
 #include <SDL.h>

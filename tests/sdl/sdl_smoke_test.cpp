@@ -1,11 +1,11 @@
 // The SDL backend end to end with SDL_VIDEODRIVER=dummy and SDL_AUDIODRIVER=dummy: a window that
 // runs frames and quits, and the mixer playing, stopping and shrugging off a missing clip.
-#include "platform/audio_source.h"
-#include "platform/camera.h"
-#include "platform/device.h"
-#include "platform/engine.h"
+#include "platform/core/audio_source.h"
+#include "platform/core/camera.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
 #include "platform/sdl/sdl_audio.h"
-#include "platform/app_backend.h"
+#include "platform/core/app_backend.h"
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
 #include "services/NotificationsControl.h"
 #include "services/device_services_fixture.h"
 
-#include "platform/notifications_service.h"
+#include "platform/services/notifications_service.h"
 
 namespace {
 

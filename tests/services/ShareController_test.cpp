@@ -1,10 +1,10 @@
 #include "services/ShareController.h"
 #include "services/device_services_fixture.h"
 
-#include "platform/camera.h"
-#include "platform/prefs_store.h"
-#include "platform/share_sheet.h"
-#include "platform/url_opener_service.h"
+#include "platform/core/camera.h"
+#include "platform/core/prefs_store.h"
+#include "platform/services/share_sheet.h"
+#include "platform/services/url_opener_service.h"
 
 #include <fstream>
 #include <iterator>

@@ -2,11 +2,11 @@
 // A fresh engine per test on a small scene with "Main Camera" and "Canvas", a fixed local clock, short
 // advert loads, the log captured, and every process-wide advert static back at its start value.
 #include "framework/Base.h"
-#include "platform/ads_service.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/prefs_store.h"
+#include "platform/ads/ads_service.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
 #include "services/AdmobControl.h"
 #include "services/AppOpenControl.h"
 #include "services/InterstitialControl.h"

@@ -1,7 +1,7 @@
 // The advert strip along the bottom of the map as the window changes size: it keeps its share of the
 // view, so the map's bottom buttons stay clear of it at any size.
-#include "platform/ads_service.h"
-#include "platform/camera.h"
+#include "platform/ads/ads_service.h"
+#include "platform/core/camera.h"
 #include "scenes/scenes_fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // A headless game with a data folder of its own and a fixed local clock, for the reminder, the
 // screenshot share and the cross-promotion banner.
-#include "platform/device.h"
-#include "platform/notifications_service.h"
+#include "platform/core/device.h"
+#include "platform/services/notifications_service.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/tasks.h"
+#include "platform/core/tasks.h"
 
 #include <chrono>
 #include <functional>

@@ -5,12 +5,12 @@
 #include "data/dData.h"
 #include "data/rRankData.h"
 #include "framework/Base.h"
-#include "platform/components.h"
-#include "platform/device.h"
-#include "platform/engine.h"
+#include "platform/core/components.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
 #include "platform/headless/headless_backends.h"
-#include "platform/log.h"
-#include "platform/script_registry.h"
+#include "platform/core/log.h"
+#include "platform/core/script_registry.h"
 #include "support/test_assets.h"
 
 #include <gtest/gtest.h>

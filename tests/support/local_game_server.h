@@ -3,7 +3,7 @@
 // its own that goes away with it; point() makes the game's sends reach it.
 #include "gameserver/game_server.h"
 #include "gameserver/score_store.h"
-#include "platform/prefs_store.h"
+#include "platform/core/prefs_store.h"
 #include "services/game_server_posts.h"
 #include "support/temp_dir.h"
 #include "support/test_cert.h"

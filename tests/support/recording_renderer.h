@@ -1,9 +1,9 @@
 #pragma once
 // A renderer that keeps what each frame drew: the render list built in the frame's drawing phase,
 // exactly as a backend would get it, so tests read the visible result of a frame without pixels.
-#include "platform/backends.h"
-#include "platform/engine.h"
-#include "platform/render_list.h"
+#include "platform/core/backends.h"
+#include "platform/core/engine.h"
+#include "platform/render/render_list.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // Engines made by the tests read the scenes, templates and pictures made for tests (tests/fixtures/
 // assets) before the game's own assets, so the shipped folders hold only what the game ships.
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 #include <filesystem>
 #include <string>

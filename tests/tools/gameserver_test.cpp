@@ -2,8 +2,8 @@
 #include "gameserver/ranking_text.h"
 #include "gameserver/score_store.h"
 
-#include "platform/http_client.h"
-#include "platform/tasks.h"
+#include "platform/services/http_client.h"
+#include "platform/core/tasks.h"
 #include "support/temp_dir.h"
 #include "support/test_cert.h"
 

@@ -1,7 +1,7 @@
 #include "platform/headless/headless_backends.h"
 
-#include "platform/components.h"
-#include "platform/engine.h"
+#include "platform/core/components.h"
+#include "platform/core/engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 // Backends of the headless engine: physics by a small integrator without contacts, a renderer that
 // only counts frames, and audio that records every play so tests can read the sounds played.
-#include "platform/backends.h"
+#include "platform/core/backends.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
 #include "platform/sdl/ads_overlay.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 // The advertising service's overlay as draw commands: the banner strip along the bottom and a
 // full-screen advert over everything, appended after the game's own commands so they cover it.
-#include "platform/ads_service.h"
-#include "platform/render_list.h"
+#include "platform/ads/ads_service.h"
+#include "platform/render/render_list.h"
 
 namespace engine {
 class Engine;

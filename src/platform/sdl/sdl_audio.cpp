@@ -1,6 +1,6 @@
 #include "platform/sdl/sdl_audio.h"
 
-#include "platform/audio_source.h"
+#include "platform/core/audio_source.h"
 
 #include <algorithm>
 #include <cmath>

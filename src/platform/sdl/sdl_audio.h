@@ -2,7 +2,7 @@
 // Audio sources through SDL_mixer. Each source owns at most one "main" channel (play / stop /
 // is-playing, looping) and fires one-shots on free channels; chunks are decoded once per file.
 // SDL_mixer has no pitch control, so a pitched sound is resampled once per (file, pitch step).
-#include "platform/backends.h"
+#include "platform/core/backends.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -2,7 +2,7 @@
 // Issues a RenderList to one SDL_Renderer. Textures belong to a renderer, so each drawer keeps its
 // own; decoded pictures and fonts are shared. Text textures are keyed by everything that changes
 // their pixels, so a static label is rasterised once and a changing counter once per value.
-#include "platform/render_list.h"
+#include "platform/render/render_list.h"
 #include "platform/sdl/sdl_pictures.h"
 #include "platform/sdl/sdl_text.h"
 

@@ -4,8 +4,8 @@
 // fade-out runs, and all those a frame is the first to draw at once, side by side. A decoded surface
 // is kept only until a drawer has made a texture of it (the texture holds the pixels from then on),
 // so the cache holds pictures waiting to be drawn, not every picture ever drawn.
-#include "platform/render_list.h"
-#include "platform/tasks.h"
+#include "platform/render/render_list.h"
+#include "platform/core/tasks.h"
 
 #include <SDL.h>
 

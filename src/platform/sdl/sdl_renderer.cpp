@@ -2,10 +2,10 @@
 
 #include "platform/sdl/ads_overlay.h"
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/render_png.h"
+#include "platform/core/camera.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/render_png.h"
 
 #include <SDL_image.h>
 

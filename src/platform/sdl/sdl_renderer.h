@@ -1,8 +1,8 @@
 #pragma once
 // Renderer backends on SDL: one drawing into a window (letterboxed to the portrait aspect) and one
 // drawing into a software surface that needs no video driver (the app's --headless --capture).
-#include "platform/backends.h"
-#include "platform/render_list.h"
+#include "platform/core/backends.h"
+#include "platform/render/render_list.h"
 #include "platform/sdl/sdl_drawer.h"
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Lays out and rasterises UI texts with SDL_ttf: colour runs, glyph fallback across fonts, word
 // wrap inside the box (character wrap for text without spaces), alignment and best fit.
-#include "platform/render_list.h"
+#include "platform/render/render_list.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -1,12 +1,12 @@
 #include "platform/sdl/sdl_window.h"
 
-#include "platform/app_backend.h"
-#include "platform/device.h"
-#include "platform/engine.h"
+#include "platform/core/app_backend.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
 #include "platform/headless/headless_backends.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_renderer.h"
-#include "platform/ui_events.h"
+#include "platform/ui/ui_events.h"
 
 #include <SDL.h>
 

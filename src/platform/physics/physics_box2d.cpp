@@ -1,0 +1,571 @@
+#include "platform/physics/physics_box2d.h"
+
+#include "platform/core/engine.h"
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace engine {
+
+// Fixture user data: the collider's node and the node that counts as "the other" in a collision.
+struct FixtureTag {
+    Node colliderNode;
+    Node bodyNode;
+    int layer = 0;
+};
+
+// How close two colliders that just came apart must stay for touching again to be the same touch.
+// Box2D keeps no skin around circles: two fighters sliding along each other, or one pushed against
+// another by the solver, flicker between touching and not from step to step, and each flicker would
+// be a fresh begin (a fresh hit). A real rebound leaves this gap within a step or two.
+constexpr float kContactOffset = 0.05f;
+
+class Box2DPhysics::ContactQueue : public b2ContactListener {
+public:
+    std::vector<ContactEvent> begun;
+    // Collider pairs that touched when one of them had its fixtures rebuilt before this step. Box2D
+    // ends the old contact and begins a new one, but nothing came apart: a fighter pulsing its scale
+    // against an enemy must not take a fresh hit at every step of the pulse.
+    std::vector<std::pair<const SceneNode*, const SceneNode*>> carried;
+    // Fixture pairs whose touch ended but that have not yet moved kContactOffset apart.
+    std::vector<std::pair<b2Fixture*, b2Fixture*>> near;
+
+    void BeginContact(b2Contact* c) override {
+        b2Fixture* fa = c->GetFixtureA();
+        b2Fixture* fb = c->GetFixtureB();
+        auto* a = reinterpret_cast<FixtureTag*>(fa->GetUserData().pointer);
+        auto* b = reinterpret_cast<FixtureTag*>(fb->GetUserData().pointer);
+        if (!a || !b) return;
+        for (auto it = near.begin(); it != near.end(); ++it)
+            if ((it->first == fa && it->second == fb) || (it->first == fb && it->second == fa)) {
+                near.erase(it);
+                return;
+            }
+        const SceneNode* na = a->colliderNode.get();
+        const SceneNode* nb = b->colliderNode.get();
+        for (auto it = carried.begin(); it != carried.end(); ++it)
+            if ((it->first == na && it->second == nb) || (it->first == nb && it->second == na)) {
+                carried.erase(it);
+                return;
+            }
+        const bool trigger = fa->IsSensor() || fb->IsSensor();
+        // A trigger reports the other collider; a collision reports the other body's node.
+        if (trigger)
+            begun.push_back({a->colliderNode, b->colliderNode, true});
+        else
+            begun.push_back({a->bodyNode, b->bodyNode, false});
+    }
+    void EndContact(b2Contact* c) override {
+        // Fixtures on their way out have lost their tag already; their pairs need no watching.
+        b2Fixture* fa = c->GetFixtureA();
+        b2Fixture* fb = c->GetFixtureB();
+        if (!fa->GetUserData().pointer || !fb->GetUserData().pointer) return;
+        if (!fa->GetBody()->IsEnabled() || !fb->GetBody()->IsEnabled()) return;
+        near.emplace_back(fa, fb);
+    }
+    // Drops the pairs that moved apart, and those of a fixture or a body about to go.
+    void settleNear() {
+        std::erase_if(near, [](const std::pair<b2Fixture*, b2Fixture*>& p) { return apart(p.first, p.second); });
+    }
+    void forget(const b2Fixture* f) {
+        std::erase_if(near, [f](const auto& p) { return p.first == f || p.second == f; });
+    }
+    void forget(const b2Body* b) {
+        std::erase_if(near, [b](const auto& p) { return p.first->GetBody() == b || p.second->GetBody() == b; });
+    }
+
+private:
+    static bool apart(b2Fixture* fa, b2Fixture* fb) {
+        if (!fa->GetBody()->IsEnabled() || !fb->GetBody()->IsEnabled()) return true;
+        b2DistanceInput in;
+        in.proxyA.Set(fa->GetShape(), 0);
+        in.proxyB.Set(fb->GetShape(), 0);
+        in.transformA = fa->GetBody()->GetTransform();
+        in.transformB = fb->GetBody()->GetTransform();
+        in.useRadii = true;
+        b2SimplexCache cache;
+        cache.count = 0;
+        b2DistanceOutput out;
+        b2Distance(&out, &cache, &in);
+        return out.distance > kContactOffset;
+    }
+};
+
+class Box2DPhysics::LayerFilter : public b2ContactFilter {
+public:
+    explicit LayerFilter(const Box2DPhysics& p) : physics(p) {}
+    const Box2DPhysics& physics;
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        auto* a = reinterpret_cast<FixtureTag*>(fa->GetUserData().pointer);
+        auto* b = reinterpret_cast<FixtureTag*>(fb->GetUserData().pointer);
+        if (!a || !b) return true;
+        return physics.layersCollide(a->layer, b->layer);
+    }
+};
+
+namespace {
+
+constexpr float kDegPerRad = 57.29577951308232f;
+
+float zAngle(const glm::quat& q) {
+    // Rotation about z of a 2D node (x and y rotations are not simulated).
+    return std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
+}
+
+b2BodyType toB2(BodyType t) {
+    switch (t) {
+    case BodyType::Dynamic: return b2_dynamicBody;
+    case BodyType::Kinematic: return b2_kinematicBody;
+    case BodyType::Static: return b2_staticBody;
+    }
+    return b2_dynamicBody;
+}
+
+enum class ColliderKind { Circle, Box, Edge };
+
+// Told apart by type name, which is much cheaper than a dynamic_cast at every fixed step (by
+// content: a literal's address differs between translation units in unoptimised builds).
+ColliderKind colliderKind(const Component& c) {
+    const std::string_view t = c.typeName();
+    if (t == BoxCollider2D::kTypeName) return ColliderKind::Box;
+    if (t == EdgeCollider2D::kTypeName) return ColliderKind::Edge;
+    return ColliderKind::Circle;
+}
+
+const Collider2D* colliderOf(const Component& c) {
+    const std::string_view t = c.typeName();
+    if (t == CircleCollider2D::kTypeName) return static_cast<const CircleCollider2D*>(&c);
+    if (t == BoxCollider2D::kTypeName) return static_cast<const BoxCollider2D*>(&c);
+    if (t == EdgeCollider2D::kTypeName) return static_cast<const EdgeCollider2D*>(&c);
+    return nullptr;
+}
+
+
+} // namespace
+
+Box2DPhysics::Box2DPhysics(glm::vec2 gravity) : gravity_(gravity) {}
+
+Box2DPhysics::~Box2DPhysics() {
+    // Fixture tags are ours; the world frees the fixtures themselves.
+    for (auto& [k, f] : fixtures_) delete f.tag;
+}
+
+void Box2DPhysics::setGravity(glm::vec2 g) {
+    gravity_ = g;
+    if (world_) world_->SetGravity(b2Vec2(g.x, g.y));
+}
+
+bool Box2DPhysics::layersCollide(int a, int b) const { return !engine_ || engine_->layersCollide(a, b); }
+
+void Box2DPhysics::ensureWorld() {
+    if (world_) return;
+    world_ = std::make_unique<b2World>(b2Vec2(gravity_.x, gravity_.y));
+    listener_ = std::make_unique<ContactQueue>();
+    filter_ = std::make_unique<LayerFilter>(*this);
+    world_->SetContactListener(listener_.get());
+    world_->SetContactFilter(filter_.get());
+}
+
+void Box2DPhysics::sceneUnloaded() {
+    // The scene's bodies went with it; bodies of surviving nodes are made again in the new world.
+    for (auto& [k, f] : fixtures_) delete f.tag;
+    fixtures_.clear();
+    bodies_.clear();
+    pendingForces_.clear();
+    world_.reset();
+    listener_.reset();
+    filter_.reset();
+}
+
+void Box2DPhysics::addForce(Rigidbody2D& rb, glm::vec2 force, ForceMode2D mode) {
+    if (rb.bodyType != BodyType::Dynamic) return;
+    if (mode == ForceMode2D::Impulse) {
+        if (rb.mass > 0.0f) rb.velocity += force / rb.mass;
+        return;
+    }
+    pendingForces_[&rb] += force;
+}
+
+void Box2DPhysics::destroyFixture(FixtureEntry& f) {
+    if (!f.built) return;
+    for (b2Fixture* fx : f.fixtures) {
+        fx->GetUserData().pointer = 0;
+        if (listener_) listener_->forget(fx);
+        if (world_) fx->GetBody()->DestroyFixture(fx);
+    }
+    f.fixtures.clear();
+    delete f.tag;
+    f.tag = nullptr;
+    f.built = false;
+    if (auto it = bodies_.find(f.bodyKey); it != bodies_.end()) it->second.massDirty = true;
+}
+
+void Box2DPhysics::forgetBody(b2Body* b) {
+    // Untagged, its fixtures end their contacts without being watched.
+    for (b2Fixture* fx = b->GetFixtureList(); fx; fx = fx->GetNext()) fx->GetUserData().pointer = 0;
+    if (listener_) listener_->forget(b);
+}
+
+void Box2DPhysics::carryTouches(const FixtureEntry& f) {
+    if (!f.built || !f.tag) return;
+    const SceneNode* self = f.tag->colliderNode.get();
+    for (b2Fixture* fx : f.fixtures)
+        for (b2ContactEdge* ce = fx->GetBody()->GetContactList(); ce; ce = ce->next) {
+            b2Contact* c = ce->contact;
+            if (!c->IsTouching()) continue;
+            b2Fixture* other = c->GetFixtureA() == fx ? c->GetFixtureB() : c->GetFixtureB() == fx ? c->GetFixtureA() : nullptr;
+            if (!other) continue;
+            if (auto* t = reinterpret_cast<FixtureTag*>(other->GetUserData().pointer))
+                listener_->carried.emplace_back(self, t->colliderNode.get());
+        }
+}
+
+void Box2DPhysics::destroyBody(const void* key) {
+    auto it = bodies_.find(key);
+    if (it == bodies_.end()) return;
+    // The world frees the body's fixtures with it.
+    for (auto& [c, f] : fixtures_)
+        if (f.bodyKey == key && f.built) {
+            f.fixtures.clear();
+            delete f.tag;
+            f.tag = nullptr;
+            f.built = false;
+        }
+    if (world_ && it->second.body) {
+        forgetBody(it->second.body);
+        world_->DestroyBody(it->second.body);
+    }
+    bodies_.erase(it);
+}
+
+void Box2DPhysics::componentRemoved(Component& c) {
+    if (auto it = fixtures_.find(&c); it != fixtures_.end()) {
+        destroyFixture(it->second);
+        fixtures_.erase(it);
+    }
+    // A collider without a body had a static body of its own.
+    destroyBody(&c);
+    if (auto* rb = dynamic_cast<Rigidbody2D*>(&c)) {
+        pendingForces_.erase(rb);
+        // Its colliders fall back to whatever holds them at the next step.
+        for (auto it = fixtures_.begin(); it != fixtures_.end();)
+            it = it->second.bodyKey == rb ? fixtures_.erase(it) : std::next(it);
+    }
+}
+
+void Box2DPhysics::nodeDestroyed(SceneNode& n) {
+    for (const auto& c : n.components()) componentRemoved(*c);
+}
+
+void Box2DPhysics::applyMass(BodyEntry& e, const Rigidbody2D* rb) {
+    b2Body* b = e.body;
+    if (b->GetType() != b2_dynamicBody) return;
+    b->ResetMassData();
+    b2MassData md;
+    b->GetMassData(&md);
+    const float mass = rb && rb->mass > 0.0f ? rb->mass : 1.0f;
+    // The mass is set by hand; the rotational inertia follows the colliders' shape at that mass.
+    md.I = md.mass > 0.0f ? md.I * (mass / md.mass) : 0.0f;
+    md.mass = mass;
+    b->SetMassData(&md);
+    e.mass = mass;
+    e.massDirty = false;
+}
+
+Box2DPhysics::BodyEntry& Box2DPhysics::bodyFor(const void* key, SceneNode& node, const Rigidbody2D* rb) {
+    auto it = bodies_.find(key);
+    if (it != bodies_.end() && it->second.body) return it->second;
+    BodyEntry& e = bodies_[key];
+    e.node = node.handle();
+    b2BodyDef def;
+    def.type = rb ? toB2(rb->bodyType) : b2_staticBody;
+    const glm::vec3 p = node.position();
+    def.position.Set(p.x, p.y);
+    def.angle = zAngle(node.rotation());
+    if (rb) {
+        def.linearVelocity.Set(rb->velocity.x, rb->velocity.y);
+        def.angularVelocity = rb->angularVelocity / kDegPerRad;
+        def.gravityScale = rb->gravityScale;
+        def.linearDamping = rb->drag;
+        def.angularDamping = rb->angularDrag;
+        def.fixedRotation = rb->freezeRotation;
+    }
+    e.body = world_->CreateBody(&def);
+    e.lastPosition = p;
+    e.lastRotation = node.rotation();
+    e.lastVelocity = rb ? rb->velocity : glm::vec2(0.0f);
+    e.lastAngular = rb ? rb->angularVelocity : 0.0f;
+    e.massDirty = true;
+    return e;
+}
+
+void Box2DPhysics::syncBodyIn(BodyEntry& e, const Rigidbody2D* rb, SceneNode& node) {
+    b2Body* b = e.body;
+    if (!b->IsEnabled()) b->SetEnabled(true);
+    const glm::vec3 p = node.position();
+    const glm::quat q = node.rotation();
+    // Moved by a script since the last step: teleport the body, and wake it, or a body that had come
+    // to rest would be carried through triggers and other bodies without a contact.
+    if (p != e.lastPosition || q != e.lastRotation) {
+        b->SetTransform(b2Vec2(p.x, p.y), zAngle(q));
+        if (b->GetType() != b2_staticBody) b->SetAwake(true);
+    }
+    e.lastPosition = p;
+    e.lastRotation = q;
+    if (!rb) return;
+    const b2BodyType type = toB2(rb->bodyType);
+    if (b->GetType() != type) {
+        b->SetType(type);
+        e.massDirty = true;
+    }
+    if (b->GetGravityScale() != rb->gravityScale) b->SetGravityScale(rb->gravityScale);
+    if (b->GetLinearDamping() != rb->drag) b->SetLinearDamping(rb->drag);
+    if (b->GetAngularDamping() != rb->angularDrag) b->SetAngularDamping(rb->angularDrag);
+    if (b->IsFixedRotation() != rb->freezeRotation) b->SetFixedRotation(rb->freezeRotation);
+    if (rb->mass != e.mass) e.massDirty = true;
+    if (rb->velocity != e.lastVelocity) b->SetLinearVelocity(b2Vec2(rb->velocity.x, rb->velocity.y));
+    if (rb->angularVelocity != e.lastAngular) b->SetAngularVelocity(rb->angularVelocity / kDegPerRad);
+}
+
+namespace {
+
+// The shape of a collider in its body's space, as numbers to compare from step to step (Box2D
+// shapes are immutable once attached, so a change rebuilds the fixtures).
+void shapeInBody(const ColliderKind kind, const Component& comp, const SceneNode& node, const b2Body& body,
+                 std::vector<float>& out) {
+    out.clear();
+    auto local = [&](glm::vec2 w) {
+        const b2Vec2 l = body.GetLocalPoint(b2Vec2(w.x, w.y));
+        out.push_back(l.x);
+        out.push_back(l.y);
+    };
+    switch (kind) {
+    case ColliderKind::Circle: {
+        const auto& c = static_cast<const CircleCollider2D&>(comp);
+        out.push_back(c.worldRadius());
+        local(c.worldCenter());
+        break;
+    }
+    case ColliderKind::Box: {
+        const auto& b = static_cast<const BoxCollider2D&>(comp);
+        const glm::vec2 size = b.worldSize();
+        out.push_back(size.x * 0.5f);
+        out.push_back(size.y * 0.5f);
+        out.push_back(zAngle(node.rotation()) - body.GetAngle());
+        local(b.worldCenter());
+        break;
+    }
+    case ColliderKind::Edge: {
+        const auto& e = static_cast<const EdgeCollider2D&>(comp);
+        for (const glm::vec2& w : e.worldPoints()) {
+            const b2Vec2 l = body.GetLocalPoint(b2Vec2(w.x, w.y));
+            const std::size_t n = out.size();
+            // Box2D refuses segments shorter than its slop: such points merge with the last one.
+            if (n >= 2 && b2DistanceSquared(l, b2Vec2(out[n - 2], out[n - 1])) <= b2_linearSlop * b2_linearSlop)
+                continue;
+            out.push_back(l.x);
+            out.push_back(l.y);
+        }
+        break;
+    }
+    }
+}
+
+} // namespace
+
+void Box2DPhysics::buildFixtures(FixtureEntry& f, const ColliderRef& c, BodyEntry& be) {
+    const Collider2D& col = *c.collider;
+    b2FixtureDef def;
+    def.density = col.density;
+    def.friction = col.friction;
+    def.restitution = col.bounciness;
+    def.isSensor = col.isTrigger;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(f.tag);
+    const std::vector<float>& g = f.geometry;
+    switch (colliderKind(*c.component)) {
+    case ColliderKind::Circle: {
+        b2CircleShape shape;
+        shape.m_radius = g[0];
+        shape.m_p.Set(g[1], g[2]);
+        def.shape = &shape;
+        f.fixtures.push_back(be.body->CreateFixture(&def));
+        break;
+    }
+    case ColliderKind::Box: {
+        b2PolygonShape shape;
+        // A box squashed to nothing still needs an area for Box2D.
+        shape.SetAsBox(std::max(g[0], b2_linearSlop), std::max(g[1], b2_linearSlop), b2Vec2(g[3], g[4]), g[2]);
+        def.shape = &shape;
+        f.fixtures.push_back(be.body->CreateFixture(&def));
+        break;
+    }
+    case ColliderKind::Edge:
+        for (std::size_t i = 0; i + 3 < g.size(); i += 2) {
+            b2EdgeShape shape;
+            shape.SetTwoSided(b2Vec2(g[i], g[i + 1]), b2Vec2(g[i + 2], g[i + 3]));
+            def.shape = &shape;
+            f.fixtures.push_back(be.body->CreateFixture(&def));
+        }
+        break;
+    }
+}
+
+void Box2DPhysics::syncFixture(const ColliderRef& c, SceneNode& bodyNode, const void* bodyKey) {
+    FixtureEntry& f = fixtures_[c.component];
+    f.seenStep = stepCount_;
+    BodyEntry& be = bodies_[bodyKey];
+    SceneNode& node = *c.node;
+    const Collider2D& col = *c.collider;
+    shapeInBody(colliderKind(*c.component), *c.component, node, *be.body, shapeScratch_);
+    if (f.built && (f.bodyKey != bodyKey || f.geometry != shapeScratch_)) {
+        carryTouches(f);
+        destroyFixture(f);
+    }
+    if (!f.built) {
+        f.geometry.swap(shapeScratch_);
+        f.tag = new FixtureTag{node.handle(), bodyNode.handle(), node.layer()};
+        f.node = node.handle();
+        f.bodyKey = bodyKey;
+        f.layer = node.layer();
+        f.built = true;
+        buildFixtures(f, c, be);
+        be.massDirty = true;
+        return;
+    }
+    for (b2Fixture* fx : f.fixtures) {
+        if (fx->IsSensor() != col.isTrigger) fx->SetSensor(col.isTrigger);
+        if (fx->GetFriction() != col.friction) fx->SetFriction(col.friction);
+        if (fx->GetRestitution() != col.bounciness) fx->SetRestitution(col.bounciness);
+    }
+    if (f.layer != node.layer()) {
+        f.layer = node.layer();
+        f.tag->layer = f.layer;
+        for (b2Fixture* fx : f.fixtures) fx->Refilter();
+    }
+}
+
+void Box2DPhysics::collect(Engine& engine) {
+    ++stepCount_;
+    // One walk over the live nodes; components are told apart by their type name, which is much
+    // cheaper than a dynamic_cast per component and node at every fixed step.
+    engine.collectNodes(nodes_);
+    colliders_.clear();
+    for (SceneNode* n : nodes_) {
+        if (!n || n->isTemplatePrototype() || n->destroyQueued() || !n->activeInHierarchy()) continue;
+        for (const auto& c : n->components()) {
+            // By content: a literal's address differs between translation units in unoptimised builds.
+            const std::string_view type = c->typeName();
+            if (type == Rigidbody2D::kTypeName) {
+                auto* rb = static_cast<Rigidbody2D*>(c.get());
+                if (!rb->simulated) continue;
+                BodyEntry& e = bodyFor(rb, *n, rb);
+                e.seenStep = stepCount_;
+                syncBodyIn(e, rb, *n);
+            } else if (const Collider2D* col = colliderOf(*c)) {
+                if (col->enabled) colliders_.push_back({n, c.get(), col});
+            }
+        }
+    }
+    for (const ColliderRef& cr : colliders_) {
+        SceneNode* n = cr.node;
+        // The collider hangs on the nearest body at or above its node; without one it is static.
+        SceneNode* holder = n;
+        Rigidbody2D* rb = nullptr;
+        for (SceneNode* s = n; s && !rb; s = s->parent().get())
+            for (const auto& c : s->components())
+                if (c->typeName() == Rigidbody2D::kTypeName && static_cast<Rigidbody2D*>(c.get())->simulated) {
+                    holder = s;
+                    rb = static_cast<Rigidbody2D*>(c.get());
+                    break;
+                }
+        const void* key = rb ? static_cast<const void*>(rb) : static_cast<const void*>(cr.component);
+        if (!rb) {
+            BodyEntry& e = bodyFor(key, *n, nullptr);
+            e.seenStep = stepCount_;
+            syncBodyIn(e, nullptr, *n);
+        }
+        syncFixture(cr, *holder, key);
+    }
+    // Colliders switched off or on nodes gone inactive lose their fixture; inactive bodies sleep out.
+    for (auto it = fixtures_.begin(); it != fixtures_.end();) {
+        if (it->second.seenStep != stepCount_) {
+            destroyFixture(it->second);
+            it = fixtures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = bodies_.begin(); it != bodies_.end();) {
+        BodyEntry& e = it->second;
+        if (e.seenStep != stepCount_) {
+            bool hasFixture = false;
+            for (auto& [c, f] : fixtures_) hasFixture |= f.bodyKey == it->first;
+            const bool isRigidbody = e.node && e.node->get<Rigidbody2D>() == it->first;
+            if (!isRigidbody && !hasFixture) {
+                if (e.body) {
+                    forgetBody(e.body);
+                    world_->DestroyBody(e.body);
+                }
+                it = bodies_.erase(it);
+                continue;
+            }
+            if (e.body && e.body->IsEnabled()) e.body->SetEnabled(false);
+        }
+        ++it;
+    }
+    for (auto& [key, e] : bodies_) {
+        if (e.seenStep != stepCount_ || !e.massDirty) continue;
+        applyMass(e, e.node ? e.node->get<Rigidbody2D>() : nullptr);
+    }
+}
+
+void Box2DPhysics::step(Engine& engine, float dt, std::vector<ContactEvent>& contacts) {
+    ensureWorld();
+    engine_ = &engine;
+    collect(engine);
+    for (auto& [rb, force] : pendingForces_) {
+        auto it = bodies_.find(rb);
+        if (it != bodies_.end() && it->second.body && it->second.body->IsEnabled())
+            it->second.body->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+    }
+    pendingForces_.clear();
+    listener_->begun.clear();
+    world_->Step(dt, 8, 3);
+    // A rebuilt pair that did not touch again in this step has come apart: its next begin is a new touch.
+    listener_->carried.clear();
+    listener_->settleNear();
+    for (auto& [key, e] : bodies_) {
+        if (e.seenStep != stepCount_ || !e.body || !e.node) continue;
+        b2Body* b = e.body;
+        if (b->GetType() == b2_staticBody) continue;
+        auto* rb = static_cast<Rigidbody2D*>(const_cast<void*>(key));
+        SceneNode& n = *e.node;
+        const b2Vec2 p = b->GetPosition();
+        const bool root = !n.parent();
+        const glm::vec3 old = e.lastPosition;
+        if (p.x != old.x || p.y != old.y) n.setPosition({p.x, p.y, old.z});
+        if (!b->IsFixedRotation()) {
+            const float before = zAngle(e.lastRotation);
+            if (before != b->GetAngle())
+                n.setRotation(glm::angleAxis(b->GetAngle() - before, glm::vec3(0, 0, 1)) * e.lastRotation);
+        }
+        // Under a parent the round trip through its matrix may move the last bit: keep what the
+        // node reports, so the next step does not mistake it for a script's move.
+        e.lastPosition = root ? glm::vec3(p.x, p.y, old.z) : n.position();
+        e.lastRotation = root ? n.localRotation() : n.rotation();
+        const b2Vec2 v = b->GetLinearVelocity();
+        rb->velocity = {v.x, v.y};
+        rb->angularVelocity = b->GetAngularVelocity() * kDegPerRad;
+        e.lastVelocity = rb->velocity;
+        e.lastAngular = rb->angularVelocity;
+    }
+    contacts.insert(contacts.end(), listener_->begun.begin(), listener_->begun.end());
+    listener_->begun.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,424 @@
+#include "platform/ui/ui_events.h"
+
+#include "platform/core/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/core/engine.h"
+#include "platform/core/engine_internal.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics_components.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/render/render_components.h"
+#include "platform/core/script_registry.h"
+#include "platform/ui/ui_components.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr char kBackspace = '\b';
+constexpr char kSubmit = '\n';
+
+struct UiState {
+    Node pressHandler;   // got pointer down; gets pointer up
+    Node clickHandler;   // clicked when the release lands on it again
+    bool eligibleForClick = false;
+    Node dragHandler;    // will get (or gets) the drag hooks
+    Node dragSource;     // the node the press hit, excluded from the drop ray
+    bool dragging = false;
+    bool held = false;
+    glm::vec2 pressPos{0.0f};
+    glm::vec2 lastPos{0.0f};
+    glm::vec2 scrollStart{0.0f}; // normalised position of a dragged scroll view at drag begin
+    glm::vec2 dragTotal{0.0f};   // canvas-space pointer travel since the drag began
+};
+
+// Where the ray of a screen point meets the world's z = 0 plane.
+glm::vec3 worldAt(const Camera* cam, glm::vec2 screen) {
+    if (!cam) return {screen, 0.0f};
+    const float camZ = cam->sceneNode().position().z;
+    glm::vec3 w = cam->screenToWorld({screen.x, screen.y, -camZ});
+    w.z = 0.0f;
+    return w;
+}
+
+bool takesRays(const SceneNode& n) {
+    if (auto* i = n.get<Image>(); i && i->enabled && i->raycastTarget) return true;
+    if (auto* r = n.get<RawImage>(); r && r->enabled && r->raycastTarget) return true;
+    if (auto* t = n.get<Text>(); t && t->enabled && t->raycastTarget) return true;
+    return false;
+}
+
+bool under(const SceneNode& n, const SceneNode* ancestor) { return ancestor && n.isChildOf(*ancestor); }
+
+// UI targets under a world point, top-most first; `skip` (and its subtree) takes no rays.
+Node raycast(Engine& engine, glm::vec2 screen, const SceneNode* skip) {
+    const Camera* cam = engine.mainCamera();
+    if (!cam) return {};
+    const float camZ = cam->sceneNode().position().z;
+    struct CanvasItem {
+        int layer, order;
+        float depth;
+        std::size_t seq;
+        SceneNode* node;
+    };
+    std::vector<CanvasItem> canvases;
+    std::vector<Node> roots = engine.sceneRoots();
+    for (const Node& r : engine.persistentRoots()) roots.push_back(r);
+    std::vector<SceneNode*> stack;
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        if (SceneNode* n = it->get()) stack.push_back(n);
+    while (!stack.empty()) {
+        SceneNode* n = stack.back();
+        stack.pop_back();
+        if (!n->activeSelf()) continue;
+        if (auto* cv = n->get<Canvas>(); cv && cv->enabled) {
+            canvases.push_back({engine.sortingLayerIndex(cv->sortingLayerName), cv->sortingOrder,
+                                n->position().z - camZ, canvases.size(), n});
+            continue; // UI inside is walked per canvas below
+        }
+        const auto& ch = n->children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+            if (SceneNode* c = it->get()) stack.push_back(c);
+    }
+    // Drawn last is on top: walk canvases from the top down.
+    std::stable_sort(canvases.begin(), canvases.end(), [](const CanvasItem& a, const CanvasItem& b) {
+        if (a.layer != b.layer) return a.layer > b.layer;
+        if (a.order != b.order) return a.order > b.order;
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.seq > b.seq;
+    });
+    for (const CanvasItem& c : canvases) {
+        const glm::vec3 world = cam->screenToWorld({screen.x, screen.y, c.node->position().z - camZ});
+        auto inside = [&](const SceneNode& n, const RectTransform& rt) {
+            const glm::vec3 local = n.inverseTransformPoint({world.x, world.y, n.position().z});
+            return rt.rect().contains({local.x, local.y});
+        };
+        // Hierarchy (draw) order. What a scroll view's viewport clips away takes no rays there, so
+        // the rows scrolled out of a list cannot be pressed through the panels around it.
+        std::vector<SceneNode*> order;
+        std::vector<SceneNode*> walk{c.node};
+        ViewportMarks viewports;
+        while (!walk.empty()) {
+            SceneNode* n = walk.back();
+            walk.pop_back();
+            if (!n->activeSelf()) continue;
+            if (skip && n == skip) continue;
+            order.push_back(n);
+            viewports.visit(*n);
+            if (viewports.clips(*n))
+                if (const auto* rt = n->get<RectTransform>(); rt && !inside(*n, *rt)) continue;
+            const auto& ch = n->children();
+            for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+                if (SceneNode* cn = it->get()) walk.push_back(cn);
+        }
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            SceneNode* n = *it;
+            const auto* rt = n->get<RectTransform>();
+            if (rt && takesRays(*n) && inside(*n, *rt)) return n->handle();
+        }
+    }
+    // Then colliders in the world (the nearest to the camera wins).
+    const glm::vec3 w = worldAt(cam, screen);
+    Node best;
+    float bestZ = 0;
+    for (const Node& h : engine.allNodes()) {
+        SceneNode* n = h.get();
+        if (!n || n->isTemplatePrototype() || !n->activeInHierarchy() || under(*n, skip)) continue;
+        for (auto* col : n->getAll<CircleCollider2D>()) {
+            if (!col->enabled) continue;
+            const glm::vec2 d = glm::vec2(w) - col->worldCenter();
+            const float r = col->worldRadius();
+            if (glm::dot(d, d) > r * r) continue;
+            const float z = n->position().z;
+            if (!best || z < bestZ) {
+                best = h;
+                bestZ = z;
+            }
+        }
+    }
+    return best;
+}
+
+Node bubble(Node from, ui::Hook hook) {
+    for (SceneNode* n = from.get(); n; n = n->parent().get())
+        if (ui::nodeHandles(*n, hook)) return n->handle();
+    return {};
+}
+
+template <class F> void tell(Engine& engine, const Node& target, const char* where, F&& f) {
+    SceneNode* n = target.get();
+    if (!n || !n->activeInHierarchy()) return;
+    for (SceneScript* s : n->scripts()) {
+        if (!s->isActiveAndEnabled() || s->destroyed()) continue;
+        guarded(engine, s, where, [&] { f(*s); });
+    }
+}
+
+void setPressed(const Node& n, bool pressed) {
+    if (SceneNode* sn = n.get())
+        if (auto* b = sn->get<Button>()) b->pressed = pressed && b->interactable;
+}
+
+ScrollRect* scrollOf(const Node& n) {
+    SceneNode* sn = n.get();
+    if (!sn) return nullptr;
+    auto* s = sn->get<ScrollRect>();
+    return s && s->enabled ? s : nullptr;
+}
+
+// Canvas units per screen pixel around the scroll view (its viewport's local space).
+glm::vec2 toViewportDelta(const Camera* cam, const ScrollRect& sr, glm::vec2 from, glm::vec2 to) {
+    SceneNode& vp = sr.viewport ? *sr.viewport : sr.sceneNode();
+    if (!cam) return to - from;
+    const float depth = vp.position().z - cam->sceneNode().position().z;
+    const glm::vec3 a = vp.inverseTransformPoint(cam->screenToWorld({from.x, from.y, depth}));
+    const glm::vec3 b = vp.inverseTransformPoint(cam->screenToWorld({to.x, to.y, depth}));
+    return glm::vec2(b - a);
+}
+
+void dragScroll(const Camera* cam, ScrollRect& sr, UiState& st, glm::vec2 pos) {
+    st.dragTotal = toViewportDelta(cam, sr, st.pressPos, pos);
+    const Rect view = sr.viewportRect(), content = sr.contentRect();
+    // Moving the content by d uncovers the other side: positions fall as the content follows the
+    // pointer, and stop at the ends (no elastic overshoot).
+    if (sr.horizontal && content.width > view.width) {
+        const float excess = content.width - view.width;
+        sr.setHorizontalNormalizedPosition(std::clamp(st.scrollStart.x - st.dragTotal.x / excess, 0.0f, 1.0f));
+    }
+    if (sr.vertical && content.height > view.height) {
+        const float excess = content.height - view.height;
+        sr.setVerticalNormalizedPosition(std::clamp(st.scrollStart.y - st.dragTotal.y / excess, 0.0f, 1.0f));
+    }
+}
+
+std::size_t codePoints(const std::string& s) {
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xc0) != 0x80; }));
+}
+
+void endEdit(Engine& engine, InputField& f) {
+    f.focused = false;
+    for (MethodCall call : f.onEndEdit) {
+        if (std::holds_alternative<std::monostate>(call.argument)) call.argument = f.text;
+        try {
+            engine.runCall(call);
+        } catch (const std::exception& e) {
+            Log::error(std::string("input field end edit: ") + e.what());
+        }
+    }
+    for (auto& l : f.endEditListeners) {
+        try {
+            l(f.text);
+        } catch (const std::exception& e) {
+            Log::error(std::string("input field end edit: ") + e.what());
+        }
+    }
+}
+
+InputField* focusedField(Engine& engine) {
+    for (const Node& h : engine.allNodes()) {
+        SceneNode* n = h.get();
+        if (!n || n->isTemplatePrototype()) continue;
+        if (auto* f = n->get<InputField>(); f && f->focused) return f;
+    }
+    return nullptr;
+}
+
+void applyTyping(Engine& engine, const std::string& typed) {
+    if (typed.empty()) return;
+    InputField* f = focusedField(engine);
+    if (!f) return;
+    if (!f->sceneNode().activeInHierarchy() || !f->interactable || !f->enabled) {
+        f->focused = false;
+        return;
+    }
+    std::string text = f->text;
+    for (size_t i = 0; i < typed.size(); ++i) {
+        const char c = typed[i];
+        if (c == kBackspace) {
+            while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xc0) == 0x80) text.pop_back();
+            if (!text.empty()) text.pop_back();
+        } else if (c == kSubmit) {
+            f->setText(text);
+            endEdit(engine, *f);
+            return;
+        } else if (static_cast<unsigned char>(c) >= 0x20) {
+            // Whole characters only: a limit never splits a multi-byte one.
+            size_t len = 1;
+            const unsigned char u = static_cast<unsigned char>(c);
+            if (u >= 0xf0) len = 4;
+            else if (u >= 0xe0) len = 3;
+            else if (u >= 0xc0) len = 2;
+            if (f->characterLimit > 0 && codePoints(text) >= static_cast<size_t>(f->characterLimit)) {
+                i += len - 1;
+                continue;
+            }
+            text.append(typed, i, len);
+            i += len - 1;
+        }
+    }
+    f->setText(text);
+}
+
+} // namespace
+
+namespace ui {
+
+bool scriptHandles(const SceneScript& script, Hook hook) {
+    const ScriptClassInfo* info = script.classInfo();
+    if (!info) return true;
+    return (info->pointerHooks() >> static_cast<unsigned>(hook)) & 1u;
+}
+
+bool nodeHandles(const SceneNode& node, Hook hook) {
+    switch (hook) {
+    case Hook::Down:
+    case Hook::Up:
+    case Hook::Click:
+        if (node.get<Button>() || node.get<InputField>()) return true;
+        break;
+    case Hook::BeginDrag:
+    case Hook::Drag:
+    case Hook::EndDrag:
+        if (auto* s = node.get<ScrollRect>(); s && s->enabled) return true;
+        break;
+    case Hook::Drop: break;
+    }
+    const bool dragHook = hook == Hook::BeginDrag || hook == Hook::Drag || hook == Hook::EndDrag;
+    for (SceneScript* s : node.scripts()) {
+        if (s->destroyed()) continue;
+        // A script with any of the drag hooks takes the whole drag.
+        if (dragHook ? scriptHandles(*s, Hook::BeginDrag) || scriptHandles(*s, Hook::Drag) ||
+                           scriptHandles(*s, Hook::EndDrag)
+                     : scriptHandles(*s, hook))
+            return true;
+    }
+    return false;
+}
+
+void typeText(Engine& engine, std::string_view utf8) {
+    std::string clean;
+    for (char c : utf8)
+        if (c != kBackspace && c != kSubmit) clean += c;
+    engine.input().typeText(clean);
+}
+
+void typeKey(Engine& engine, EditKey key) {
+    engine.input().typeText(std::string(1, key == EditKey::Backspace ? kBackspace : kSubmit));
+}
+
+} // namespace ui
+
+Node Engine::pointerTarget(glm::vec2 screen) const {
+    return raycast(const_cast<Engine&>(*this), screen, nullptr);
+}
+
+void Engine::dispatchPointer() {
+    if (!impl_->ui) impl_->ui = std::make_shared<UiState>();
+    UiState& st = *static_cast<UiState*>(impl_->ui.get());
+    const Camera* cam = mainCamera();
+
+    auto event = [&](glm::vec2 pos) {
+        PointerEvent e;
+        e.position = pos;
+        e.pressPosition = st.pressPos;
+        e.delta = pos - st.lastPos;
+        e.worldPosition = worldAt(cam, pos);
+        e.pointerPress = st.pressHandler;
+        e.pointerDrag = st.dragging ? st.dragHandler : Node();
+        return e;
+    };
+
+    for (const PointerSample& s : input_.frameSamples()) {
+        if (s.button != 0) continue;
+        const glm::vec2 pos = s.screen;
+        switch (s.phase) {
+        case PointerPhase::Down: {
+            setPressed(st.clickHandler, false); // a release an advert took
+            st = UiState{};
+            st.held = true;
+            st.pressPos = st.lastPos = pos;
+            Node hit = pointerTarget(pos);
+            st.dragSource = hit;
+            st.pressHandler = bubble(hit, ui::Hook::Down);
+            st.clickHandler = bubble(hit, ui::Hook::Click);
+            st.eligibleForClick = static_cast<bool>(st.clickHandler);
+            st.dragHandler = bubble(hit, ui::Hook::BeginDrag);
+            setPressed(st.clickHandler, true);
+            // A press anywhere but on the field being edited ends its editing.
+            if (InputField* f = focusedField(*this)) {
+                SceneNode* c = st.clickHandler.get();
+                if (!c || c->get<InputField>() != f) endEdit(*this, *f);
+            }
+            const PointerEvent e = event(pos);
+            tell(*this, st.pressHandler, "onPointerDown", [&](SceneScript& sc) { sc.onPointerDown(e); });
+            break;
+        }
+        case PointerPhase::Move: {
+            if (!st.held) {
+                st.lastPos = pos;
+                break;
+            }
+            if (st.dragHandler && !st.dragging && glm::length(pos - st.pressPos) >= ui::kDragThreshold) {
+                st.dragging = true;
+                if (ScrollRect* sr = scrollOf(st.dragHandler)) st.scrollStart = sr->normalizedPosition();
+                const PointerEvent e = event(pos);
+                tell(*this, st.dragHandler, "onBeginDrag", [&](SceneScript& sc) { sc.onBeginDrag(e); });
+                // A press that turns into a drag never clicks, whoever takes the drag: a finger that
+                // scrolls a list of buttons must not press the one it started on. A drag taken by
+                // another node than the pressed one ends the press at once (its pointer up tells
+                // the release is no click).
+                if (st.pressHandler && st.pressHandler != st.dragHandler) {
+                    tell(*this, st.pressHandler, "onPointerUp", [&](SceneScript& sc) { sc.onPointerUp(e); });
+                    st.pressHandler = {};
+                }
+                setPressed(st.clickHandler, false);
+                st.eligibleForClick = false;
+            }
+            if (st.dragging) {
+                const PointerEvent e = event(pos);
+                if (ScrollRect* sr = scrollOf(st.dragHandler)) dragScroll(cam, *sr, st, pos);
+                tell(*this, st.dragHandler, "onDrag", [&](SceneScript& sc) { sc.onDrag(e); });
+            }
+            st.lastPos = pos;
+            break;
+        }
+        case PointerPhase::Up: {
+            if (!st.held) break;
+            PointerEvent e = event(pos);
+            const Node hit = pointerTarget(pos);
+            e.eligibleForClick = !st.dragging && st.pressHandler && bubble(hit, ui::Hook::Down) == st.pressHandler;
+            setPressed(st.clickHandler, false);
+            tell(*this, st.pressHandler, "onPointerUp", [&](SceneScript& sc) { sc.onPointerUp(e); });
+            if (st.eligibleForClick && bubble(hit, ui::Hook::Click) == st.clickHandler) {
+                SceneNode* c = st.clickHandler.get();
+                if (c && c->activeInHierarchy()) {
+                    if (auto* b = c->get<Button>(); b && b->enabled && b->interactable) b->click();
+                    if (auto* f = c->get<InputField>(); f && f->enabled && f->interactable) {
+                        for (const Node& h : allNodes())
+                            if (SceneNode* o = h.get(); o && !o->isTemplatePrototype())
+                                if (auto* of = o->get<InputField>()) of->focused = false;
+                        f->focused = true;
+                    }
+                    tell(*this, st.clickHandler, "onPointerClick", [&](SceneScript& sc) { sc.onPointerClick(e); });
+                }
+            }
+            if (st.dragging) {
+                SceneNode* dragged = st.dragSource.get();
+                if (SceneNode* d = st.dragHandler.get()) dragged = d;
+                // The dragged node follows the pointer; the drop goes to what lies beneath it.
+                Node target = bubble(raycast(*this, pos, dragged), ui::Hook::Drop);
+                tell(*this, target, "onDrop", [&](SceneScript& sc) { sc.onDrop(e); });
+                tell(*this, st.dragHandler, "onEndDrag", [&](SceneScript& sc) { sc.onEndDrag(e); });
+            }
+            st = UiState{};
+            st.lastPos = pos;
+            break;
+        }
+        }
+    }
+    applyTyping(*this, input_.takeTyped());
+}
+
+} // namespace engine
