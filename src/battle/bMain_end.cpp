@@ -182,17 +182,7 @@ void bMain::GameClear() {
         d->ClierList[idx - 1].resize(6, 0);
     d->ClierList[idx - 1][rank - 1] = 1;
 
-    for (const auto& got : getBugs) {
-        if (!got)
-            continue;
-        auto row = d->BugInf(got->IMG.value_or(""));
-        if (!row)
-            continue;
-        if (row->FLG)
-            row->lvl += 1;
-        else
-            row->FLG = true;
-    }
+    d->Gain(getBugs);
 
     // Only when the cleared stage is the last open one; clearing stage 15 appends a 16th entry that no
     // button shows, which is how the records check knows the map is complete.

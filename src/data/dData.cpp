@@ -101,6 +101,20 @@ std::shared_ptr<BugInfo> dData::BugInf(std::string_view img) const {
     return nullptr;
 }
 
+void dData::Gain(const std::vector<std::shared_ptr<BugInfo>>& got) {
+    for (const auto& bug : got) {
+        if (!bug)
+            continue;
+        auto row = BugInf(bug->IMG.value_or(""));
+        if (!row)
+            continue;
+        if (row->FLG)
+            row->lvl += 1;
+        else
+            row->FLG = true;
+    }
+}
+
 void dData::DataLoad() {
     DataLoad(data::DataContext::Current());
 }

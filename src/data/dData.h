@@ -60,6 +60,10 @@ public:
     // The first master row with this image name, or null.
     std::shared_ptr<BugInfo> BugInf(std::string_view img) const;
 
+    // Each bug in `got` gains its master row: a level if already owned, else ownership. Null
+    // entries and bugs without a master row are skipped.
+    void Gain(const std::vector<std::shared_ptr<BugInfo>>& got);
+
     // Appends the rows of "Data/TAKRO_MASTER". Throws data::TableError naming the table and line
     // when the table is missing or malformed.
     void DataLoad();

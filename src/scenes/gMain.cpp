@@ -58,17 +58,7 @@ std::vector<gMain::Row> gMain::BuildPool(const std::vector<Row>& master) {
 }
 
 void gMain::ApplyDraw(dData& d, const std::vector<Row>& drawn, long long cost) {
-    for (const Row& b : drawn) {
-        if (!b)
-            continue;
-        Row row = d.BugInf(b->IMG ? *b->IMG : std::string());
-        if (!row)
-            continue;
-        if (row->FLG)
-            row->lvl += 1;
-        else
-            row->FLG = true;
-    }
+    d.Gain(drawn);
     d.gachaCount += 1;
     d.coin = static_cast<int>(d.coin - cost);
 }

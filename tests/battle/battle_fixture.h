@@ -85,13 +85,6 @@ protected:
                 out.push_back(n);
         return out;
     }
-    int timesPlayed(const std::string& clip) {
-        int k = 0;
-        for (const auto& s : audio().played())
-            if (s.clipName == clip)
-                ++k;
-        return k;
-    }
 
     // Every enemy of the field down by one hit each of a player's shot; answers the wave as it was.
     std::vector<engine::Node> knockOutWave() {

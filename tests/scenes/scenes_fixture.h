@@ -77,13 +77,6 @@ protected:
     }
     std::string text(std::string_view name) const { return find(name)->require<engine::Text>().text; }
     void click(std::string_view name) { find(name)->require<engine::Button>().click(); }
-    int timesPlayed(const std::string& clip) {
-        int k = 0;
-        for (const auto& s : audio().played())
-            if (s.clipName == clip)
-                ++k;
-        return k;
-    }
     bool loggedLine(engine::LogLevel level, const std::string& line) const {
         for (const auto& l : log.lines())
             if (l.level == level && l.text == line)

@@ -50,6 +50,14 @@ protected:
         return n->requireScript<T>();
     }
     engine::HeadlessAudio& audio() { return static_cast<engine::HeadlessAudio&>(eng->audio()); }
+    // How many times the clip `clip` has started so far.
+    int timesPlayed(const std::string& clip) {
+        int k = 0;
+        for (const auto& s : audio().played())
+            if (s.clipName == clip)
+                ++k;
+        return k;
+    }
     engine::Device& device() { return eng->device(); }
     engine::PrefsStore& prefs() { return eng->prefs(); }
 
