@@ -1,7 +1,7 @@
 // Engine core costs: one frame of 1,000 active nodes with an empty script each (beside a bare loop
 // of 1,000 virtual calls, the floor any script loop pays), loading a 500-node scene file, and a
 // find by name over 1,000 nodes.
-#include "platform/core/components.h"
+#include "platform/compose/components.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/script_registry.h"

@@ -8,7 +8,7 @@
 #include "battle/slingshot.h"
 #include "behaviours/ScaleOTUp.h"
 #include "behaviours/_Bound.h"
-#include "platform/core/components.h"
+#include "platform/compose/components.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_components.h"

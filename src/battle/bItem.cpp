@@ -1,7 +1,7 @@
 #include "battle/bItem.h"
 
 #include "battle/battle_nodes.h"
-#include "platform/core/components.h"
+#include "platform/compose/components.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_components.h"

@@ -6,7 +6,7 @@
 #include "battle/battle_nodes.h"
 #include "data/dData.h"
 #include "platform/core/audio_source.h"
-#include "platform/core/components.h"
+#include "platform/compose/components.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

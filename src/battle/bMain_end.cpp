@@ -5,7 +5,7 @@
 #include "battle/battle_nodes.h"
 #include "behaviours/_Animation.h"
 #include "data/dData.h"
-#include "platform/core/components.h"
+#include "platform/compose/components.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "scenes/gMain.h"

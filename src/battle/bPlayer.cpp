@@ -8,7 +8,7 @@
 #include "battle/hit_rules.h"
 #include "battle/slingshot.h"
 #include "behaviours/oneScaleUp.h"
-#include "platform/core/components.h"
+#include "platform/compose/components.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_components.h"

@@ -3,7 +3,7 @@
 #include "battle/bMain.h"
 #include "battle/bug_stats.h"
 #include "behaviours/_Animation.h"
-#include "platform/core/components.h"
+#include "platform/compose/components.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_components.h"

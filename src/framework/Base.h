@@ -40,7 +40,7 @@
 
 #include "data/conversions.h"
 #include "platform/core/assets.h"
-#include "platform/core/components.h"
+#include "platform/compose/components.h"
 #include "platform/core/errors.h"
 #include "platform/core/node_template.h"
 #include "platform/core/scene_node.h"

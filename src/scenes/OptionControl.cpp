@@ -1,7 +1,7 @@
 #include "scenes/OptionControl.h"
 
 #include "data/dData.h"
-#include "platform/core/components.h"
+#include "platform/compose/components.h"
 #include "platform/core/engine.h"
 #include "platform/core/script_registry.h"
 

@@ -3,7 +3,7 @@
 #include "behaviours/_Animation.h"
 #include "data/BugInfo.h"
 #include "data/dData.h"
-#include "platform/core/components.h"
+#include "platform/compose/components.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

@@ -3,7 +3,7 @@
 #include "battle/battle_nodes.h"
 #include "battle/slingshot.h"
 #include "behaviours/_Animation.h"
-#include "platform/core/components.h"
+#include "platform/compose/components.h"
 #include "platform/core/engine.h"
 #include "platform/core/script_registry.h"
 

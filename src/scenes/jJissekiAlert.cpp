@@ -1,6 +1,6 @@
 #include "scenes/jJissekiAlert.h"
 
-#include "platform/core/components.h"
+#include "platform/compose/components.h"
 #include "platform/core/engine.h"
 #include "platform/core/script_registry.h"
 

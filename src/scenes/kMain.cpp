@@ -6,7 +6,7 @@
 #include "behaviours/_Button.h"
 #include "data/BugInfo.h"
 #include "data/dData.h"
-#include "platform/core/components.h"
+#include "platform/compose/components.h"
 #include "platform/core/engine.h"
 #include "platform/core/script_registry.h"
 

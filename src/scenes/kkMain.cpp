@@ -1,7 +1,7 @@
 #include "scenes/kkMain.h"
 
 #include "data/dData.h"
-#include "platform/core/components.h"
+#include "platform/compose/components.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

@@ -5,7 +5,7 @@
 #include "behaviours/_BGM.h"
 #include "behaviours/_Button.h"
 #include "data/dData.h"
-#include "platform/core/components.h"
+#include "platform/compose/components.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

@@ -1,7 +1,7 @@
 #include "scenes/mStatusBar.h"
 
 #include "data/dData.h"
-#include "platform/core/components.h"
+#include "platform/compose/components.h"
 #include "platform/core/script_registry.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include "data/dData.h"
 #include "data/rRankData.h"
-#include "platform/core/components.h"
+#include "platform/compose/components.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/script_registry.h"

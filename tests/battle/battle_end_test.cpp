@@ -4,7 +4,7 @@
 #include "battle/bMain.h"
 #include "behaviours/_Animation.h"
 #include "data/rRankData.h"
-#include "platform/core/components.h"
+#include "platform/compose/components.h"
 #include "services/RewordControl.h"
 #include "support/local_game_server.h"
 

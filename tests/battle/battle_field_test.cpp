@@ -1,7 +1,7 @@
 // The field a battle builds at its start, and the time-attack clock.
 #include "battle_fixture.h"
 
-#include "platform/core/components.h"
+#include "platform/compose/components.h"
 
 namespace battletest {
 namespace {

@@ -3,7 +3,7 @@
 #include "battle_fixture.h"
 
 #include "behaviours/_Bound.h"
-#include "platform/core/components.h"
+#include "platform/compose/components.h"
 #include "platform/core/resource_store.h"
 
 namespace battletest {

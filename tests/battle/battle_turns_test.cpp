@@ -3,7 +3,7 @@
 #include "battle_fixture.h"
 
 #include "platform/ads/ads_service.h"
-#include "platform/core/components.h"
+#include "platform/compose/components.h"
 #include "platform/core/resource_store.h"
 #include "platform/core/scene_loader.h"
 

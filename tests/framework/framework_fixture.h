@@ -4,7 +4,7 @@
 // generated clips.
 #include "behaviours/_BGM.h"
 #include "framework/Base.h"
-#include "platform/core/components.h"
+#include "platform/compose/components.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/headless/headless_backends.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A fresh engine per test over the source tree's assets, with the log captured and kept quiet.
-#include "platform/core/components.h"
+#include "platform/compose/components.h"
 #include "platform/core/engine.h"
 #include "platform/headless/headless_backends.h"
 #include "platform/core/log.h"

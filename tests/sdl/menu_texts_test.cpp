@@ -6,7 +6,7 @@
 #include "data/rRankData.h"
 #include "framework/Base.h"
 #include "platform/core/camera.h"
-#include "platform/core/components.h"
+#include "platform/compose/components.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

@@ -5,7 +5,7 @@
 #include "data/dData.h"
 #include "data/rRankData.h"
 #include "framework/Base.h"
-#include "platform/core/components.h"
+#include "platform/compose/components.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/headless/headless_backends.h"

@@ -6,7 +6,15 @@
 #include "platform/services/share_sheet.h"
 #include "platform/services/url_opener_service.h"
 #include "platform/services/video_service.h"
-#include "platform/core/components.h"
+#include "platform/core/audio_source.h"
+#include "platform/core/camera.h"
+#include "platform/core/component_types.h"
+#include "platform/core/sprite_renderer.h"
+#include "platform/physics/physics_components.h"
+#include "platform/render/render_components.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_components.h"
 #include "platform/core/device.h"
 #include "platform/core/engine_internal.h"
 #include "platform/headless/headless_backends.h"
@@ -50,6 +58,11 @@ Engine::Engine(EngineConfig config)
     }
     resources_.setRoots(config_.assetRoots);
     resources_.setEngine(this);
+    componentTypes_ = std::make_unique<ComponentTypes>();
+    registerCoreComponents(*componentTypes_);
+    registerPhysicsComponents(*componentTypes_);
+    registerUiComponents(*componentTypes_);
+    registerRenderComponents(*componentTypes_);
     prefs_ = config_.prefsFile ? std::make_unique<PrefsStore>(*config_.prefsFile) : std::make_unique<PrefsStore>();
     device_ = std::make_unique<Device>();
     device_->version = BUGSLING_VERSION;

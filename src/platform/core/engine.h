@@ -40,6 +40,7 @@
 namespace engine {
 
 class AdService;
+class ComponentTypes;
 class AdHost;
 class Notifications;
 class ShareSheet;
@@ -126,6 +127,8 @@ public:
 
     // --- owned services ---
     ResourceStore& resources() { return resources_; }
+    // The component types scene files may name; the core's own are there from the start.
+    ComponentTypes& componentTypes() { return *componentTypes_; }
     SceneLoader& scenes() { return scenes_; }
     PrefsStore& prefs() { return *prefs_; }
     Device& device() { return *device_; }
@@ -217,6 +220,7 @@ private:
 
     EngineConfig config_;
     ResourceStore resources_;
+    std::unique_ptr<ComponentTypes> componentTypes_;
     SceneLoader scenes_;
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<Device> device_;

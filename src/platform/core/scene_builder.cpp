@@ -1,6 +1,6 @@
 #include "platform/core/scene_builder.h"
 
-#include "platform/core/components.h"
+#include "platform/core/component_types.h"
 #include "platform/core/engine_internal.h"
 #include "platform/core/log.h"
 
@@ -69,10 +69,6 @@ glm::vec3 vec3Of(const json& v, glm::vec3 def) {
     }
     if (v.is_number()) return {def.x, def.y, v.get<float>()};
     throw AssetFormatError("expected [x, y] or [x, y, z], got " + v.dump());
-}
-glm::vec2 vec2Of(const json& v) {
-    if (v.is_array() && v.size() == 2) return {v[0].get<float>(), v[1].get<float>()};
-    throw AssetFormatError("expected [x, y], got " + v.dump());
 }
 } // namespace
 
@@ -218,228 +214,13 @@ void SceneBuilder::readComponents(SceneNode& n, const Json& list) {
     for (const auto& c : list) readComponent(n, c);
 }
 
-namespace {
-template <class T> T& obtain(SceneNode& n) {
-    if (T* existing = n.get<T>()) return *existing;
-    return n.add<T>();
-}
-
-TextAnchor anchorOf(const std::string& s) {
-    static const char* names[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                  "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
-    for (int i = 0; i < 9; ++i)
-        if (s == names[i]) return static_cast<TextAnchor>(i);
-    throw AssetFormatError("unknown text alignment \"" + s + "\"");
-}
-
-BodyType bodyTypeOf(const std::string& s) {
-    if (s == "Dynamic") return BodyType::Dynamic;
-    if (s == "Kinematic") return BodyType::Kinematic;
-    if (s == "Static") return BodyType::Static;
-    throw AssetFormatError("unknown body type \"" + s + "\"");
-}
-
-Image::Type imageTypeOf(const std::string& s) {
-    if (s == "Simple") return Image::Type::Simple;
-    if (s == "Sliced") return Image::Type::Sliced;
-    if (s == "Tiled") return Image::Type::Tiled;
-    if (s == "Filled") return Image::Type::Filled;
-    throw AssetFormatError("unknown image type \"" + s + "\"");
-}
-} // namespace
-
 void SceneBuilder::readComponent(SceneNode& n, const Json& j) {
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
         throw AssetFormatError("a component needs a \"type\"");
     std::string type = j["type"].get<std::string>();
-    auto has = [&](const char* k) { return j.contains(k); };
-    auto rd = [&](const char* k, auto& out) {
-        if (j.contains(k)) readFieldValue(j[k], *this, out);
-    };
-    auto material = [&](std::shared_ptr<Material>& out) {
-        if (!has("material")) return;
-        MaterialPtr m;
-        readFieldValue(j["material"], *this, m);
-        if (m) out = std::make_shared<Material>(*m);
-    };
-    auto calls = [&](const char* key, std::vector<MethodCall>& out) {
-        if (!has(key)) return;
-        if (!j[key].is_array()) throw AssetFormatError(std::string("\"") + key + "\" must be a list");
-        out.resize(j[key].size());
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            const auto& c = j[key][i];
-            MethodCall& call = out[i];
-            call.scriptClass = c.value("script", std::string());
-            call.method = c.value("method", std::string());
-            if (call.method.empty()) throw AssetFormatError(std::string("a call in \"") + key + "\" needs a method");
-            MethodCall* slot = &call;
-            if (c.contains("target")) resolveNode(c["target"], [slot](Node t) { slot->target = std::move(t); });
-            else slot->target = n.handle();
-            if (c.contains("argument")) {
-                const auto& a = c["argument"];
-                if (a.is_boolean()) call.argument = a.get<bool>();
-                else if (a.is_number_integer()) call.argument = a.get<int>();
-                else if (a.is_number()) call.argument = a.get<float>();
-                else if (a.is_string()) call.argument = a.get<std::string>();
-                else if (a.is_object() && a.contains("node"))
-                    resolveNode(a["node"], [slot](Node t) { slot->argument = std::move(t); });
-            }
-        }
-    };
-    auto colliderCommon = [&](Collider2D& c) {
-        rd("offset", c.offset);
-        rd("isTrigger", c.isTrigger);
-        rd("enabled", c.enabled);
-        rd("density", c.density);
-        rd("friction", c.friction);
-        rd("bounciness", c.bounciness);
-    };
-
-    if (type == "RectTransform") {
-        auto& r = obtain<RectTransform>(n);
-        rd("anchorMin", r.anchorMin);
-        rd("anchorMax", r.anchorMax);
-        rd("pivot", r.pivot);
-        rd("sizeDelta", r.sizeDelta);
-        // A UI node's place is its anchored position (0, 0 unless given): it wins over "position".
-        r.setAnchoredPosition(has("anchoredPosition") ? vec2Of(j["anchoredPosition"]) : glm::vec2(0.0f));
-    } else if (type == "Camera") {
-        auto& c = obtain<Camera>(n);
-        rd("orthographicSize", c.orthographicSize);
-        rd("backgroundColor", c.backgroundColor);
-        rd("depth", c.depth);
-        rd("enabled", c.enabled);
-        if (has("aspect")) c.aspectOverride = j["aspect"].get<float>();
-    } else if (type == "Canvas") {
-        auto& c = obtain<Canvas>(n);
-        auto& rt = obtain<RectTransform>(n);
-        rd("sortingLayer", c.sortingLayerName);
-        rd("sortingLayerName", c.sortingLayerName);
-        rd("sortingOrder", c.sortingOrder);
-        rd("referenceResolution", c.referenceResolution);
-        rd("planeDistance", c.planeDistance);
-        rd("enabled", c.enabled);
-        if (has("worldCamera")) resolveNode(j["worldCamera"], [&c](Node t) { c.worldCamera = std::move(t); });
-        // The canvas's own size follows the camera (see Canvas::fitTo); until then, the reference.
-        rt.sizeDelta = c.referenceResolution;
-    } else if (type == "SpriteRenderer") {
-        auto& s = obtain<SpriteRenderer>(n);
-        rd("sprite", s.sprite);
-        rd("color", s.color);
-        material(s.material);
-        rd("sortingLayer", s.sortingLayerName);
-        rd("sortingLayerName", s.sortingLayerName);
-        rd("sortingOrder", s.sortingOrder);
-        rd("flipX", s.flipX);
-        rd("flipY", s.flipY);
-        rd("enabled", s.enabled);
-    } else if (type == "Image") {
-        auto& im = obtain<Image>(n);
-        if (!n.get<RectTransform>()) n.add<RectTransform>();
-        rd("sprite", im.sprite);
-        rd("color", im.color);
-        material(im.material);
-        rd("raycastTarget", im.raycastTarget);
-        rd("preserveAspect", im.preserveAspect);
-        if (has("imageType")) im.type = imageTypeOf(j["imageType"].get<std::string>());
-        rd("fillAmount", im.fillAmount);
-        rd("enabled", im.enabled);
-    } else if (type == "RawImage") {
-        auto& im = obtain<RawImage>(n);
-        if (!n.get<RectTransform>()) n.add<RectTransform>();
-        rd("texture", im.texture);
-        rd("color", im.color);
-        if (has("uvRect")) {
-            const auto& u = j["uvRect"];
-            im.uvRect = {u.at(0).get<float>(), u.at(1).get<float>(), u.at(2).get<float>(), u.at(3).get<float>()};
-        }
-        rd("raycastTarget", im.raycastTarget);
-        rd("enabled", im.enabled);
-    } else if (type == "Text") {
-        auto& t = obtain<Text>(n);
-        if (!n.get<RectTransform>()) n.add<RectTransform>();
-        rd("text", t.text);
-        if (has("font")) {
-            t.fontPath = j["font"].get<std::string>();
-            try {
-                t.font = engine_.resources().loadFont(t.fontPath);
-            } catch (const std::exception& e) {
-                warn(e.what());
-            }
-        }
-        rd("fontSize", t.fontSize);
-        rd("color", t.color);
-        if (has("alignment")) t.alignment = anchorOf(j["alignment"].get<std::string>());
-        rd("bestFit", t.bestFit);
-        rd("minSize", t.minSize);
-        rd("maxSize", t.maxSize);
-        rd("lineSpacing", t.lineSpacing);
-        rd("richText", t.richText);
-        rd("raycastTarget", t.raycastTarget);
-        rd("enabled", t.enabled);
-    } else if (type == "InputField") {
-        auto& f = n.add<InputField>();
-        rd("text", f.text);
-        rd("characterLimit", f.characterLimit);
-        rd("interactable", f.interactable);
-        rd("enabled", f.enabled);
-        if (has("textComponent")) resolveNode(j["textComponent"], [&f](Node t) { f.textComponent = std::move(t); });
-        if (has("placeholder")) resolveNode(j["placeholder"], [&f](Node t) { f.placeholder = std::move(t); });
-        calls("onEndEdit", f.onEndEdit);
-    } else if (type == "Button") {
-        auto& b = n.add<Button>();
-        rd("interactable", b.interactable);
-        rd("enabled", b.enabled);
-        calls("onClick", b.onClick);
-    } else if (type == "ScrollRect") {
-        auto& s = n.add<ScrollRect>();
-        rd("horizontal", s.horizontal);
-        rd("vertical", s.vertical);
-        rd("enabled", s.enabled);
-        if (has("content")) resolveNode(j["content"], [&s](Node t) { s.content = std::move(t); });
-        if (has("viewport")) resolveNode(j["viewport"], [&s](Node t) { s.viewport = std::move(t); });
-    } else if (type == "AudioSource") {
-        auto& a = n.add<AudioSource>();
-        rd("clip", a.clip);
-        rd("volume", a.volume);
-        rd("pitch", a.pitch);
-        rd("loop", a.loop);
-        rd("playOnAwake", a.playOnAwake);
-        rd("mute", a.mute);
-        rd("enabled", a.enabled);
-    } else if (type == "Rigidbody2D") {
-        auto& r = obtain<Rigidbody2D>(n);
-        if (has("bodyType")) r.bodyType = bodyTypeOf(j["bodyType"].get<std::string>());
-        rd("mass", r.mass);
-        rd("velocity", r.velocity);
-        rd("angularVelocity", r.angularVelocity);
-        rd("gravityScale", r.gravityScale);
-        rd("drag", r.drag);
-        rd("angularDrag", r.angularDrag);
-        rd("freezeRotation", r.freezeRotation);
-        rd("simulated", r.simulated);
-    } else if (type == "CircleCollider2D") {
-        auto& c = n.add<CircleCollider2D>();
-        rd("radius", c.radius);
-        colliderCommon(c);
-    } else if (type == "BoxCollider2D") {
-        auto& c = n.add<BoxCollider2D>();
-        rd("size", c.size);
-        colliderCommon(c);
-    } else if (type == "EdgeCollider2D") {
-        auto& c = n.add<EdgeCollider2D>();
-        rd("points", c.points);
-        colliderCommon(c);
-    } else if (type == "VideoPlayer") {
-        auto& v = obtain<VideoPlayer>(n);
-        rd("url", v.url);
-        rd("playOnAwake", v.playOnAwake);
-        rd("isLooping", v.isLooping);
-        rd("enabled", v.enabled);
-        if (has("targetRawImage")) resolveNode(j["targetRawImage"], [&v](Node t) { v.targetRawImage = std::move(t); });
-    } else {
-        throw AssetFormatError("unknown component type \"" + type + "\"");
-    }
+    ComponentRead read = engine_.componentTypes().find(type);
+    if (!read) throw AssetFormatError("unknown component type \"" + type + "\"");
+    read(ComponentReader(n, j, *this));
 }
 
 // --- references and the end of the build ----------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "platform/headless/headless_backends.h"
 
-#include "platform/core/components.h"
+#include "platform/core/audio_source.h"
+#include "platform/core/camera.h"
+#include "platform/physics/physics_components.h"
 #include "platform/core/engine.h"
 
 #include <algorithm>

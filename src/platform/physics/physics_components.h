@@ -71,4 +71,8 @@ struct EdgeCollider2D : ComponentOf<EdgeCollider2D>, Collider2D {
     std::vector<glm::vec2> worldPoints() const;
 };
 
+class ComponentTypes;
+// The physics types for scene files: Rigidbody2D and the colliders.
+void registerPhysicsComponents(ComponentTypes& types);
+
 } // namespace engine

@@ -84,4 +84,9 @@ private:
     std::vector<const SceneNode*> viewports_;
 };
 
+class ComponentTypes;
+// The UI's types for scene files: RectTransform, Canvas, Image, RawImage, Text, InputField, Button,
+// ScrollRect.
+void registerUiComponents(ComponentTypes& types);
+
 } // namespace engine

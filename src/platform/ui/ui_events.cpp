@@ -7,7 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/physics/physics_components.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/render/render_components.h"
+#include "platform/ui/ui_graphics.h"
 #include "platform/core/script_registry.h"
 #include "platform/ui/ui_components.h"
 
