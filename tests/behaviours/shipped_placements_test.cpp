@@ -4,6 +4,8 @@
 
 #include "behaviours/Yure.h"
 #include "behaviours/_BomBomb.h"
+#include "behaviours/_Honoo.h"
+#include "behaviours/thunCtrl.h"
 #include "behaviours/_Up.h"
 
 #include <algorithm>
@@ -23,6 +25,7 @@ protected:
         return n;
     }
     static constexpr float kFrame = 1.f / 60.f;
+    static bool gone(const Node& n) { return !n || n->destroyQueued(); }
 };
 
 // An egg waits 1.5 s between showing and hatching: it pulses faster and faster and rocks from side to
@@ -54,6 +57,47 @@ TEST_F(ShippedPlacements, AnEggAboutToHatchPulsesFasterAndRocks) {
     ASSERT_NE(smoke->script<game::_Up>(), nullptr);
     frames(10, kFrame);
     EXPECT_GT(smoke->position().y, 0.1f);
+}
+
+// A critical hit's burst: lightning strikes the enemy through four frames and is gone before the swirl.
+TEST_F(ShippedPlacements, ACriticalHitStrikesLightningThatEndsWithItsLastFrame) {
+    Node ef = place("Prefab/ef5");
+    Node thunder = ef->findChild("thunder");
+    ASSERT_TRUE(thunder);
+    ASSERT_NE(thunder->script<game::thunCtrl>(), nullptr);
+    Node bolt = thunder->findChild("thund1_4");
+    ASSERT_TRUE(bolt);
+    std::vector<std::string> shown;
+    for (int k = 0; k < 30 && !gone(thunder); ++k) {
+        eng->step(kFrame);
+        if (gone(thunder))
+            break;
+        const std::string name = bolt->require<engine::SpriteRenderer>().sprite->name;
+        if (shown.empty() || shown.back() != name)
+            shown.push_back(name);
+    }
+    EXPECT_EQ(shown.size(), 4u);
+    EXPECT_TRUE(gone(thunder));
+    EXPECT_FALSE(gone(ef->findChild("swirl")));
+}
+
+// A defeat's burst leaves flames that rise and fade out after the burst itself has gone.
+TEST_F(ShippedPlacements, ADefeatBurstLeavesFlamesThatRiseAndFade) {
+    Node bomb = place("Prefab/bomb");
+    std::vector<Node> flames;
+    for (const Node& c : bomb->children())
+        if (c->script<game::_Honoo>())
+            flames.push_back(c);
+    ASSERT_FALSE(flames.empty());
+    const float y0 = flames[0]->position().y;
+    frames(36, kFrame); // 0.6 s
+    EXPECT_TRUE(gone(bomb->findChild("burst")));
+    EXPECT_FALSE(gone(flames[0]));
+    EXPECT_GT(flames[0]->position().y, y0 + 0.4f);
+    frames(60, kFrame); // 1.6 s: fading
+    EXPECT_LT(flames[0]->require<engine::SpriteRenderer>().color.a, 1.f);
+    frames(60, kFrame); // 2.6 s
+    EXPECT_TRUE(gone(bomb));
 }
 
 } // namespace
