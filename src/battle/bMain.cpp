@@ -4,6 +4,7 @@
 #include "battle/bItem.h"
 #include "battle/bPlayer.h"
 #include "battle/battle_nodes.h"
+#include "behaviours/_BrinkAlpha.h"
 #include "data/dData.h"
 #include "platform/core/audio_source.h"
 #include "platform/compose/components.h"
@@ -33,6 +34,38 @@ constexpr float kBannerSeconds = 1.f;
 constexpr float kGameOverPanelDelay = 2.f;
 constexpr float kClearDelay = 2.f;
 const char* const kItems[] = {"itemAtck", "itemBogy", "itemKaihk"};
+
+void CollectFlashes(const engine::Node& n, std::vector<engine::Node>& out) {
+    if (n->script<_BrinkAlpha>())
+        out.push_back(n);
+    for (const engine::Node& c : n->children())
+        CollectFlashes(c, out);
+}
+
+// A turn banner that carries flashes (its picture and its text) fades in and out over the second it
+// stands. A banner just shown has not started its flashes yet, and a start sets them idle, so the
+// flash waits for them.
+void FlashBanner(Base& owner, const engine::Node& banner) {
+    std::vector<engine::Node> parts;
+    if (banner)
+        CollectFlashes(banner, parts);
+    if (parts.empty())
+        return;
+    owner.AddTimerAction(
+        [parts] {
+            for (const engine::Node& p : parts)
+                if (p)
+                    if (auto* f = p->script<_BrinkAlpha>())
+                        f->OnStart();
+        },
+        [parts] {
+            for (const engine::Node& p : parts)
+                if (p && p->script<_BrinkAlpha>() && !p->script<_BrinkAlpha>()->started())
+                    return false;
+            return true;
+        },
+        0.f);
+}
 
 engine::ScriptClass<bMain> reg("bMain", [](auto& c) {
     c.template base<Base>();
@@ -114,6 +147,7 @@ void bMain::Start2() {
 
     atackMode = PlayerAim;
     hitComb = 0;
+    FlashBanner(*this, GO(battle::Path{"LeftTop", "atack1"}));
     AddTimerAction(
         [this] {
             battle::SetActive(GO(battle::Path{"LeftTop", "atack1"}), false);
@@ -211,6 +245,7 @@ void bMain::EnemyAtack() {
     if (Node banner = battle::Need(*this, battle::Path{"LeftTop", "atack2"})) {
         battle::SetText(banner, Msg("_ATKVAL2", ""));
         banner->setActive(true);
+        FlashBanner(*this, banner);
     }
     AddTimerAction(
         [this] {
@@ -251,6 +286,7 @@ void bMain::PlayerAttack() {
     if (Node banner = battle::Need(*this, battle::Path{"LeftTop", "atack1"})) {
         battle::SetText(banner, Msg("_ATKVAL1", ""));
         banner->setActive(true);
+        FlashBanner(*this, banner);
     }
     AddTimerAction(
         [this] {

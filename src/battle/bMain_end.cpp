@@ -4,6 +4,7 @@
 
 #include "battle/battle_nodes.h"
 #include "behaviours/_Animation.h"
+#include "behaviours/_NbCountUp.h"
 #include "data/dData.h"
 #include "platform/compose/components.h"
 #include "platform/core/engine.h"
@@ -150,7 +151,15 @@ void bMain::CharOpen() {
 void bMain::GameClear() {
     SoundOn2("com/lvlup");
     battle::SetActive(battle::Need(*this, battle::Path{"LeftTop", "congratulate"}), true);
-    battle::SetText(battle::Need(*this, "getcoin"), Kanma(coin));
+    // Where the panel counts, the won coins count up from 0 with a coin sound a step.
+    Node won = battle::Need(*this, "getcoin");
+    if (auto* counter = won ? won->script<_NbCountUp>() : nullptr) {
+        counter->numb = 0;
+        counter->AddNumb(coin);
+        battle::SetText(won, Kanma(0));
+    } else {
+        battle::SetText(won, Kanma(coin));
+    }
     if (SmashCount == 1)
         battle::SetActive(battle::Need(*this, battle::Path{"LeftTop", "congratulate", "onekillaik"}), true);
 

@@ -118,8 +118,11 @@ TEST_F(BattleLoop, FirstStageClearedComesBackToAMapThatCelebratesStageTwo) {
     ASSERT_TRUE(until([&] { return findAny("comgadmbtn") && findAny("comgadmbtn")->activeInHierarchy(); }, 5.f));
     EXPECT_TRUE(find("JissekiAlert"));
     EXPECT_EQ(find("JissekiAlert")->findPath("Conts/jisComment")->require<engine::Text>().text, "First Victory");
-    EXPECT_EQ(text("getcoin"), std::to_string(won));
-    frames(20, kDt);
+    // The won coins count up on the panel from 0, a coin sound a step.
+    const int sounds = timesPlayed("coin2");
+    EXPECT_EQ(text("getcoin"), "0");
+    EXPECT_TRUE(until([&] { return text("getcoin") == std::to_string(won) + " "; }, 3.f)) << text("getcoin");
+    EXPECT_GE(timesPlayed("coin2") - sounds, 5);
     EXPECT_EQ(find("chars")->children().size(), captured.size());
     click("congmapbtn");
     // The interstitial on the way; its close button lets the map load.

@@ -165,6 +165,37 @@ TEST_F(BattlePlay, DefeatShowsTheRevivalWhichAWatchedAdvertGrants) {
         << "a revival drops an item";
 }
 
+// The turn banners fade in and out, picture and text together, over the second each stands: the
+// player's at the start, the enemies' when their turn comes.
+TEST_F(BattlePlay, TurnBannersFadeInAndOutOverTheSecondTheyStand) {
+    loadScene("SampleScene");
+    auto watch = [this](const char* banner, const char* label) {
+        const engine::Node b = findAny(banner);
+        const engine::Node t = findAny(label);
+        float first = -1.f, peakImage = 0.f, peakText = 0.f;
+        int shownFrames = 0;
+        for (int k = 0; k < 60 && (shownFrames == 0 || b->activeInHierarchy()); ++k) {
+            step();
+            if (!b->activeInHierarchy())
+                continue;
+            const float a = b->require<engine::Image>().color.a;
+            if (first < 0.f)
+                first = a;
+            peakImage = std::max(peakImage, a);
+            peakText = std::max(peakText, t->require<engine::Text>().color.a);
+            ++shownFrames;
+        }
+        EXPECT_LT(first, 0.2f) << banner;
+        EXPECT_GT(peakImage, 0.9f) << banner;
+        EXPECT_GT(peakText, 0.9f) << label;
+        EXPECT_FALSE(b->activeInHierarchy()) << banner << " still up after two seconds";
+        EXPECT_LE(shownFrames * kDt, 1.1f) << banner;
+    };
+    watch("atack1", "_ATKVAL1");
+    battle().EnemyAtack();
+    watch("atack2", "_ATKVAL2");
+}
+
 // The game's assets as links in a folder of their own, less the listed files (paths below a root).
 void mirrorWithout(const std::filesystem::path& from, const std::filesystem::path& to,
                    const std::set<std::string>& left) {
