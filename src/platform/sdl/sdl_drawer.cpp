@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
+#include <unordered_set>
 
 namespace engine::sdl {
 namespace {
@@ -41,6 +43,27 @@ SDL_Rect pixelsOf(const PixelRect& r) {
 }
 
 bool sameRect(const PixelRect& a, const PixelRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+// Whether a clip lets nothing through: SDL reads an empty clip rectangle as no clip at all. `cut` is
+// the clip to set otherwise (inside the bars when the view does not fill the target).
+bool clipHidesAll(const PixelRect& clip, bool whole, const SDL_Rect& bars, SDL_Rect& cut) {
+    cut = pixelsOf(clip);
+    if (whole) return SDL_RectEmpty(&cut) == SDL_TRUE;
+    const SDL_Rect want = cut;
+    return SDL_IntersectRect(&want, &bars, &cut) != SDL_TRUE;
+}
+
+// A fading text keeps one texture: it is rasterised at full strength (the runs keep their alpha
+// relative to the strongest one) and faded by the texture's alpha when drawn. Answers the text to
+// rasterise (`drawn` itself or `faded`, filled here) and sets `fade`.
+const DrawText& atFullStrength(const DrawText& drawn, DrawText& faded, float& fade) {
+    fade = 0.0f;
+    for (const auto& r : drawn.runs) fade = std::max(fade, std::clamp(r.color.a, 0.0f, 1.0f));
+    if (fade >= 1.0f || fade <= 0.0f) return drawn;
+    faded = drawn;
+    for (auto& r : faded.runs) r.color.a = std::clamp(r.color.a, 0.0f, 1.0f) / fade;
+    return faded;
+}
 
 // Texts not drawn for this many frames give their texture back.
 constexpr std::uint64_t kTextKeepFrames = 300;
@@ -239,37 +262,67 @@ void Drawer::drawImage(const DrawImage& im) {
         }
 }
 
+Drawer::TextEntry Drawer::rasterise(const DrawText& text) {
+    ++textBuilds_;
+    TextEntry e;
+    RasterisedText r = texts_.render(text);
+    if (r.surface) {
+        e.texture = SDL_CreateTextureFromSurface(renderer_, r.surface);
+        if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        e.w = r.surface->w;
+        e.h = r.surface->h;
+        if (e.texture) textBytes_ += static_cast<std::size_t>(e.w) * e.h * 4;
+        SDL_FreeSurface(r.surface);
+    }
+    e.offsetX = r.offsetX;
+    e.offsetY = r.offsetY;
+    return e;
+}
+
+void Drawer::rasteriseNewTexts(const RenderList& list, bool whole, const SDL_Rect& bars) {
+    // Texts this frame is the first to draw are rasterised before drawing, grouped by font and size:
+    // the rasteriser keeps one face per font file, and every change of its size forgets the glyphs
+    // it had made.
+    struct New {
+        std::string key;
+        DrawText text;
+    };
+    std::vector<New> fresh;
+    std::unordered_set<std::string> listed;
+    for (const auto& c : list.commands) {
+        if (c.kind != DrawCommand::Kind::Text || c.text.runs.empty()) continue;
+        SDL_Rect cut;
+        if (c.clipped && clipHidesAll(c.clip, whole, bars, cut)) continue;
+        DrawText faded;
+        float fade = 0.0f;
+        const DrawText& text = atFullStrength(c.text, faded, fade);
+        if (channel(fade) == 0) continue;
+        std::string key = textKey(text);
+        if (textCache_.count(key) || !listed.insert(key).second) continue;
+        fresh.push_back({std::move(key), text});
+    }
+    if (fresh.size() < 2) return;
+    auto order = [](const DrawText& t) {
+        return std::tie(t.fontFiles, t.bestFit, t.pixelSize, t.maxPixelSize, t.minPixelSize);
+    };
+    std::stable_sort(fresh.begin(), fresh.end(),
+                     [&](const New& a, const New& b) { return order(a.text) < order(b.text); });
+    for (auto& n : fresh) {
+        TextEntry e = rasterise(n.text);
+        e.lastUsed = frame_;
+        textCache_.emplace(std::move(n.key), e);
+    }
+}
+
 void Drawer::drawText(const DrawText& drawn) {
     if (drawn.runs.empty()) return;
-    // A fading text keeps one texture: it is rasterised at full strength (the runs keep their alpha
-    // relative to the strongest one) and faded by the texture's alpha when drawn.
-    float fade = 0.0f;
-    for (const auto& r : drawn.runs) fade = std::max(fade, std::clamp(r.color.a, 0.0f, 1.0f));
-    if (channel(fade) == 0) return;
     DrawText faded;
-    if (fade < 1.0f) {
-        faded = drawn;
-        for (auto& r : faded.runs) r.color.a = std::clamp(r.color.a, 0.0f, 1.0f) / fade;
-    }
-    const DrawText& text = fade < 1.0f ? faded : drawn;
+    float fade = 0.0f;
+    const DrawText& text = atFullStrength(drawn, faded, fade);
+    if (channel(fade) == 0) return;
     const std::string key = textKey(text);
     auto it = textCache_.find(key);
-    if (it == textCache_.end()) {
-        ++textBuilds_;
-        TextEntry e;
-        RasterisedText r = texts_.render(text);
-        if (r.surface) {
-            e.texture = SDL_CreateTextureFromSurface(renderer_, r.surface);
-            if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-            e.w = r.surface->w;
-            e.h = r.surface->h;
-            if (e.texture) textBytes_ += static_cast<std::size_t>(e.w) * e.h * 4;
-            SDL_FreeSurface(r.surface);
-        }
-        e.offsetX = r.offsetX;
-        e.offsetY = r.offsetY;
-        it = textCache_.emplace(key, e).first;
-    }
+    if (it == textCache_.end()) it = textCache_.emplace(key, rasterise(text)).first;
     TextEntry& e = it->second;
     e.lastUsed = frame_;
     if (!e.texture) return;
@@ -322,8 +375,9 @@ void Drawer::draw(const RenderList& list) {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     decodeNewPictures(list);
-    // The clip in force: the view's (none when it fills the target), or a scroll view's inside it.
-    // SDL reads an empty clip rectangle as no clip at all, so what an empty clip holds is skipped.
+    rasteriseNewTexts(list, whole, bars);
+    // The clip in force: the view's (none when it fills the target), or a scroll view's inside it;
+    // what a clip that lets nothing through holds is skipped.
     bool clipSet = false, hidden = false;
     PixelRect current;
     for (const auto& c : list.commands) {
@@ -332,9 +386,8 @@ void Drawer::draw(const RenderList& list) {
             current = c.clip;
             hidden = false;
             if (clipSet) {
-                const SDL_Rect want = pixelsOf(c.clip);
-                SDL_Rect cut = want;
-                hidden = whole ? SDL_RectEmpty(&want) == SDL_TRUE : SDL_IntersectRect(&want, &bars, &cut) != SDL_TRUE;
+                SDL_Rect cut;
+                hidden = clipHidesAll(c.clip, whole, bars, cut);
                 if (!hidden) SDL_RenderSetClipRect(renderer_, &cut);
             } else {
                 SDL_RenderSetClipRect(renderer_, whole ? nullptr : &bars);

@@ -52,6 +52,8 @@ private:
     SDL_Texture* white();
     void drawImage(const DrawImage& image);
     void drawText(const DrawText& text);
+    TextEntry rasterise(const DrawText& text);
+    void rasteriseNewTexts(const RenderList& list, bool whole, const SDL_Rect& bars);
     void evictOldTexts();
 
     SDL_Renderer* renderer_;

@@ -51,17 +51,49 @@ TextRasteriser::TextRasteriser() {
 
 TextRasteriser::~TextRasteriser() {
     for (auto& [k, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+        if (f.font) TTF_CloseFont(f.font);
 }
 
-TTF_Font* TextRasteriser::font(const std::string& file, int size) {
-    auto key = std::make_pair(file, size);
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(file.c_str(), size);
-    if (!f) SDL_Log("font %s: %s", file.c_str(), TTF_GetError());
-    fonts_.emplace(key, f);
-    return f;
+TextRasteriser::Face* TextRasteriser::face(const std::string& file) {
+    // One face per file, opened at the first size asked for and resized after: opening a face
+    // costs far more than resizing it, and best fit tries many sizes. A file that cannot be opened
+    // is remembered as such.
+    auto it = fonts_.find(file);
+    if (it == fonts_.end()) {
+        constexpr int kFirstSize = 16;
+        TTF_Font* f = TTF_OpenFont(file.c_str(), kFirstSize);
+        if (!f) SDL_Log("font %s: %s", file.c_str(), TTF_GetError());
+        it = fonts_.emplace(file, Face{f, kFirstSize, static_cast<std::uint64_t>(fonts_.size()), file}).first;
+    }
+    return it->second.font ? &it->second : nullptr;
+}
+
+TTF_Font* TextRasteriser::sized(Face& face, int size) {
+    if (face.size != size) {
+        if (TTF_SetFontSize(face.font, size) != 0) SDL_Log("font %s at %d: %s", face.file.c_str(), size, TTF_GetError());
+        face.size = size;
+    }
+    return face.font;
+}
+
+int TextRasteriser::advance(Face& face, int size, char32_t code) {
+    // Resizing a face forgets the glyphs it had loaded; remembering advances lets the trials of best
+    // fit and texts of other sizes in between cost no loads for glyphs measured before.
+    const std::uint64_t key = face.id << 40 | static_cast<std::uint64_t>(size & 0x7ffff) << 21 | (code & 0x1fffff);
+    if (auto it = advances_.find(key); it != advances_.end()) return it->second;
+    int minx, maxx, miny, maxy, adv = 0;
+    if (TTF_GlyphMetrics32(sized(face, size), code, &minx, &maxx, &miny, &maxy, &adv) != 0) adv = 0;
+    if (advances_.size() >= kAdvancesKept) advances_.clear();
+    advances_.emplace(key, adv);
+    return adv;
+}
+
+int TextRasteriser::lineSkip(Face& face, int size) {
+    const std::uint64_t key = face.id << 40 | static_cast<std::uint64_t>(size & 0x7ffff) << 21 | 0x1fffff;
+    if (auto it = advances_.find(key); it != advances_.end()) return it->second;
+    const int skip = TTF_FontLineSkip(sized(face, size));
+    advances_.emplace(key, skip);
+    return skip;
 }
 
 RasterisedText TextRasteriser::render(const DrawText& text) {
@@ -71,11 +103,11 @@ RasterisedText TextRasteriser::render(const DrawText& text) {
 
     auto layout = [&](int size, std::vector<Line>& lines, int& lineHeight) {
         lines.assign(1, Line{});
-        std::vector<TTF_Font*> fonts;
+        std::vector<Face*> fonts;
         for (const auto& f : text.fontFiles)
-            if (TTF_Font* opened = font(f, size)) fonts.push_back(opened);
-        if (fonts.empty()) return std::vector<TTF_Font*>{};
-        lineHeight = static_cast<int>(std::lround(TTF_FontLineSkip(fonts[0]) * text.lineSpacing));
+            if (Face* opened = face(f)) fonts.push_back(opened);
+        if (fonts.empty()) return fonts;
+        lineHeight = static_cast<int>(std::lround(lineSkip(*fonts[0], size) * text.lineSpacing));
         const int maxWidth = static_cast<int>(std::floor(boxW));
         for (const auto& run : text.runs) {
             for (auto& [utf8, code] : decodeUtf8(run.text)) {
@@ -86,13 +118,11 @@ RasterisedText TextRasteriser::render(const DrawText& text) {
                 if (code == '\r') continue;
                 Glyph g{utf8, code, 0, toSdl(run.color), 0};
                 for (size_t i = 0; i < fonts.size(); ++i)
-                    if (TTF_GlyphIsProvided32(fonts[i], code)) {
+                    if (TTF_GlyphIsProvided32(fonts[i]->font, code)) {
                         g.font = static_cast<int>(i);
                         break;
                     }
-                int minx, maxx, miny, maxy, adv = 0;
-                if (TTF_GlyphMetrics32(fonts[g.font], code, &minx, &maxx, &miny, &maxy, &adv) == 0)
-                    g.advance = adv;
+                g.advance = advance(*fonts[g.font], size, code);
                 Line& line = lines.back();
                 if (maxWidth > 0 && line.width + g.advance > maxWidth && !line.glyphs.empty() && !isSpace(code)) {
                     // Break after the last space when there is one, else before this character.
@@ -119,7 +149,7 @@ RasterisedText TextRasteriser::render(const DrawText& text) {
     int size = std::max(1, static_cast<int>(std::lround(text.pixelSize)));
     std::vector<Line> lines;
     int lineHeight = 0;
-    std::vector<TTF_Font*> fonts;
+    std::vector<Face*> fonts;
     if (text.bestFit && text.maxPixelSize > 0) {
         // The largest size whose wrapped lines fit the box; the smallest when none does.
         int lo = std::max(1, static_cast<int>(std::lround(text.minPixelSize)));
@@ -175,7 +205,7 @@ RasterisedText TextRasteriser::render(const DrawText& text) {
                 width += line.glyphs[j].advance;
                 ++j;
             }
-            if (SDL_Surface* s = TTF_RenderUTF8_Blended(fonts[line.glyphs[i].font], piece.c_str(),
+            if (SDL_Surface* s = TTF_RenderUTF8_Blended(sized(*fonts[line.glyphs[i].font], size), piece.c_str(),
                                                         line.glyphs[i].color)) {
                 SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
                 SDL_Rect dst{x, y, s->w, s->h};

@@ -7,8 +7,9 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <cstdint>
 #include <string>
-#include <utility>
+#include <unordered_map>
 
 namespace engine::sdl {
 
@@ -29,8 +30,22 @@ public:
     std::size_t renderCount() const { return renders_; }
 
 private:
-    TTF_Font* font(const std::string& file, int size);
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    struct Face {
+        TTF_Font* font = nullptr;
+        int size = 0;         // the size it is set to now
+        std::uint64_t id = 0; // of the file, for the advances
+        std::string file;
+    };
+    Face* face(const std::string& file); // null when the file cannot be opened
+    TTF_Font* sized(Face& face, int size);
+    int advance(Face& face, int size, char32_t code);
+    int lineSkip(Face& face, int size);
+
+    std::map<std::string, Face> fonts_;
+    // Glyph advances and line skips by font, size and character; forgotten all at once when full
+    // (a few thousand characters at a dozen sizes fit).
+    static constexpr std::size_t kAdvancesKept = 1u << 16;
+    std::unordered_map<std::uint64_t, int> advances_;
     std::size_t renders_ = 0;
 };
 
