@@ -3,6 +3,7 @@
 #include "battle/bMain.h"
 #include "battle/bug_stats.h"
 #include "behaviours/_BGM.h"
+#include "behaviours/_BarCtrl.h"
 #include "behaviours/_Button.h"
 #include "data/dData.h"
 #include "platform/compose/components.h"
@@ -294,10 +295,9 @@ void mMain::fillCards(int stageCategory) {
         const int life = static_cast<int>(BugLife(*row));
         setText(GO(card, {"atkval"}), Kanma(atk));
         setText(GO(card, {"lifeval"}), Kanma(life));
-        GO(card, {"lifbar"})->require<engine::RectTransform>().sizeDelta =
-            glm::vec2(static_cast<float>(life) / 30000.f * 130.f, 33.f);
-        GO(card, {"atkbar"})->require<engine::RectTransform>().sizeDelta =
-            glm::vec2(static_cast<float>(atk) / 3000.f * 130.f, 33.f);
+        // Each bar is its share of its frame (130 x 33): life of 30000, attack of 3000, unclamped.
+        GO(card, {"lifbarbg", "lifbar"})->requireScript<_BarCtrl>().Set(30000.f, static_cast<float>(life));
+        GO(card, {"atkbarbg", "atkbar"})->requireScript<_BarCtrl>().Set(3000.f, static_cast<float>(atk));
 
         card->require<engine::Button>().interactable = RarityAdmitted(stageCategory, rare);
     }

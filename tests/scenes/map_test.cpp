@@ -364,8 +364,14 @@ TEST_F(MapScene, CardsShowTheSlottedBugsAtTheirLevel) {
     EXPECT_EQ(card(1)->findChild("level")->require<engine::Text>().text, "Lv.4");
     EXPECT_EQ(card(1)->findChild("atkval")->require<engine::Text>().text, "24"); // 24.5 truncated
     EXPECT_EQ(card(1)->findChild("lifeval")->require<engine::Text>().text, "4,000");
-    EXPECT_EQ(card(1)->findChild("lifbar")->require<engine::RectTransform>().sizeDelta,
-              glm::vec2(4000.f / 30000.f * 130.f, 33.f));
+    // The bars are their shares of their frames, and stay so once their scripts run.
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(card(1)->findPath("lifbarbg/lifbar")->require<engine::RectTransform>().size(),
+                  glm::vec2(4000.f / 30000.f * 130.f, 33.f));
+        EXPECT_EQ(card(1)->findPath("atkbarbg/atkbar")->require<engine::RectTransform>().size(),
+                  glm::vec2(24.f / 3000.f * 130.f, 33.f));
+        frames(2);
+    }
     EXPECT_EQ(card(1)->findChild("gtyopa")->require<engine::Image>().sprite->name, "gutyokipa_1");
 }
 
