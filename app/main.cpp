@@ -1,6 +1,7 @@
 // bugsling: picks a backend, loads the first scene and runs the frame loop.
 #include "app_options.h"
 
+#include "platform/compose/engine_setup.h"
 #include "platform/core/app_backend.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
         }
         cfg.prefsFile = data / engine::kPrefsFileName;
         engine::Engine eng(std::move(cfg));
+        engine::composeEngine(eng);
 
         eng.device().readEnvironment();
         if (opt.lang) eng.device().setLanguage(*opt.lang);

@@ -8,6 +8,7 @@
 #include "battle/bMain.h"
 #include "framework/Base.h"
 #include "data/dData.h"
+#include "platform/compose/engine_setup.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_components.h"
@@ -45,7 +46,7 @@ struct Battle {
     Battle() {
         engine::Log::setStderrEnabled(false);
         freshProcess();
-        e = std::make_unique<engine::Engine>(testsupport::testEngineConfig());
+        e = engine::makeEngine(testsupport::testEngineConfig());
         e->scenes().load("SampleScene");
         for (int i = 0; i < 200; ++i) e->step(kStep); // the wave in place, the first ef4 gone
         player = e->find("player");
@@ -186,6 +187,7 @@ void BM_BattleSceneSoftwareDraw540x960(benchmark::State& state) {
     freshProcess();
     {
         engine::Engine e(testsupport::testEngineConfig());
+        engine::composeEngine(e);
         e.device().setScreenSize(540, 960);
         auto surface = std::make_unique<engine::sdl::SurfaceRenderer>(540, 960);
         engine::sdl::SurfaceRenderer* r = surface.get();
@@ -219,6 +221,7 @@ void BM_JunbiToFirstBattleFrame(benchmark::State& state) {
     freshProcess();
     {
         engine::Engine e(testsupport::testEngineConfig());
+        engine::composeEngine(e);
         for (auto _ : state) {
             state.PauseTiming();
             e.scenes().load("junbi");

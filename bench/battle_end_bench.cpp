@@ -7,6 +7,7 @@
 #include "data/dData.h"
 #include "data/rRankData.h"
 #include "framework/Base.h"
+#include "platform/compose/engine_setup.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs_store.h"
@@ -20,7 +21,8 @@ using game::bMain;
 using game::dData;
 
 struct ClearField {
-    engine::Engine eng;
+    std::unique_ptr<engine::Engine> owned;
+    engine::Engine& eng;
     bMain* main = nullptr;
     std::string savedText;
     std::string recordsText;
@@ -31,7 +33,7 @@ struct ClearField {
         return c;
     }
 
-    ClearField() : eng(config()) {
+    ClearField() : owned(engine::makeEngine(config())), eng(*owned) {
         engine::Log::setStderrEnabled(false);
         game::Base::ResetProcessState();
         dData::_LoadGObj.reset();

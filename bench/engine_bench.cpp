@@ -2,6 +2,7 @@
 // of 1,000 virtual calls, the floor any script loop pays), loading a 500-node scene file, and a
 // find by name over 1,000 nodes.
 #include "platform/compose/components.h"
+#include "platform/compose/engine_setup.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/script_registry.h"
@@ -61,6 +62,7 @@ BENCHMARK(BareVirtualCalls);
 template <class S> void FrameOf1000Scripts(benchmark::State& state) {
     engine::Log::setStderrEnabled(false);
     engine::Engine eng;
+    engine::composeEngine(eng);
     engine::Node cam = eng.createNode("Main Camera");
     cam->setPosition({0, 0, -10});
     cam->add<engine::Camera>();
@@ -104,6 +106,7 @@ void LoadSceneOf500Nodes(benchmark::State& state) {
     engine::EngineConfig cfg;
     cfg.assetRoots = {dir};
     engine::Engine eng(std::move(cfg));
+    engine::composeEngine(eng);
     for (auto _ : state) eng.scenes().load("bench500");
     state.counters["nodes"] = static_cast<double>(eng.allNodes().size());
     std::filesystem::remove_all(dir);
@@ -113,6 +116,7 @@ BENCHMARK(LoadSceneOf500Nodes)->Unit(benchmark::kMillisecond);
 void FindByNameOver1000Nodes(benchmark::State& state) {
     engine::Log::setStderrEnabled(false);
     engine::Engine eng;
+    engine::composeEngine(eng);
     // 100 roots of 10 children; the name asked for is the very last node, so the whole tree is walked.
     for (int r = 0; r < 100; ++r) {
         engine::Node root = eng.createNode("root" + std::to_string(r));

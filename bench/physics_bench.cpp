@@ -1,5 +1,6 @@
 // A fixed step of 30 bodies resting in contact: the engine's step (sync of the node data in and
 // out, contacts queued) beside a bare Box2D step of the same world.
+#include "platform/compose/engine_setup.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_box2d.h"
 #include "platform/physics/physics_components.h"
@@ -28,6 +29,7 @@ std::vector<glm::vec2> bowl() {
 
 void BM_EngineStep30Bodies(benchmark::State& state) {
     engine::Engine e;
+    engine::composeEngine(e);
     auto phys = std::make_unique<engine::Box2DPhysics>();
     engine::Box2DPhysics* p = phys.get();
     e.setPhysics(std::move(phys));

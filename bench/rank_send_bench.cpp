@@ -5,6 +5,7 @@
 // Run by hand: cmake --preset bench && cmake --build --preset bench &&
 // build/bench/bugsling_bench --benchmark_filter=GameRankSend
 #include "gameserver/game_server.h"
+#include "platform/compose/engine_setup.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs_store.h"
@@ -52,7 +53,7 @@ struct SendBench {
         server->start();
         engine::EngineConfig config;
         config.workerThreads = 8;
-        eng = std::make_unique<engine::Engine>(config);
+        eng = engine::makeEngine(config);
         eng->prefs().setString(game::posts::GameServerUrlKey, server->baseUrl());
         eng->prefs().setString(game::posts::GameServerCaFileKey, (dir / "server.crt").string());
     }

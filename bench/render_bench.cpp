@@ -1,6 +1,7 @@
 // Drawing with the software renderer at 540 x 960: a frame of 500 sprites and 200 UI texts through
 // the engine (render list from the node tree, then the drawer) beside the same draw calls issued
 // straight to SDL, unrotated and rotated; a battle-sized frame; and what a static label costs.
+#include "platform/compose/engine_setup.h"
 #include "platform/core/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/core/device.h"
@@ -24,7 +25,8 @@ namespace {
 constexpr int kW = 540, kH = 960;
 
 struct Scene {
-    engine::Engine e{testsupport::testEngineConfig()};
+    std::unique_ptr<engine::Engine> owned = engine::makeEngine(testsupport::testEngineConfig());
+    engine::Engine& e = *owned;
     engine::sdl::SurfaceRenderer* r = nullptr;
 
     Scene(int sprites, int texts, bool rotated) {

@@ -13,54 +13,55 @@ function(bugsling_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# --- engine layer: one static library per folder of src/platform (never SDL) ---
-# Each library links the folders it includes. The core still builds the default services, the ads and
-# the Box2D bridge, so core and those folders link each other; static libraries may form such a cycle.
-function(bugsling_platform_part name dir)
-  bugsling_sources(src_${name} ${dir})
+# --- engine layer: one static library per folder of src/platform ---
+# Each folder links the folders it includes, and only folders declared above it here, so the engine
+# stands in layers without a cycle. tests/framework/layers_test.cpp refuses an include of a folder
+# that a folder does not link (and a link it never includes); the list is written for it below.
+set(BUGSLING_PLATFORM_PARTS)
+set(BUGSLING_PLATFORM_LAYERS "")
+function(bugsling_platform_part name)
+  cmake_parse_arguments(PART "" "" "PARTS;LIBS" ${ARGN})
+  foreach(part IN LISTS PART_PARTS)
+    if(NOT part IN_LIST BUGSLING_PLATFORM_PARTS)
+      message(FATAL_ERROR "src/platform/${name} links ${part}, which is not declared before it")
+    endif()
+  endforeach()
+  bugsling_sources(src_${name} src/platform/${name})
   add_library(bugsling_platform_${name} STATIC ${src_${name}})
+  list(TRANSFORM PART_PARTS PREPEND bugsling_platform_ OUTPUT_VARIABLE linked)
+  target_link_libraries(bugsling_platform_${name} PUBLIC ${linked} ${PART_LIBS})
+  list(JOIN PART_PARTS " " joined)
+  set(BUGSLING_PLATFORM_PARTS ${BUGSLING_PLATFORM_PARTS} ${name} PARENT_SCOPE)
+  set(BUGSLING_PLATFORM_LAYERS "${BUGSLING_PLATFORM_LAYERS}${name}: ${joined}\n" PARENT_SCOPE)
 endfunction()
 
-bugsling_platform_part(core src/platform/core)
+bugsling_platform_part(core LIBS nlohmann_json::nlohmann_json ICU::uc ICU::i18n Threads::Threads)
 target_include_directories(bugsling_platform_core PUBLIC "${CMAKE_SOURCE_DIR}/src" "${GLM_INCLUDE_DIR}")
 target_compile_definitions(bugsling_platform_core PUBLIC
   BUGSLING_ASSETS_DIR="${BUGSLING_ASSETS_DIR}"
   BUGSLING_GENERATED_DIR="${BUGSLING_GENERATED_DIR}"
   BUGSLING_VERSION="${PROJECT_VERSION}")
-bugsling_platform_part(physics src/platform/physics)
-bugsling_platform_part(ui src/platform/ui)
-bugsling_platform_part(render src/platform/render)
-bugsling_platform_part(services src/platform/services)
-bugsling_platform_part(ads src/platform/ads)
-bugsling_platform_part(headless src/platform/headless)
+bugsling_platform_part(physics PARTS core LIBS box2d::box2d)
+bugsling_platform_part(ui PARTS core physics)
+bugsling_platform_part(render PARTS core ui LIBS PNG::PNG)
+bugsling_platform_part(services PARTS core render
+  LIBS nlohmann_json::nlohmann_json CURL::libcurl OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
+bugsling_platform_part(ads PARTS core LIBS nlohmann_json::nlohmann_json)
+bugsling_platform_part(headless PARTS core physics)
+# The window backend (SDL) stands beside the headless one; neither knows the other.
+bugsling_platform_part(sdl PARTS core ui render ads
+  LIBS SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer)
+# On top: builds an engine with Box2D physics, the UI, the services, the adverts and the headless
+# backends (the app, the tests and the benches start from it).
+bugsling_platform_part(compose PARTS core physics ui render services ads headless)
+file(WRITE "${CMAKE_BINARY_DIR}/platform_layers.txt" "${BUGSLING_PLATFORM_LAYERS}")
 
-target_link_libraries(bugsling_platform_core PUBLIC
-  bugsling_platform_physics bugsling_platform_ui bugsling_platform_render bugsling_platform_services
-  bugsling_platform_ads bugsling_platform_headless
-  nlohmann_json::nlohmann_json ICU::uc ICU::i18n Threads::Threads)
-target_link_libraries(bugsling_platform_physics PUBLIC bugsling_platform_core box2d::box2d)
-target_link_libraries(bugsling_platform_ui PUBLIC
-  bugsling_platform_core bugsling_platform_physics bugsling_platform_render)
-target_link_libraries(bugsling_platform_render PUBLIC bugsling_platform_core bugsling_platform_ui PNG::PNG)
-target_link_libraries(bugsling_platform_services PUBLIC
-  bugsling_platform_core bugsling_platform_render
-  nlohmann_json::nlohmann_json CURL::libcurl OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
-target_link_libraries(bugsling_platform_ads PUBLIC bugsling_platform_core nlohmann_json::nlohmann_json)
-target_link_libraries(bugsling_platform_headless PUBLIC bugsling_platform_core)
-
-# What the game, the tests and the app link: the whole engine layer plus the libraries their own
-# code includes directly (XML, JSON, digests, PNG, Box2D).
+# What the game, the tests and the app link: the whole engine layer but SDL, plus the libraries their
+# own code includes directly (XML, JSON, digests, PNG, Box2D).
 add_library(bugsling_platform INTERFACE)
 target_link_libraries(bugsling_platform INTERFACE
-  bugsling_platform_core bugsling_platform_physics bugsling_platform_ui bugsling_platform_render
-  bugsling_platform_services bugsling_platform_ads bugsling_platform_headless
+  bugsling_platform_compose
   box2d::box2d pugixml::pugixml nlohmann_json::nlohmann_json OpenSSL::SSL OpenSSL::Crypto PNG::PNG)
-
-# --- SDL backend: window, drawing, text, audio, pointer ---
-bugsling_sources(PLATFORM_SDL_SRC src/platform/sdl)
-add_library(bugsling_platform_sdl STATIC ${PLATFORM_SDL_SRC})
-target_link_libraries(bugsling_platform_sdl PUBLIC bugsling_platform
-  SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer)
 
 # --- all game code ---
 bugsling_sources(GAME_SRC src/framework src/behaviours src/data src/services src/battle src/scenes)

@@ -13,6 +13,7 @@
 // of the exit is done.
 #include "data/dData.h"
 #include "framework/Base.h"
+#include "platform/compose/engine_setup.h"
 #include "platform/core/app_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -156,7 +157,7 @@ struct Game {
         engine::Log::setStderrEnabled(false);
         engine::EngineConfig cfg;
         cfg.prefsFile = dir / "prefs.json";
-        eng = std::make_unique<engine::Engine>(std::move(cfg));
+        eng = engine::makeEngine(std::move(cfg));
         eng->device().setLanguage("ja");
         auto d = game::dData::MyLoad();
         for (auto& b : d->Master) b->FLG = true;

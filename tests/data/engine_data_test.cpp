@@ -2,6 +2,7 @@
 
 #include "data/data_helpers.h"
 #include "data/rRankData.h"
+#include "platform/compose/engine_setup.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -25,7 +26,8 @@ protected:
         dData::_LoadGObj = nullptr;
         rRankData::_LoadGObj = nullptr;
     }
-    engine::Engine eng;
+    std::unique_ptr<engine::Engine> owned = engine::makeEngine();
+    engine::Engine& eng = *owned;
 };
 
 TEST_F(EngineData, FirstRunReadsThePackedTablesThroughTheResourceStore) {

@@ -1,6 +1,7 @@
 // Every scene and node template under assets/ names only resources that exist: sprites (and their
 // slices), clips, fonts, materials and templates. Components are walked by their keys; script fields,
 // whose kinds only the registry knows, are checked by building each file and finding no warning.
+#include "platform/compose/engine_setup.h"
 #include "platform/core/engine.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
@@ -143,6 +144,7 @@ protected:
 
 TEST_F(AssetsWalk, EveryResourceThatAFileNamesExists) {
     engine::Engine eng;
+    engine::composeEngine(eng);
     const auto files = assetFiles();
     ASSERT_FALSE(files.empty());
     for (const AssetFile& f : files) {
@@ -168,6 +170,7 @@ TEST_F(AssetsWalk, EveryResourceThatAFileNamesExists) {
 TEST_F(AssetsWalk, EveryFileBuildsWithoutAWarning) {
     for (const AssetFile& f : assetFiles()) {
         engine::Engine eng;
+        engine::composeEngine(eng);
         engine::LogCapture log;
         try {
             if (f.scene)

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh engine per test over the source tree's assets, with the log captured and kept quiet.
 #include "platform/compose/components.h"
+#include "platform/compose/engine_setup.h"
 #include "platform/core/engine.h"
 #include "platform/headless/headless_backends.h"
 #include "platform/core/log.h"
@@ -19,7 +20,7 @@ class EngineTest : public ::testing::Test {
 protected:
     EngineTest() {
         engine::Log::setStderrEnabled(false);
-        eng = std::make_unique<engine::Engine>(testEngineConfig());
+        eng = engine::makeEngine(testEngineConfig());
     }
     ~EngineTest() override {
         eng.reset();

@@ -442,3 +442,24 @@ TEST_F(Frames, FrameHooksOfBaseClassesRunAndDisabledScriptsSkipThem) {
     EXPECT_EQ(quits.updates, 2);
     EXPECT_EQ(byType.updates, 5);
 }
+
+// The core alone, with nothing above it: no physics, UI, device services or adverts. It still loads a
+// scene of its own component types and runs its frames; what it was not given says so when asked for.
+TEST(BareEngine, RunsASceneWithoutAnyPartAboveTheCore) {
+    Log::setStderrEnabled(false);
+    LogCapture log;
+    journal().clear();
+    {
+        Engine eng(testsupport::testEngineConfig());
+        eng.scenes().load("test_order");
+        for (int i = 0; i < 3; ++i) eng.step(0.1f);
+        EXPECT_EQ(std::count(journal().begin(), journal().end(), "B2.update"), 3);
+        EXPECT_NE(eng.mainCamera(), nullptr);
+        EXPECT_FALSE(eng.pointerTarget({540.0f, 960.0f}));
+        EXPECT_THROW(eng.ads(), std::logic_error);
+        EXPECT_THROW(eng.http(), std::logic_error);
+        // The UI's types come with the composition.
+        EXPECT_THROW(eng.scenes().load("test_ui"), SceneLoadError);
+    }
+    Log::setStderrEnabled(true);
+}

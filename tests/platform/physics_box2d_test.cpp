@@ -1,5 +1,6 @@
 // Box2D physics through the engine's frame: forces and impulses, gravity scale, triggers that turn
 // solid, the layer matrix, contact delivery to both sides, and node changes inside contact hooks.
+#include "platform/compose/engine_setup.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_box2d.h"
 #include "platform/physics/physics_components.h"
@@ -74,7 +75,8 @@ protected:
 
     int count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
 
-    Engine engine;
+    std::unique_ptr<Engine> owned = engine::makeEngine();
+    Engine& engine = *owned;
     Box2DPhysics* physics = nullptr;
     std::vector<std::string> log;
 };
@@ -313,7 +315,7 @@ protected:
         Log::setStderrEnabled(false);
         EngineConfig cfg;
         cfg.assetRoots = {dir.path()};
-        eng = std::make_unique<Engine>(std::move(cfg));
+        eng = engine::makeEngine(std::move(cfg));
     }
     ~Colliders2D() override {
         eng.reset();

@@ -1,5 +1,6 @@
 // The timed pointer events of a headless run: the file's lines, its mistakes, and when and where the
 // events reach the engine's input.
+#include "platform/compose/engine_setup.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/pointer_script.h"
@@ -54,6 +55,7 @@ TEST(PointerScript, EventsReachTheInputOfTheirFrameWithYTurnedUp) {
     Log::setStderrEnabled(false);
     {
         Engine eng;
+        engine::composeEngine(eng);
         eng.device().setScreenSize(1080, 1920);
         PointerScriptPlayer player(parsePointerScript("2 press 100 1900\n2 move 100 1500\n4 release 300 20"));
         std::vector<std::string> seen;

@@ -1,3 +1,4 @@
+#include "platform/compose/engine_setup.h"
 #include "platform/core/prefs_store.h"
 
 #include "platform/core/engine.h"
@@ -243,6 +244,7 @@ TEST_F(PrefsStoreFile, AFailingSaveIsLoggedOnceKeepsItsValuesAndNamesWhatExitLos
         engine::EngineConfig config;
         config.prefsFile = prefsFile;
         engine::Engine eng(config);
+        engine::composeEngine(eng);
         block();
         eng.prefs().setInt("coin", 120);
         for (int i = 0; i < 60; ++i) eng.step(1.f / 60);

@@ -1,5 +1,6 @@
 // UI layout: rectangles resolved from anchors, pivot, anchored position and size delta; the canvas
 // filling the camera view at 1920 units high; scroll view normalised positions.
+#include "platform/compose/engine_setup.h"
 #include "platform/core/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/core/device.h"
@@ -28,7 +29,8 @@ protected:
         n->add<RectTransform>();
         return n;
     }
-    Engine engine;
+    std::unique_ptr<Engine> owned = engine::makeEngine();
+    Engine& engine = *owned;
     Node canvas;
 };
 

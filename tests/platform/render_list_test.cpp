@@ -1,5 +1,6 @@
 // The render list the backends draw, built headless: order by sorting layer, sorting order and
 // depth, UI in hierarchy order inside its canvas, culling, and where things land on the screen.
+#include "platform/compose/engine_setup.h"
 #include "platform/core/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/core/engine.h"
@@ -56,7 +57,8 @@ protected:
         return ids;
     }
 
-    Engine engine;
+    std::unique_ptr<Engine> owned = engine::makeEngine();
+    Engine& engine = *owned;
     RenderListBuilder builder;
     SpritePtr sprite_;
     RenderList last;
@@ -180,6 +182,7 @@ namespace {
 
 TEST(HeadlessCapture, HoldsTheCameraBackground) {
     Engine engine;
+    engine::composeEngine(engine);
     Node cam = engine.createNode("Main Camera");
     auto& c = cam->add<Camera>();
     c.backgroundColor = {1, 0.5f, 0, 1};
@@ -222,6 +225,7 @@ static ScriptClass<Spawner> regSpawner("RenderTestSpawner", [](auto&) {});
 
 TEST(FirstFrame, ANodeShowsOnlyOnceItsScriptsHaveStarted) {
     Engine engine;
+    engine::composeEngine(engine);
     auto recorder = std::make_unique<testsupport::RecordingRenderer>();
     auto& frames = recorder->frames;
     engine.setRenderer(std::move(recorder));

@@ -1,5 +1,6 @@
 #include "engine_fixture.h"
 #include "support/temp_dir.h"
+#include "platform/compose/engine_setup.h"
 
 #include <gmock/gmock.h>
 
@@ -59,7 +60,7 @@ protected:
         write(dir / "Bad/font.font.json", "{ nope");
         EngineConfig cfg;
         cfg.assetRoots = {dir.path()};
-        eng = std::make_unique<Engine>(std::move(cfg));
+        eng = engine::makeEngine(std::move(cfg));
     }
     ~Resources() override {
         eng.reset();

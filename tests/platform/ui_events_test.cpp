@@ -1,6 +1,7 @@
 // Pointer and keyboard events for the UI: hit tests with overlapping elements, bubbling to the
 // nearest handler, button clicks (and non-interactable buttons), drag and drop, scroll views
 // dragged and clamped, and typing into a focused input field.
+#include "platform/compose/engine_setup.h"
 #include "platform/core/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/core/engine.h"
@@ -108,7 +109,8 @@ protected:
         release(to);
     }
 
-    Engine engine;
+    std::unique_ptr<Engine> owned = engine::makeEngine();
+    Engine& engine = *owned;
     Node canvas;
 };
 

@@ -1,3 +1,4 @@
+#include "platform/compose/engine_setup.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/render_components.h"
@@ -43,7 +44,8 @@ protected:
         return n;
     }
 
-    engine::Engine eng;
+    std::unique_ptr<engine::Engine> owned = engine::makeEngine();
+    engine::Engine& eng = *owned;
 };
 
 TEST_F(VideoServiceTest, PreparingFinishesInTheNextFrameWithTheStillAndTellsEachHandlerOnce) {

@@ -1,5 +1,6 @@
 // Became-visible / became-invisible of a sprite renderer against the camera view, computed from its
 // bounds in the frame's visibility pass, headless.
+#include "platform/compose/engine_setup.h"
 #include "platform/core/assets.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
@@ -22,6 +23,7 @@ public:
 
 TEST(Visibility, FollowsTheSpriteBoundsInAndOutOfTheView) {
     Engine engine;
+    engine::composeEngine(engine);
     Node cam = engine.createNode("Main Camera");
     cam->add<Camera>();
     cam->setPosition({0, 0, -10});

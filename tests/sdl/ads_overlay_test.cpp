@@ -3,6 +3,7 @@
 #include "platform/ads/ads_banner.h"
 #include "platform/ads/ads_fullscreen.h"
 #include "platform/ads/ads_service.h"
+#include "platform/compose/engine_setup.h"
 #include "platform/core/camera.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
@@ -70,7 +71,8 @@ protected:
         return true;
     }
 
-    Engine engine;
+    std::unique_ptr<Engine> owned = engine::makeEngine();
+    Engine& engine = *owned;
     sdl::SurfaceRenderer* surface = nullptr;
     std::vector<std::uint8_t> pixels;
 };

@@ -1,5 +1,6 @@
 // Captures of a small scene drawn by the software-surface backend, compared with the pixels the
 // scene must give (tolerance 2 per channel, sampled away from anti-aliased edges).
+#include "platform/compose/engine_setup.h"
 #include "platform/core/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/core/device.h"
@@ -76,12 +77,13 @@ protected:
     }
 
     // The pictures and the scene drawn here are made for this test and live beside the tests.
-    Engine engine{[] {
+    std::unique_ptr<Engine> owned = engine::makeEngine([] {
         engine::EngineConfig c;
         c.assetRoots = {std::filesystem::path(BUGSLING_SOURCE_DIR) / "tests/fixtures/assets", BUGSLING_ASSETS_DIR,
                         BUGSLING_GENERATED_DIR};
         return c;
-    }()};
+    }());
+    Engine& engine = *owned;
     sdl::SurfaceRenderer* surface = nullptr;
     std::vector<std::uint8_t> pixels;
 };

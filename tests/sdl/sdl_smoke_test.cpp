@@ -1,5 +1,6 @@
 // The SDL backend end to end with SDL_VIDEODRIVER=dummy and SDL_AUDIODRIVER=dummy: a window that
 // runs frames and quits, and the mixer playing, stopping and shrugging off a missing clip.
+#include "platform/compose/engine_setup.h"
 #include "platform/core/audio_source.h"
 #include "platform/core/camera.h"
 #include "platform/core/device.h"
@@ -44,6 +45,7 @@ std::filesystem::path writeTone() {
 
 TEST(SdlBackend, WindowRunsFramesKeepsPortraitViewAndQuits) {
     Engine engine;
+    engine::composeEngine(engine);
     Node cam = engine.createNode("Main Camera");
     cam->add<Camera>();
     cam->setPosition({0, 0, -10});
@@ -58,6 +60,7 @@ TEST(SdlBackend, WindowRunsFramesKeepsPortraitViewAndQuits) {
 
 TEST(SdlBackend, MixerPlaysStopsAndIgnoresAMissingClip) {
     Engine engine;
+    engine::composeEngine(engine);
     auto tone = writeTone();
     sdl::MixerAudio mixer;
     ASSERT_TRUE(mixer.ok()) << SDL_GetError();
@@ -110,6 +113,7 @@ SDL_Event windowEvent(Uint8 what) {
 // bottom-left, and the close.
 TEST(SdlBackend, WindowEventsReachTheEngine) {
     Engine engine;
+    engine::composeEngine(engine);
     auto& log = engine.createNode("watcher")->addScript<PauseLog>();
     auto backend = makeWindowedBackend();
     ASSERT_TRUE(backend);

@@ -1,10 +1,14 @@
 #pragma once
-// Hook points where the backends plug into the core: physics is stepped in the fixed step, the
-// renderer is called in the draw phase, audio sources play through the audio backend. Each has a
-// headless implementation in src/platform/headless so the engine runs without a window.
+// Hook points where the parts above the core plug into it: physics is stepped in the fixed step,
+// the renderer is called in the draw phase, audio sources play through the audio backend, the UI
+// lays out canvases and dispatches the pointer in the input phase, and device services update
+// there too. An engine starts with the No* stand-ins below (nothing moves, draws or sounds, no UI);
+// whoever composes it (src/platform/compose) installs Box2D physics, the UI, the services and a
+// backend (headless or SDL).
 #include "platform/core/assets.h"
-#include "platform/physics/physics_components.h"
 #include "platform/core/scene_node.h"
+
+#include <glm/vec2.hpp>
 
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +20,8 @@ namespace engine {
 class Engine;
 struct AudioSource;
 struct Camera;
+struct Rigidbody2D;
+enum class ForceMode2D; // physics/physics_components.h
 
 // One contact that began during a physics step; dispatched to both nodes' scripts after the step.
 struct ContactEvent {
@@ -65,6 +71,46 @@ public:
     // Called once per frame with the frame time (lets a backend end sounds, follow volume changes).
     virtual void update(Engine& engine, float dt) {}
     virtual void componentRemoved(Component& c) {}
+};
+
+// The canvases and pointer events (src/platform/ui). In the input phase the canvases are laid out
+// first and the pointer is dispatched after the device services, so a pointer an advert took never
+// reaches the game.
+class UiSystem {
+public:
+    virtual ~UiSystem() = default;
+    virtual void layout(Engine& engine) = 0;
+    virtual void dispatchPointer(Engine& engine) = 0;
+    // The topmost node under a screen point that takes pointer events, or null.
+    virtual Node pointerTarget(Engine& engine, glm::vec2 screen) = 0;
+};
+
+// A device service that updates once in each frame's input phase (adverts, notifications, video),
+// in the order the services were given to the engine.
+class FrameService {
+public:
+    virtual ~FrameService() = default;
+    virtual void update(Engine& engine, float dt) = 0;
+};
+
+// The stand-ins of an engine that was given no backend of that kind.
+class NoPhysics : public Physics {
+public:
+    void step(Engine&, float, std::vector<ContactEvent>&) override {}
+    void addForce(Rigidbody2D&, glm::vec2, ForceMode2D) override {}
+};
+
+class NoRenderer : public Renderer {
+public:
+    void draw(Engine&) override {}
+};
+
+class NoAudio : public AudioBackend {
+public:
+    void play(AudioSource&) override {}
+    void playOneShot(AudioSource&, const AudioClip&, float) override {}
+    void stop(AudioSource&) override {}
+    bool isPlaying(const AudioSource&) const override { return false; }
 };
 
 } // namespace engine

@@ -26,6 +26,9 @@ public:
     virtual std::string_view typeName() const = 0;
     // After cloning a tree: point node references inside the original tree at the copies.
     virtual void remapNodes(const NodeRemap& remap) {}
+    // After copying a tree, on each copy below the copy's root (whose parents are in place by then):
+    // take the place the original had, where that depends on the parent.
+    virtual void placeAsCopyOf(const Component& original) {}
 
 protected:
     Component() = default;

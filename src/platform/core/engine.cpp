@@ -1,29 +1,15 @@
 #include "platform/core/engine.h"
 
-#include "platform/ads/ads_engine_host.h"
-#include "platform/ads/ads_service.h"
-#include "platform/services/notifications_service.h"
-#include "platform/services/share_sheet.h"
-#include "platform/services/url_opener_service.h"
-#include "platform/services/video_service.h"
 #include "platform/core/audio_source.h"
 #include "platform/core/camera.h"
 #include "platform/core/component_types.h"
-#include "platform/core/sprite_renderer.h"
-#include "platform/physics/physics_components.h"
-#include "platform/render/render_components.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_components.h"
 #include "platform/core/device.h"
 #include "platform/core/engine_internal.h"
-#include "platform/headless/headless_backends.h"
-#include "platform/services/http_client.h"
 #include "platform/core/log.h"
-#include "platform/physics/physics_box2d.h"
 #include "platform/core/prefs_store.h"
 #include "platform/core/scene_builder.h"
 #include "platform/core/script_registry.h"
+#include "platform/core/sprite_renderer.h"
 #include "platform/core/tasks.h"
 
 #include <nlohmann/json.hpp>
@@ -60,27 +46,18 @@ Engine::Engine(EngineConfig config)
     resources_.setEngine(this);
     componentTypes_ = std::make_unique<ComponentTypes>();
     registerCoreComponents(*componentTypes_);
-    registerPhysicsComponents(*componentTypes_);
-    registerUiComponents(*componentTypes_);
-    registerRenderComponents(*componentTypes_);
     prefs_ = config_.prefsFile ? std::make_unique<PrefsStore>(*config_.prefsFile) : std::make_unique<PrefsStore>();
     device_ = std::make_unique<Device>();
     device_->version = BUGSLING_VERSION;
     workers_ = std::make_unique<WorkerPool>(config_.workerThreads);
     frameQueue_ = std::make_unique<FrameQueue>();
-    http_ = std::make_unique<HttpClient>(*workers_, *frameQueue_);
-    physics_ = std::make_unique<Box2DPhysics>();
-    renderer_ = std::make_unique<NullRenderer>();
-    audio_ = std::make_unique<HeadlessAudio>();
-    adHost_ = std::make_unique<EngineAdHost>(*this);
-    ads_ = std::make_unique<AdService>(*adHost_);
+    physics_ = std::make_unique<NoPhysics>();
+    renderer_ = std::make_unique<NoRenderer>();
+    audio_ = std::make_unique<NoAudio>();
     dataFolder_ = config_.dataFolder;
     if (!dataFolder_ && config_.prefsFile) dataFolder_ = config_.prefsFile->parent_path();
-    notifications_ = std::make_unique<Notifications>(
-        *device_, dataFolder_ ? std::optional(*dataFolder_ / kNotificationsFileName) : std::nullopt);
-    shareSheet_ = std::make_unique<ShareSheet>(dataFolder_ ? std::optional(*dataFolder_ / kSharesFileName) : std::nullopt);
-    urlOpener_ = std::make_unique<UrlOpener>(*prefs_);
-    videos_ = std::make_unique<VideoService>(resources_);
+    // The visibility pass walks these from the first frame on.
+    nodesGiven(SpriteRenderer::kTypeName);
     for (auto& m : collisionMatrix_) m = 0xffffffffu;
     layers_.assign(32, "");
     layers_[0] = "Default";
@@ -114,14 +91,20 @@ Engine::~Engine() {
     impl_->nodes.clear();
     resources_.clearCache();
     prefs_->saveAtExit();
-    http_.reset();
+    services_.http.reset();
     workers_.reset();
     g_current = nullptr;
 }
 
-void Engine::setPhysics(std::unique_ptr<Physics> p) { physics_ = p ? std::move(p) : std::make_unique<Box2DPhysics>(); }
-void Engine::setRenderer(std::unique_ptr<Renderer> r) { renderer_ = r ? std::move(r) : std::make_unique<NullRenderer>(); }
-void Engine::setAudio(std::unique_ptr<AudioBackend> a) { audio_ = a ? std::move(a) : std::make_unique<HeadlessAudio>(); }
+void Engine::setPhysics(std::unique_ptr<Physics> p) { physics_ = p ? std::move(p) : std::make_unique<NoPhysics>(); }
+void Engine::setRenderer(std::unique_ptr<Renderer> r) { renderer_ = r ? std::move(r) : std::make_unique<NoRenderer>(); }
+void Engine::setAudio(std::unique_ptr<AudioBackend> a) { audio_ = a ? std::move(a) : std::make_unique<NoAudio>(); }
+void Engine::setUi(std::unique_ptr<UiSystem> ui) { ui_ = std::move(ui); }
+void Engine::setServices(EngineServices services) { services_ = std::move(services); }
+
+void Engine::missingService(const char* what) {
+    throw std::logic_error(std::string("this engine runs without ") + what);
+}
 
 // --- project settings ---------------------------------------------------------------------------------
 
@@ -251,11 +234,21 @@ void Engine::componentAdded(SceneNode& n, Component& c) {
     // Kept lists of the nodes that the canvas layout and the visibility pass visit, so those passes
     // do not walk every node of the world each frame.
     std::string_view type = c.typeName();
-    auto note = [&](std::vector<SceneNode*>& list) {
-        if (list.empty() || list.back() != &n) list.push_back(&n);
-    };
-    if (type == Canvas::kTypeName) note(impl_->canvasNodes);
-    else if (type == SpriteRenderer::kTypeName) note(impl_->spriteNodes);
+    for (auto& t : impl_->tracked)
+        if (t.type == type && (t.nodes.empty() || t.nodes.back() != &n)) t.nodes.push_back(&n);
+}
+
+const std::vector<SceneNode*>& Engine::nodesGiven(std::string_view typeName) {
+    for (auto& t : impl_->tracked)
+        if (t.type == typeName) return t.nodes;
+    // First ask: the nodes that already carry one, in creation order.
+    Impl::Tracked& t = impl_->tracked.emplace_back();
+    t.type = std::string(typeName);
+    for (auto& n : impl_->nodes)
+        if (n->life_->node && std::any_of(n->components_.begin(), n->components_.end(),
+                                          [&](const auto& c) { return c->typeName() == typeName; }))
+            t.nodes.push_back(n.get());
+    return t.nodes;
 }
 
 void Engine::nodeRenamed(SceneNode& n, const std::string& oldName) {
@@ -369,8 +362,7 @@ static void compact(Engine::Impl& w) {
     std::erase_if(w.delayed, [](const Engine::Impl::DelayedCall& c) { return EngineAccess::dead(c.script); });
     std::erase_if(w.routines, [](const Engine::Impl::RoutineEntry& r) { return EngineAccess::dead(r.script); });
     auto deadNode = [](SceneNode* n) { return n->handle().get() == nullptr; };
-    std::erase_if(w.canvasNodes, deadNode);
-    std::erase_if(w.spriteNodes, deadNode);
+    for (auto& t : w.tracked) std::erase_if(t.nodes, deadNode);
     std::erase_if(w.nodes, [](const std::unique_ptr<SceneNode>& n) { return n->handle().get() == nullptr; });
     w.needsCompaction = false;
 }
@@ -553,12 +545,13 @@ Node Engine::cloneTree(SceneNode& src, SceneNode* parent, SceneContainer* contai
     // The copy's root may get a rectangle of another size than the original's (a template's root has
     // no parent, so its stretched axes are 0 wide until it lands under a list). Local positions were
     // laid out for the original's rectangles: the UI nodes below the root keep their anchored
-    // positions instead, so they follow their anchors into the new rectangle. The root's own place is
-    // the caller's.
+    // positions instead (Component::placeAsCopyOf), so they follow their anchors into the new
+    // rectangle. The root's own place is the caller's.
     for (auto& [o, c] : pairs) {
         if (c == &root) continue;
-        const RectTransform* ort = o->get<RectTransform>();
-        if (RectTransform* crt = c->get<RectTransform>(); ort && crt) crt->setAnchoredPosition(ort->anchoredPosition());
+        for (std::size_t i = 0; i < c->components_.size() && i < o->components_.size(); ++i)
+            if (c->components_[i]->typeName() == o->components_[i]->typeName())
+                c->components_[i]->placeAsCopyOf(*o->components_[i]);
     }
     for (auto& [o, c] : pairs) {
         for (auto& comp : c->components_) comp->remapNodes(remap);
@@ -731,12 +724,10 @@ void Engine::step(float dt) {
     // 1. input edges
     input_.beginFrame();
     layoutCanvases();
-    // Adverts first: completions and events reach scripts before their hooks, and a pointer that
-    // lands on an advert is not the game's.
-    if (ads_->update(dt, adPointerOf(input_, screenWidth(), screenHeight()))) input_.discardFrame();
-    notifications_->update();
-    videos_->update();
-    dispatchPointer();
+    // Device services in their order (adverts first: a pointer that lands on an advert is not the
+    // game's), then the pointer.
+    for (std::size_t i = 0; i < services_.frameServices.size(); ++i) services_.frameServices[i]->update(*this, dt);
+    if (ui_) ui_->dispatchPointer(*this);
     if (w.pauseQueued) {
         bool paused = *w.pauseQueued;
         w.pauseQueued.reset();
@@ -939,8 +930,9 @@ void Engine::updateVisibility() {
     Camera* cam = mainCamera();
     Rect view = cam ? cam->worldView() : Rect{};
     // Only nodes that were given a sprite renderer; a hook may add more, so walk by index.
-    for (std::size_t i = 0; i < impl_->spriteNodes.size(); ++i) {
-        SceneNode* n = impl_->spriteNodes[i];
+    const std::vector<SceneNode*>& spriteNodes = nodesGiven(SpriteRenderer::kTypeName);
+    for (std::size_t i = 0; i < spriteNodes.size(); ++i) {
+        SceneNode* n = spriteNodes[i];
         if (!n->life_->node || n->prototype_) continue;
         for (std::size_t ci = 0; ci < n->components_.size(); ++ci) {
             auto* sr = dynamic_cast<SpriteRenderer*>(n->components_[ci].get());
@@ -1002,12 +994,11 @@ void Engine::runDestruction() {
 // --- canvases and pointer -----------------------------------------------------------------------------
 
 void Engine::layoutCanvases() {
-    for (std::size_t i = 0; i < impl_->canvasNodes.size(); ++i) {
-        SceneNode* n = impl_->canvasNodes[i];
-        if (!n->life_->node || !n->activeInHierarchy_) continue;
-        if (Canvas* c = n->get<Canvas>(); c && c->enabled && !n->parent_)
-            if (const Camera* cam = c->camera()) c->fitTo(*cam);
-    }
+    if (ui_) ui_->layout(*this);
+}
+
+Node Engine::pointerTarget(glm::vec2 screen) const {
+    return ui_ ? ui_->pointerTarget(const_cast<Engine&>(*this), screen) : Node();
 }
 
 } // namespace engine

@@ -17,7 +17,6 @@
 //  10. end-of-frame destruction (then a load(name) asked for during the frame, then saving settings)
 #include "platform/core/backends.h"
 #include "platform/core/device.h"
-#include "platform/services/http_client.h"
 #include "platform/core/input_state.h"
 #include "platform/core/method_arg.h"
 #include "platform/core/node_template.h"
@@ -41,13 +40,27 @@ namespace engine {
 
 class AdService;
 class ComponentTypes;
-class AdHost;
+class HttpClient;
 class Notifications;
 class ShareSheet;
 class UrlOpener;
 class VideoService;
 struct Camera;
 struct SceneContainer;
+
+// The device services the game calls like a phone's, made by whoever composes the engine
+// (src/platform/compose): the core hands them out and never calls them. Those that update with the
+// frame are also given as frame services.
+struct EngineServices {
+    std::shared_ptr<HttpClient> http;
+    std::shared_ptr<AdService> ads;
+    std::shared_ptr<Notifications> notifications;
+    std::shared_ptr<ShareSheet> shareSheet;
+    std::shared_ptr<UrlOpener> urlOpener;
+    std::shared_ptr<VideoService> videos;
+    // Updated in each frame's input phase, in this order.
+    std::vector<std::shared_ptr<FrameService>> frameServices;
+};
 
 struct EngineConfig {
     // Asset roots searched in order; empty: the source tree's assets/ and the build's generated/.
@@ -134,21 +147,25 @@ public:
     Device& device() { return *device_; }
     WorkerPool& workers() { return *workers_; }
     FrameQueue& frameQueue() { return *frameQueue_; }
-    HttpClient& http() { return *http_; }
     InputState& input() { return input_; }
-    // The local advertising service; updated first in each frame's input phase.
-    AdService& ads() { return *ads_; }
-    // Device services with local implementations (notifications_service.h, share_sheet.h,
-    // url_opener_service.h, video_service.h), updated in each frame's input phase after the adverts.
-    Notifications& notifications() { return *notifications_; }
-    ShareSheet& shareSheet() { return *shareSheet_; }
-    UrlOpener& urlOpener() { return *urlOpener_; }
-    VideoService& videos() { return *videos_; }
+    // The device services (EngineServices); each throws std::logic_error when the engine was given
+    // none. The HTTP client (services/http_client.h); the local advertising service
+    // (ads/ads_service.h), updated first in each frame's input phase; notifications, share sheet,
+    // URL opener and video (services/*.h), the notifications and video updated after the adverts.
+    HttpClient& http() { return need(services_.http, "an HTTP client"); }
+    AdService& ads() { return need(services_.ads, "an advertising service"); }
+    Notifications& notifications() { return need(services_.notifications, "notifications"); }
+    ShareSheet& shareSheet() { return need(services_.shareSheet, "a share sheet"); }
+    UrlOpener& urlOpener() { return need(services_.urlOpener, "a URL opener"); }
+    VideoService& videos() { return need(services_.videos, "a video service"); }
+    void setServices(EngineServices services);
     // Throws std::runtime_error when the engine has no data folder.
     const std::filesystem::path& dataFolder() const;
+    bool hasDataFolder() const { return dataFolder_.has_value(); }
     Physics& physics() { return *physics_; }
     Renderer& renderer() { return *renderer_; }
     AudioBackend& audio() { return *audio_; }
+    // Null puts back the stand-in (NoPhysics, NoRenderer, NoAudio of backends.h).
     void setPhysics(std::unique_ptr<Physics> p);
     void setRenderer(std::unique_ptr<Renderer> r);
     void setAudio(std::unique_ptr<AudioBackend> a);
@@ -165,11 +182,18 @@ public:
     // Logs a failure that left a hook, with the script's class and node name, as the loop does.
     void reportScriptError(const SceneScript* script, std::string_view where, std::string_view what) const;
 
-    // Layout of canvases and pointer-to-UI hit tests (also used by the backends).
+    // Layout of canvases and pointer-to-UI hit tests (also used by the backends); without a UI
+    // nothing is laid out and nothing is under the pointer.
     void layoutCanvases();
     // The topmost node under a screen point that takes pointer events (UI graphics with
     // raycastTarget, then colliders in the world), or null.
     Node pointerTarget(glm::vec2 screen) const;
+    void setUi(std::unique_ptr<UiSystem> ui);
+
+    // The nodes that were given a component of this type, in the order they got their first one
+    // (kept from the first ask on; a node may have lost the component since, and one destroyed this
+    // frame stays listed until the frame's end: check its handle).
+    const std::vector<SceneNode*>& nodesGiven(std::string_view typeName);
 
     // The world's bookkeeping; defined in the engine's own sources only.
     struct Impl;
@@ -181,6 +205,12 @@ private:
     friend class ResourceStore;
     friend class SceneBuilder;
     std::unique_ptr<Impl> impl_;
+
+    template <class S> static S& need(const std::shared_ptr<S>& service, const char* what) {
+        if (!service) missingService(what);
+        return *service;
+    }
+    [[noreturn]] static void missingService(const char* what);
 
     // world bookkeeping (used by SceneNode / SceneLoader)
     SceneNode& newNode(std::string name, SceneContainer* container);
@@ -208,7 +238,6 @@ private:
     void awaken(const std::vector<SceneScript*>& scripts);
     void playOnAwakeTree(SceneNode& root);
     void runStartPass();
-    void dispatchPointer();
     void dispatchContacts();
     void runDelayedCalls();
     void runRoutines();
@@ -226,18 +255,14 @@ private:
     std::unique_ptr<Device> device_;
     std::unique_ptr<WorkerPool> workers_;
     std::unique_ptr<FrameQueue> frameQueue_;
-    std::unique_ptr<HttpClient> http_;
     InputState input_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<AudioBackend> audio_;
-    std::unique_ptr<AdHost> adHost_;
-    std::unique_ptr<AdService> ads_;
+    std::unique_ptr<UiSystem> ui_;
     std::optional<std::filesystem::path> dataFolder_;
-    std::unique_ptr<Notifications> notifications_;
-    std::unique_ptr<ShareSheet> shareSheet_;
-    std::unique_ptr<UrlOpener> urlOpener_;
-    std::unique_ptr<VideoService> videos_;
+    // Live until the world is gone: scripts' onDestroy hooks still reach them.
+    EngineServices services_;
 
     std::vector<std::string> layers_; // 32 names, "" when unused
     std::vector<std::string> sortingLayers_;

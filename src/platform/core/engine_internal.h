@@ -40,8 +40,13 @@ struct Engine::Impl {
         if (it->second.empty()) byName.erase(it);
     }
 
-    std::vector<SceneNode*> canvasNodes; // nodes given a Canvas (may no longer have one)
-    std::vector<SceneNode*> spriteNodes; // nodes given a SpriteRenderer
+    // Nodes given a component of a type someone asked for (Engine::nodesGiven), so the canvas layout
+    // and the visibility pass do not walk every node of the world each frame.
+    struct Tracked {
+        std::string type;
+        std::vector<SceneNode*> nodes;
+    };
+    std::vector<Tracked> tracked;
     std::vector<SceneScript*> scripts;      // live scripts outside templates, creation order
     std::vector<SceneScript*> pendingStart; // not yet started, creation order
     std::vector<SceneNode*> destroyQueue;
@@ -80,7 +85,6 @@ struct Engine::Impl {
     bool dragStarted = false;
     glm::vec2 pressPos{0.0f};
     glm::vec2 lastPos{0.0f};
-    std::shared_ptr<void> ui; // state of the UI event dispatch (ui_events.cpp)
 };
 
 // Runs f, catching what leaves it and reporting it for the script.

@@ -2,6 +2,7 @@
 // Backends of the headless engine: physics by a small integrator without contacts, a renderer that
 // only counts frames, and audio that records every play so tests can read the sounds played.
 #include "platform/core/backends.h"
+#include "platform/physics/physics_components.h"
 
 #include <map>
 #include <string>

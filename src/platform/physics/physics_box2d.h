@@ -6,6 +6,7 @@
 // step are queued by the listener and handed to the engine after it, so scripts may create and
 // destroy nodes in their contact hooks while the world is unlocked.
 #include "platform/core/backends.h"
+#include "platform/physics/physics_components.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,6 @@
 #include "platform/core/app_backend.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
-#include "platform/headless/headless_backends.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/ui/ui_events.h"
@@ -206,8 +205,8 @@ private:
     void close() {
         if (engine_ && ren_) {
             // Textures and mixer chunks go before the renderer and the audio device they belong to.
-            engine_->setRenderer(std::make_unique<NullRenderer>());
-            engine_->setAudio(std::make_unique<HeadlessAudio>());
+            engine_->setRenderer(nullptr);
+            engine_->setAudio(nullptr);
         }
         if (videoUp_) SDL_StopTextInput();
         if (ren_) SDL_DestroyRenderer(ren_);

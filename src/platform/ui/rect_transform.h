@@ -9,6 +9,10 @@ namespace engine {
 
 struct RectTransform : ComponentOf<RectTransform> {
     static constexpr const char* kTypeName = "RectTransform";
+    // A copied UI node keeps the original's anchored position (why: Engine::cloneTree).
+    void placeAsCopyOf(const Component& original) override {
+        setAnchoredPosition(static_cast<const RectTransform&>(original).anchoredPosition());
+    }
 
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};

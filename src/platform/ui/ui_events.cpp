@@ -310,14 +310,31 @@ void typeKey(Engine& engine, EditKey key) {
 
 } // namespace ui
 
-Node Engine::pointerTarget(glm::vec2 screen) const {
-    return raycast(const_cast<Engine&>(*this), screen, nullptr);
+namespace {
+
+class PointerDispatch final : public UiSystem {
+public:
+    void layout(Engine& engine) override;
+    void dispatchPointer(Engine& engine) override;
+    Node pointerTarget(Engine& engine, glm::vec2 screen) override { return raycast(engine, screen, nullptr); }
+
+private:
+    UiState st_;
+};
+
+void PointerDispatch::layout(Engine& engine) {
+    const std::vector<SceneNode*>& canvases = engine.nodesGiven(Canvas::kTypeName);
+    for (std::size_t i = 0; i < canvases.size(); ++i) {
+        SceneNode* n = canvases[i];
+        if (!n->handle() || !n->activeInHierarchy()) continue;
+        if (Canvas* c = n->get<Canvas>(); c && c->enabled && !n->parent())
+            if (const Camera* cam = c->camera()) c->fitTo(*cam);
+    }
 }
 
-void Engine::dispatchPointer() {
-    if (!impl_->ui) impl_->ui = std::make_shared<UiState>();
-    UiState& st = *static_cast<UiState*>(impl_->ui.get());
-    const Camera* cam = mainCamera();
+void PointerDispatch::dispatchPointer(Engine& engine) {
+    UiState& st = st_;
+    const Camera* cam = engine.mainCamera();
 
     auto event = [&](glm::vec2 pos) {
         PointerEvent e;
@@ -330,7 +347,7 @@ void Engine::dispatchPointer() {
         return e;
     };
 
-    for (const PointerSample& s : input_.frameSamples()) {
+    for (const PointerSample& s : engine.input().frameSamples()) {
         if (s.button != 0) continue;
         const glm::vec2 pos = s.screen;
         switch (s.phase) {
@@ -339,7 +356,7 @@ void Engine::dispatchPointer() {
             st = UiState{};
             st.held = true;
             st.pressPos = st.lastPos = pos;
-            Node hit = pointerTarget(pos);
+            Node hit = pointerTarget(engine, pos);
             st.dragSource = hit;
             st.pressHandler = bubble(hit, ui::Hook::Down);
             st.clickHandler = bubble(hit, ui::Hook::Click);
@@ -347,12 +364,12 @@ void Engine::dispatchPointer() {
             st.dragHandler = bubble(hit, ui::Hook::BeginDrag);
             setPressed(st.clickHandler, true);
             // A press anywhere but on the field being edited ends its editing.
-            if (InputField* f = focusedField(*this)) {
+            if (InputField* f = focusedField(engine)) {
                 SceneNode* c = st.clickHandler.get();
-                if (!c || c->get<InputField>() != f) endEdit(*this, *f);
+                if (!c || c->get<InputField>() != f) endEdit(engine, *f);
             }
             const PointerEvent e = event(pos);
-            tell(*this, st.pressHandler, "onPointerDown", [&](SceneScript& sc) { sc.onPointerDown(e); });
+            tell(engine, st.pressHandler, "onPointerDown", [&](SceneScript& sc) { sc.onPointerDown(e); });
             break;
         }
         case PointerPhase::Move: {
@@ -364,13 +381,13 @@ void Engine::dispatchPointer() {
                 st.dragging = true;
                 if (ScrollRect* sr = scrollOf(st.dragHandler)) st.scrollStart = sr->normalizedPosition();
                 const PointerEvent e = event(pos);
-                tell(*this, st.dragHandler, "onBeginDrag", [&](SceneScript& sc) { sc.onBeginDrag(e); });
+                tell(engine, st.dragHandler, "onBeginDrag", [&](SceneScript& sc) { sc.onBeginDrag(e); });
                 // A press that turns into a drag never clicks, whoever takes the drag: a finger that
                 // scrolls a list of buttons must not press the one it started on. A drag taken by
                 // another node than the pressed one ends the press at once (its pointer up tells
                 // the release is no click).
                 if (st.pressHandler && st.pressHandler != st.dragHandler) {
-                    tell(*this, st.pressHandler, "onPointerUp", [&](SceneScript& sc) { sc.onPointerUp(e); });
+                    tell(engine, st.pressHandler, "onPointerUp", [&](SceneScript& sc) { sc.onPointerUp(e); });
                     st.pressHandler = {};
                 }
                 setPressed(st.clickHandler, false);
@@ -379,7 +396,7 @@ void Engine::dispatchPointer() {
             if (st.dragging) {
                 const PointerEvent e = event(pos);
                 if (ScrollRect* sr = scrollOf(st.dragHandler)) dragScroll(cam, *sr, st, pos);
-                tell(*this, st.dragHandler, "onDrag", [&](SceneScript& sc) { sc.onDrag(e); });
+                tell(engine, st.dragHandler, "onDrag", [&](SceneScript& sc) { sc.onDrag(e); });
             }
             st.lastPos = pos;
             break;
@@ -387,30 +404,30 @@ void Engine::dispatchPointer() {
         case PointerPhase::Up: {
             if (!st.held) break;
             PointerEvent e = event(pos);
-            const Node hit = pointerTarget(pos);
+            const Node hit = pointerTarget(engine, pos);
             e.eligibleForClick = !st.dragging && st.pressHandler && bubble(hit, ui::Hook::Down) == st.pressHandler;
             setPressed(st.clickHandler, false);
-            tell(*this, st.pressHandler, "onPointerUp", [&](SceneScript& sc) { sc.onPointerUp(e); });
+            tell(engine, st.pressHandler, "onPointerUp", [&](SceneScript& sc) { sc.onPointerUp(e); });
             if (st.eligibleForClick && bubble(hit, ui::Hook::Click) == st.clickHandler) {
                 SceneNode* c = st.clickHandler.get();
                 if (c && c->activeInHierarchy()) {
                     if (auto* b = c->get<Button>(); b && b->enabled && b->interactable) b->click();
                     if (auto* f = c->get<InputField>(); f && f->enabled && f->interactable) {
-                        for (const Node& h : allNodes())
+                        for (const Node& h : engine.allNodes())
                             if (SceneNode* o = h.get(); o && !o->isTemplatePrototype())
                                 if (auto* of = o->get<InputField>()) of->focused = false;
                         f->focused = true;
                     }
-                    tell(*this, st.clickHandler, "onPointerClick", [&](SceneScript& sc) { sc.onPointerClick(e); });
+                    tell(engine, st.clickHandler, "onPointerClick", [&](SceneScript& sc) { sc.onPointerClick(e); });
                 }
             }
             if (st.dragging) {
                 SceneNode* dragged = st.dragSource.get();
                 if (SceneNode* d = st.dragHandler.get()) dragged = d;
                 // The dragged node follows the pointer; the drop goes to what lies beneath it.
-                Node target = bubble(raycast(*this, pos, dragged), ui::Hook::Drop);
-                tell(*this, target, "onDrop", [&](SceneScript& sc) { sc.onDrop(e); });
-                tell(*this, st.dragHandler, "onEndDrag", [&](SceneScript& sc) { sc.onEndDrag(e); });
+                Node target = bubble(raycast(engine, pos, dragged), ui::Hook::Drop);
+                tell(engine, target, "onDrop", [&](SceneScript& sc) { sc.onDrop(e); });
+                tell(engine, st.dragHandler, "onEndDrag", [&](SceneScript& sc) { sc.onEndDrag(e); });
             }
             st = UiState{};
             st.lastPos = pos;
@@ -418,7 +435,13 @@ void Engine::dispatchPointer() {
         }
         }
     }
-    applyTyping(*this, input_.takeTyped());
+    applyTyping(engine, engine.input().takeTyped());
 }
+
+} // namespace
+
+namespace ui {
+std::unique_ptr<UiSystem> makeUiSystem() { return std::make_unique<PointerDispatch>(); }
+} // namespace ui
 
 } // namespace engine

@@ -5,8 +5,11 @@
 // drag hooks, or a scroll view), ends the press without a click, and the release drops onto the
 // drop handler under the pointer.
 // Keyboard text goes to the InputField that has focus.
+#include "platform/core/backends.h"
+
 #include <glm/vec2.hpp>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,7 +17,6 @@ namespace engine {
 class Engine;
 class SceneNode;
 class SceneScript;
-class Node;
 } // namespace engine
 
 namespace engine::ui {
@@ -24,6 +26,10 @@ constexpr float kDragThreshold = 10.0f;
 
 enum class Hook { Down, Up, Click, BeginDrag, Drag, EndDrag, Drop };
 enum class EditKey { Backspace, Submit };
+
+// The UI's part of the frame, for Engine::setUi: root canvases follow their camera, and the pointer's
+// events go to the node under it.
+std::unique_ptr<UiSystem> makeUiSystem();
 
 // Queued like pointer samples and applied in the next input phase.
 void typeText(Engine& engine, std::string_view utf8);
