@@ -2,12 +2,12 @@
 #include "app_options.h"
 
 #include "platform/compose/engine_setup.h"
-#include "platform/core/app_backend.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/pointer_script.h"
 #include "platform/core/prefs_store.h"
+#include "platform/sdl/sdl_window.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,7 +83,6 @@ int main(int argc, char** argv) {
         std::unique_ptr<engine::AppBackend> backend;
         if (!opt.headless) {
             backend = engine::makeWindowedBackend();
-            if (!backend) return fail("this build has no windowed mode; run with --headless");
             backend->attach(eng);
         }
         std::string scene = opt.scene.empty() ? kFirstScene : opt.scene;

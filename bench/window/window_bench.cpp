@@ -14,10 +14,10 @@
 #include "data/dData.h"
 #include "framework/Base.h"
 #include "platform/compose/engine_setup.h"
-#include "platform/core/app_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

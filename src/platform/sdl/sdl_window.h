@@ -1,13 +1,25 @@
 #pragma once
 // The game window: 540 x 960 to start, resizable, the portrait view kept with bars, stepped at the
 // display's refresh with the frame time measured here (the engine never reads the clock itself).
+#include "platform/core/app_backend.h"
+
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace engine {
 class Engine;
-}
+
+// The window backend for the app's loop.
+std::unique_ptr<AppBackend> makeWindowedBackend();
+
+// --headless --capture: installs a renderer that draws into memory (the SDL backend's software
+// surface, which needs no display), and writes the last frame it drew as PNG. Each answers false
+// with a one-line reason when it cannot.
+bool installCaptureRenderer(Engine& engine, std::string& error);
+bool writeCapturedFrame(Engine& engine, const std::filesystem::path& file, std::string& error);
+} // namespace engine
 
 namespace engine::sdl {
 
