@@ -78,13 +78,6 @@ struct Engine::Impl {
     std::uint64_t cameraFrame = 0; // frame whose main camera is kept in cachedCamera (0: none)
     Node cachedCamera;
     std::vector<ContactEvent> contacts;
-
-    // pointer dispatch
-    Node pressed;
-    Node dragging;
-    bool dragStarted = false;
-    glm::vec2 pressPos{0.0f};
-    glm::vec2 lastPos{0.0f};
 };
 
 // Runs f, catching what leaves it and reporting it for the script.
