@@ -9,8 +9,9 @@
 //                                           the same frames drawn in full
 //
 // Run under a display (xvfb-run -a for software GL). Every bug is owned, so the bug list is full.
-// BENCH_TRACE=1 prints RSS, texture and decoded-picture bytes after each visit, and when each step
-// of the exit is done.
+// BENCH_TRACE=1 prints RSS (split into heap, other anonymous memory and mapped files), the bytes of
+// the pictures the frame drew, of the textures and of the decoded pictures held after each visit, and
+// when each step of the exit is done.
 #include "data/dData.h"
 #include "framework/Base.h"
 #include "platform/compose/engine_setup.h"
@@ -22,12 +23,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +63,31 @@ double rssMiB() {
     while (std::getline(in, line))
         if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
     return 0;
+}
+
+// Where the RSS is: the main heap, other anonymous memory (thread arenas, large blocks, the GL
+// driver's buffers) and mapped files (code), with what malloc holds free.
+std::string rssSplit() {
+    std::ifstream in("/proc/self/smaps");
+    std::string line, kind;
+    double heap = 0, anon = 0, files = 0;
+    while (std::getline(in, line)) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 17) {
+            // address range, perms, offset, device, inode, then the name if any
+            std::size_t pos = 0;
+            for (int field = 0; field < 5 && pos != std::string::npos; ++field) pos = line.find(' ', pos + 1);
+            const std::size_t name = pos == std::string::npos ? std::string::npos : line.find_first_not_of(' ', pos);
+            kind = name == std::string::npos ? "" : line.substr(name);
+        } else if (line.rfind("Rss:", 0) == 0) {
+            const double kib = std::atof(line.c_str() + 4);
+            (kind == "[heap]" ? heap : kind.empty() || kind[0] == '[' ? anon : files) += kib / 1024.0;
+        }
+    }
+    const struct mallinfo2 m = mallinfo2();
+    char out[200];
+    std::snprintf(out, sizeof out, "heap %.1f anon %.1f files %.1f (malloc: %.1f in use, %.1f free, %.1f in large blocks)",
+                  heap, anon, files, m.uordblks / 1048576.0, m.fordblks / 1048576.0, m.hblkhd / 1048576.0);
+    return out;
 }
 
 double cpuMs() {
@@ -126,6 +154,8 @@ void bareWindow(int frames, bool quit, bool textured = false) {
     }
     if (t) SDL_DestroyTexture(t);
     shared()->rss = rssMiB();
+    if (std::getenv("BENCH_TRACE"))
+        std::fprintf(stderr, "bare%s rss %.1f; %s\n", textured ? " textured" : "", shared()->rss, rssSplit().c_str());
     if (quit) {
         SDL_Event q{};
         q.type = SDL_QUIT;
@@ -207,6 +237,18 @@ std::vector<std::string> drawnFiles(engine::Engine& eng) {
     return {files.begin(), files.end()};
 }
 
+// Bytes of the picture textures the last frame drew, each file once.
+double drawnMiB(engine::Engine& eng) {
+    std::map<std::string, double> bytes;
+    if (auto* r = dynamic_cast<engine::sdl::SdlRenderer*>(&eng.renderer()))
+        for (const auto& c : r->lastList().commands)
+            if (c.kind == engine::DrawCommand::Kind::Image && c.image.texture && !c.image.texture->file.empty())
+                bytes[c.image.texture->file.string()] = 4.0 * c.image.texture->width * c.image.texture->height;
+    double n = 0;
+    for (const auto& [f, b] : bytes) n += b;
+    return n / 1048576.0;
+}
+
 double plainDecodeMs(const std::vector<std::string>& files) {
     const auto t0 = Clock::now();
     for (const auto& f : files) {
@@ -248,10 +290,12 @@ int visits(int rounds) {
                 worstShareTextured[s] = std::max(worstShareTextured[s], rssMiB() - bareTextured);
                 if (std::getenv("BENCH_TRACE")) {
                     auto* r = dynamic_cast<engine::sdl::SdlRenderer*>(&g.eng->renderer());
-                    std::fprintf(stderr, "round %d %s rss %.1f textures %.1f MiB texts %.1f MiB decoded %.1f MiB\n", round,
-                                 s.c_str(), rssMiB(), r ? r->drawer().pictureTextureBytes() / 1048576.0 : 0.0,
+                    std::fprintf(stderr,
+                                 "round %d %s rss %.1f drawn %.1f textures %.1f MiB texts %.1f MiB decoded %.1f MiB; %s\n",
+                                 round, s.c_str(), rssMiB(), drawnMiB(*g.eng),
+                                 r ? r->drawer().pictureTextureBytes() / 1048576.0 : 0.0,
                                  r ? r->drawer().textTextureBytes() / 1048576.0 : 0.0,
-                                 r ? r->drawer().pictures().bytesHeld() / 1048576.0 : 0.0);
+                                 r ? r->drawer().pictures().bytesHeld() / 1048576.0 : 0.0, rssSplit().c_str());
                 }
                 if (round == 1) std::printf("\n");
             }

@@ -304,6 +304,35 @@ TEST_F(Capture, EveryPictureOfASceneIsDrawnOnItsFirstFrameHoweverItWasDecoded) {
     }
 }
 
+TEST_F(Capture, PreparingASceneDecodesOnlyItsPicturesNotHeldAsTextures) {
+    struct Case {
+        const char* what;
+        std::size_t budget; // of kept textures: 1 lets go of every picture a frame does not draw
+        bool decodedAgain;
+    };
+    const Case cases[] = {
+        {"held as textures", sdl::Drawer::kPictureBudget, false},
+        {"let go", 1, true},
+    };
+    sdl::PictureCache& pictures = surface->drawer().pictures();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        surface->drawer().setPictureBudget(c.budget);
+        engine.scenes().load("test_capture");
+        captureFrame();
+        engine.scenes().load("test_empty"); // the pictures are no longer drawn
+        engine.step(0.02f);
+        const std::size_t before = pictures.decodeCount();
+        engine.scenes().prepare("test_capture");
+        pictures.waitIdle();
+        EXPECT_EQ(pictures.decodeCount() > before, c.decodedAgain);
+        engine.scenes().load("test_capture");
+        captureFrame();
+        expectNear(at(-1, 1), {255, 0, 0}, "the quadrants");
+        expectNear(at(2, -3.5f), {128, 0, 255}, "the slice of the sheet");
+    }
+}
+
 TEST_F(Capture, SceneFileWithSortingLayers) {
     engine.scenes().load("test_capture");
     captureFrame();

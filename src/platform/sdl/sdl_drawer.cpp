@@ -152,6 +152,13 @@ SDL_Texture* Drawer::pictureTexture(const DrawImage& image, int& w, int& h) {
     return p->texture;
 }
 
+std::vector<std::string> Drawer::pictureFiles() const {
+    std::vector<std::string> files;
+    files.reserve(fileTextures_.size());
+    for (const auto& [f, p] : fileTextures_) files.push_back(f);
+    return files;
+}
+
 void Drawer::decodeNewPictures(const RenderList& list) {
     // Pictures this frame is the first to draw are decoded side by side, not one after another.
     std::vector<std::string> files;

@@ -30,14 +30,17 @@ public:
 
     SDL_Renderer* renderer() const { return renderer_; }
     PictureCache& pictures() { return pictures_; }
+    // The picture files held as textures now (those need no decoding ahead).
+    std::vector<std::string> pictureFiles() const;
     // Gives every texture back; call before the renderer is destroyed.
     void release();
     std::size_t textTexturesBuilt() const { return textBuilds_; }
     std::size_t pictureTextureBytes() const { return pictureBytes_; }
     std::size_t textTextureBytes() const { return textBytes_; }
-    // Drawn pictures are kept as textures up to this many bytes (a full-screen background is 8 MiB):
-    // about what two scenes draw, so going back to the last one mostly decodes nothing.
-    static constexpr std::size_t kPictureBudget = 24u << 20;
+    // Drawn pictures are kept as textures up to this many bytes (a full-screen background is 8 MiB,
+    // a scene's frame draws 3 to 11): the scene on screen and a little of the last one. A scene drawn
+    // again after it was let go is decoded ahead during its fade, as on its first visit.
+    static constexpr std::size_t kPictureBudget = 12u << 20;
     void setPictureBudget(std::size_t bytes) { pictureBudget_ = bytes; }
 
 private:

@@ -46,6 +46,9 @@ public:
     // frees; null when the texture holds no pixels.
     static SDL_Surface* pixels(const Texture& texture);
 
+    // Blocks until every decode and listing asked for so far has run (tests).
+    void waitIdle() { decoders_->waitIdle(); }
+
     std::size_t decodeCount() const;
     // Bytes of the decoded surfaces held now.
     std::size_t bytesHeld() const;

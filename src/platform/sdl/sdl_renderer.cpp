@@ -9,6 +9,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -54,7 +55,17 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
 SdlRenderer::~SdlRenderer() = default;
 
 void SdlRenderer::prepare(std::function<std::vector<std::filesystem::path>()> pictures) {
-    drawer_.pictures().prepare(std::move(pictures));
+    // Pictures still held as textures are drawn from them: decoding them again would only hold a
+    // second copy of their pixels until it is dropped unclaimed.
+    std::vector<std::string> held = drawer_.pictureFiles();
+    std::sort(held.begin(), held.end());
+    drawer_.pictures().prepare([pictures = std::move(pictures), held = std::move(held)] {
+        std::vector<std::filesystem::path> files = pictures();
+        std::erase_if(files, [&](const std::filesystem::path& f) {
+            return std::binary_search(held.begin(), held.end(), f.string());
+        });
+        return files;
+    });
 }
 
 PixelRect SdlRenderer::letterbox(int outW, int outH, float aspect) {

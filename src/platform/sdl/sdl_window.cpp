@@ -157,6 +157,15 @@ public:
             const Uint64 spent = SDL_GetPerformanceCounter() - last_;
             if (spent < period_) SDL_Delay(static_cast<Uint32>((period_ - spent) * 1000 / freq_));
         }
+#ifdef __GLIBC__
+        // Pictures, texts and scene nodes freed leave whole free pages inside the heaps (the frame
+        // thread's and each worker's), which the heaps keep unless told: give them back about once a
+        // second, on a worker so that no frame waits for it.
+        if (++framesSinceTrim_ >= kTrimFrames) {
+            framesSinceTrim_ = 0;
+            engine_->workers().run([] { malloc_trim(0); });
+        }
+#endif
         const Uint64 now = SDL_GetPerformanceCounter();
         // A stalled frame (the window dragged, a breakpoint) counts as a tenth of a second at most.
         const float dt = std::min(0.1f, static_cast<float>(now - last_) / static_cast<float>(freq_));
@@ -224,6 +233,8 @@ private:
     SDL_Renderer* ren_ = nullptr;
     bool videoUp_ = false, vsync_ = false, paused_ = false, minimised_ = false;
     Uint64 freq_ = 1, period_ = 0, last_ = 0;
+    static constexpr int kTrimFrames = 60;
+    int framesSinceTrim_ = 0;
 };
 
 } // namespace
