@@ -6,7 +6,7 @@
 #include "platform/core/prefs_store.h"
 #include "platform/core/script_registry.h"
 #include "platform/services/share_capture.h"
-#include "platform/services/share_files.h"
+#include "platform/core/durable_file.h"
 #include "platform/services/share_sheet.h"
 #include "platform/services/url_opener_service.h"
 

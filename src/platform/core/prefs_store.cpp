@@ -1,21 +1,18 @@
 #include "platform/core/prefs_store.h"
 
+#include "platform/core/durable_file.h"
 #include "platform/core/log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace engine {
 
@@ -24,10 +21,6 @@ namespace {
 using nlohmann::json;
 constexpr const char* kFormatKey = "bugsling-prefs";
 constexpr int kFormatVersion = 1;
-
-std::string systemError(const std::string& what, const std::filesystem::path& path) {
-    return what + " " + path.string() + ": " + std::strerror(errno);
-}
 
 // JSON has no NaN or infinity; they are written as text so that a stored float always reads back.
 json floatToJson(float v) {
@@ -95,20 +88,6 @@ std::filesystem::path corruptName(const std::filesystem::path& file) {
     return candidate;
 }
 
-void writeAll(int fd, const std::string& data, const std::filesystem::path& path) {
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw std::runtime_error(systemError("cannot write", path));
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-}
-
 } // namespace
 
 PrefsStore::PrefsStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
@@ -118,9 +97,7 @@ PrefsStore::PrefsStore() = default;
 PrefsStore::~PrefsStore() { saveAtExit(); }
 
 std::filesystem::path PrefsStore::temporaryFor(const std::filesystem::path& file) {
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    return tmp;
+    return durableTemporaryFor(file);
 }
 
 int PrefsStore::getInt(std::string_view key, int def) const {
@@ -312,34 +289,7 @@ void PrefsStore::writeFile() const {
     }
     data += "\n}\n";
 
-    std::filesystem::path dir = file.parent_path();
-    if (!dir.empty()) std::filesystem::create_directories(dir);
-    std::filesystem::path tmp = temporaryFor(file);
-
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) throw std::runtime_error(systemError("cannot create", tmp));
-    try {
-        writeAll(fd, data, tmp);
-        if (::fsync(fd) != 0) throw std::runtime_error(systemError("cannot flush", tmp));
-    } catch (...) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        throw;
-    }
-    if (::close(fd) != 0) {
-        ::unlink(tmp.c_str());
-        throw std::runtime_error(systemError("cannot close", tmp));
-    }
-    if (::rename(tmp.c_str(), file.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        throw std::runtime_error(systemError("cannot rename into", file));
-    }
-    // The rename itself lives in the folder: flush it so that a power loss cannot undo it.
-    int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    writeFileDurably(file, data);
 }
 
 } // namespace engine

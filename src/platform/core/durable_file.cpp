@@ -1,4 +1,4 @@
-#include "platform/services/share_files.h"
+#include "platform/core/durable_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -47,11 +47,16 @@ void ensureFolder(const std::filesystem::path& dir) {
 
 } // namespace
 
+std::filesystem::path durableTemporaryFor(const std::filesystem::path& file) {
+    std::filesystem::path tmp = file;
+    tmp += ".tmp";
+    return tmp;
+}
+
 void writeFileDurably(const std::filesystem::path& file, std::string_view bytes) {
     const std::filesystem::path dir = file.parent_path();
     ensureFolder(dir);
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
+    const std::filesystem::path tmp = durableTemporaryFor(file);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         throw std::runtime_error(failure("cannot create", tmp));
