@@ -5,6 +5,7 @@
 #include "battle/battle_nodes.h"
 #include "behaviours/_Animation.h"
 #include "behaviours/_NbCountUp.h"
+#include "data/BugInfo.h"
 #include "data/dData.h"
 #include "platform/compose/components.h"
 #include "platform/core/engine.h"
@@ -14,7 +15,6 @@
 #include "services/RewordControl.h"
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 #include <string>
 
@@ -118,24 +118,12 @@ void bMain::CharOpen() {
         }
         Card card;
         card.img = img;
-        if (row->FLG) {
-            row->nxtLvl -= 1;
-            if (row->nxtLvl == 0) {
-                card.lvUp = true;
-                row->lvl += 1;
-                row->nxtLvl = row->lvl / 2;
-                row->bsNxtLvl = row->lvl / 2;
-            }
-        } else {
-            // A second capture of this bug in the same battle then counts as owned.
-            card.nw = true;
-            row->FLG = true;
-        }
-        card.w = 1.f - static_cast<float>(row->nxtLvl) / static_cast<float>(row->bsNxtLvl);
-        // A stored counter of 0 would divide by zero: such a bar shows empty.
-        if (!std::isfinite(card.w))
-            card.w = 0.f;
-        card.w = std::clamp(card.w, 0.f, 1.f);
+        // A second capture of this bug in the same battle then counts as owned.
+        const CopyCount copy = CountCopy(*row);
+        card.nw = copy.isNew;
+        card.lvUp = copy.lvUp;
+        // A stored countdown base of 0 would divide by zero: such a bar shows empty.
+        card.w = std::clamp(LevelBarFill(*row).value_or(0.f), 0.f, 1.f);
         const float rare = ic(row->RARE);
         for (int i = 0; static_cast<float>(i) < rare; ++i)
             card.rare += "☆";

@@ -41,4 +41,26 @@ std::span<const data::FieldDesc<BugInfo>> BugInfo::Fields() {
     return fields;
 }
 
+CopyCount CountCopy(BugInfo& row) {
+    CopyCount c;
+    if (row.FLG) {
+        row.nxtLvl -= 1;
+        if (row.nxtLvl == 0) {
+            c.lvUp = true;
+            row.lvl += 1;
+            row.nxtLvl = row.bsNxtLvl = row.lvl / 2;
+        }
+    } else {
+        c.isNew = true;
+        row.FLG = true;
+    }
+    return c;
+}
+
+std::optional<float> LevelBarFill(const BugInfo& row) {
+    if (row.bsNxtLvl == 0)
+        return std::nullopt;
+    return 1.f - static_cast<float>(row.nxtLvl) / static_cast<float>(row.bsNxtLvl);
+}
+
 } // namespace game

@@ -52,4 +52,18 @@ public:
     static std::span<const data::FieldDesc<BugInfo>> Fields();
 };
 
+// What a result card (a captured bug after a battle, a drawn egg) shows for one more copy of a bug.
+struct CopyCount {
+    bool isNew = false; // the bug was not owned: it is now, and a second copy counts as owned
+    bool lvUp = false;  // the copy finished the countdown: one level more, a new countdown of lvl / 2
+};
+
+// Counts one copy on `row` (the cards' snapshot of the save, not what is stored: the store raises
+// levels by its own rule) and tells what its card shows.
+CopyCount CountCopy(BugInfo& row);
+
+// The filled part of the row's level bar, 1 - nxtLvl / bsNxtLvl; none for a countdown base of 0 (a
+// damaged save), which each screen shows its own way.
+std::optional<float> LevelBarFill(const BugInfo& row);
+
 } // namespace game

@@ -75,22 +75,9 @@ void gMain::OwnedStats(const dData& d, int& mcnt, int& mlvl) {
 }
 
 gMain::Card gMain::NextCard(BugInfo& r) {
-    Card c;
-    if (r.FLG) {
-        const int before = r.nxtLvl;
-        r.nxtLvl -= 1;
-        if (before == 1) {
-            c.lvUp = true;
-            r.lvl += 1;
-            r.nxtLvl = r.bsNxtLvl = r.lvl / 2;
-        }
-    } else {
-        c.isNew = true;
-        r.FLG = true;
-    }
+    const CopyCount copy = CountCopy(r);
     // A level whose countdown base is 0 has nothing left to fill: show the bar full, not NaN.
-    c.bar = r.bsNxtLvl != 0 ? 1.f - static_cast<float>(r.nxtLvl) / static_cast<float>(r.bsNxtLvl) : 1.f;
-    return c;
+    return Card{copy.isNew, copy.lvUp, LevelBarFill(r).value_or(1.f)};
 }
 
 bool gMain::AdmReady(const std::string& stamp, const std::string& nowStamp) {

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -286,11 +285,8 @@ void kMain::CharClick(const std::any& obj) {
 
     if (Node bar = GO(std::vector<std::string>{"charPanel", "bar"}))
         if (auto* rt = bar->get<engine::RectTransform>()) {
-            float w = kBarWidth * (1.f - static_cast<float>(b.nxtLvl) / static_cast<float>(b.bsNxtLvl));
             // A zero base (a damaged save) would give an infinite width; show an empty bar instead.
-            if (!std::isfinite(w))
-                w = 0.f;
-            rt->setSize({w, kBarHeight});
+            rt->setSize({kBarWidth * LevelBarFill(b).value_or(0.f), kBarHeight});
         }
 
     setText(GO(std::vector<std::string>{"charPanel", "weight"}), Kanma(PlayerMass(b)));
