@@ -84,15 +84,7 @@ void AdmobControl::ListenToAdEvents() {
     _bannerView->onBannerAdLoadFailed += [](const engine::AdError& error) {
         engine::Log::error("Banner view failed to load an ad with error : " + error.toString());
     };
-    _bannerView->onAdPaid += [](const engine::AdValue& v) {
-        engine::Log::info("Banner view paid " + std::to_string(v.value) + " " + v.currencyCode + ".");
-    };
-    _bannerView->onAdImpressionRecorded += [] { engine::Log::info("Banner view recorded an impression."); };
-    _bannerView->onAdClicked += [] { engine::Log::info("Banner view was clicked."); };
-    _bannerView->onAdFullScreenContentOpened +=
-        [] { engine::Log::info("Banner view full screen content opened."); };
-    _bannerView->onAdFullScreenContentClosed +=
-        [] { engine::Log::info("Banner view full screen content closed."); };
+    ads::LogAdEvents(*_bannerView, "Banner view");
 }
 
 } // namespace game

@@ -17,6 +17,8 @@ engine::ScriptClass<AppOpenControl> reg("AppOpenControl", [](auto& c) {
     c.method("DestroyAd", &AppOpenControl::DestroyAd);
     c.method("LogResponseInfo", &AppOpenControl::LogResponseInfo);
 });
+
+const std::string kName = "******* App open ad"; // as its log lines name it
 } // namespace
 
 AppOpenControl::AppOpenControl() : AD_UNIT_ID(ads::UnitId(ads::AppOpenUnitIdKey)) {}
@@ -66,30 +68,14 @@ void AppOpenControl::LoadAd() {
         AD_UNIT_ID = ads::UnitId(ads::AppOpenTestUnitId);
     engine::AppOpenAd::load(
         AD_UNIT_ID, adRequest,
-        [w = alive_.weak()](std::shared_ptr<engine::AppOpenAd> ad, std::optional<engine::AdError> error) {
-            auto* self = ads::Published<AppOpenControl>::get(w);
-            if (error) {
-                engine::Log::error("******* App open ad failed to load an ad with error : " +
-                                   error->toString());
-                return;
-            }
-            if (!ad) {
-                engine::Log::error(
-                    "******* Unexpected error: App open ad load event fired with  null ad and null error.");
-                return;
-            }
-            // The scene that asked has gone: nobody could show or destroy this advert any more.
-            if (!self) {
-                ad->destroy();
-                return;
-            }
-            const auto info = ad->getResponseInfo();
-            engine::Log::info("******* App open ad loaded with response : " +
-                              (info ? info->toString() : std::string()));
-            self->_appOpenAd = ad;
-            self->_expireTime = ads::AddSeconds(self->engine().device().now(), self->TIMEOUT.count());
-            self->RegisterEventHandlers(ad);
-        });
+        ads::AdLoadCompletion<engine::AppOpenAd>(
+            alive_.weak(), kName,
+            "******* Unexpected error: App open ad load event fired with  null ad and null error.",
+            [](AppOpenControl& self, const std::shared_ptr<engine::AppOpenAd>& ad) {
+                self._appOpenAd = ad;
+                self._expireTime = ads::AddSeconds(self.engine().device().now(), self.TIMEOUT.count());
+                self.RegisterEventHandlers(ad);
+            }));
 }
 
 void AppOpenControl::ShowAd() {
@@ -130,19 +116,7 @@ void AppOpenControl::OnAppStateChanged(engine::AppState state) {
 }
 
 void AppOpenControl::RegisterEventHandlers(const std::shared_ptr<engine::AppOpenAd>& ad) {
-    ad->onAdPaid += [](const engine::AdValue& v) {
-        engine::Log::info("******* App open ad paid " + std::to_string(v.value) + " " + v.currencyCode + ".");
-    };
-    ad->onAdImpressionRecorded += [] { engine::Log::info("******* App open ad recorded an impression."); };
-    ad->onAdClicked += [] { engine::Log::info("******* App open ad was clicked."); };
-    ad->onAdFullScreenContentOpened +=
-        [] { engine::Log::info("******* App open ad full screen content opened."); };
-    ad->onAdFullScreenContentClosed +=
-        [] { engine::Log::info("******* App open ad full screen content closed."); };
-    ad->onAdFullScreenContentFailed += [](const engine::AdError& error) {
-        engine::Log::error("******* App open ad failed to open full screen content with error : " +
-                           error.toString());
-    };
+    ads::LogAdEvents(*ad, kName);
 }
 
 } // namespace game

@@ -21,6 +21,7 @@ engine::ScriptClass<InterstitialControl> reg("InterstitialControl", [](auto& c) 
 });
 
 using Self = ads::Published<InterstitialControl>;
+const std::string kName = "******** Interstitial ad"; // as its log lines name it
 } // namespace
 
 InterstitialControl::InterstitialControl() : adUnitId(ads::UnitId(ads::InterstitialUnitIdKey)) {}
@@ -54,29 +55,13 @@ void InterstitialControl::LoadAd() {
         engine::AdRequest adRequest;
         engine::InterstitialAd::load(
             adUnitId, adRequest,
-            [w = published_.weak()](std::shared_ptr<engine::InterstitialAd> ad,
-                                    std::optional<engine::AdError> error) {
-                if (error) {
-                    engine::Log::error("******** Interstitial ad failed to load an ad with error : " +
-                                       error->toString());
-                    return;
-                }
-                if (!ad) {
-                    engine::Log::error("******** Unexpected error: Interstitial load event fired with null "
-                                       "ad and null error.");
-                    return;
-                }
-                auto* self = Self::get(w);
-                if (!self) {
-                    ad->destroy();
-                    return;
-                }
-                const auto info = ad->getResponseInfo();
-                engine::Log::info("******** Interstitial ad loaded with response : " +
-                                  (info ? info->toString() : std::string()));
-                self->_interstitialAd = ad;
-                self->RegisterEventHandlers(ad);
-            });
+            ads::AdLoadCompletion<engine::InterstitialAd>(
+                published_.weak(), kName,
+                "******** Unexpected error: Interstitial load event fired with null ad and null error.",
+                [](InterstitialControl& self, const std::shared_ptr<engine::InterstitialAd>& ad) {
+                    self._interstitialAd = ad;
+                    self.RegisterEventHandlers(ad);
+                }));
         _InterstitialControl = this;
     } catch (...) {
     }
@@ -161,23 +146,13 @@ void InterstitialControl::SceneUnloaded(const std::string& scene) {
 }
 
 void InterstitialControl::RegisterEventHandlers(const std::shared_ptr<engine::InterstitialAd>& ad) {
-    ad->onAdPaid += [](const engine::AdValue& v) {
-        engine::Log::info("******** Interstitial ad paid " + std::to_string(v.value) + " " + v.currencyCode +
-                          ".");
-    };
-    ad->onAdImpressionRecorded +=
-        [] { engine::Log::info("******** Interstitial ad recorded an impression."); };
-    ad->onAdClicked += [] { engine::Log::info("******** Interstitial ad was clicked."); };
-    ad->onAdFullScreenContentOpened +=
-        [] { engine::Log::info("******** Interstitial ad full screen content opened."); };
+    ads::LogAdEvents(*ad, kName);
+    // Closed or failed, the game goes on where the advert interrupted it.
     ad->onAdFullScreenContentClosed += [w = published_.weak()] {
-        engine::Log::info("******** Interstitial ad full screen content closed.");
         if (auto* self = Self::get(w))
             self->LoadNextScene();
     };
-    ad->onAdFullScreenContentFailed += [w = published_.weak()](const engine::AdError& error) {
-        engine::Log::error("******** Interstitial ad failed to open full screen content with error : " +
-                           error.toString());
+    ad->onAdFullScreenContentFailed += [w = published_.weak()](const engine::AdError&) {
         if (auto* self = Self::get(w))
             self->LoadNextScene();
     };

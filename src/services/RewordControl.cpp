@@ -21,6 +21,7 @@ engine::ScriptClass<RewordControl> reg("RewordControl", [](auto& c) {
 });
 
 using Self = ads::Published<RewordControl>;
+const std::string kName = "Rewarded ad"; // as its log lines name it
 
 // The live id is read once, when the class is first used, as a static set up with its type.
 bool unitIdSetUp = false;
@@ -60,28 +61,12 @@ void RewordControl::LoadAd() {
     engine::AdRequest adRequest;
     engine::RewardedAd::load(
         adUnitId, adRequest,
-        [w = published_.weak()](std::shared_ptr<engine::RewardedAd> ad,
-                                std::optional<engine::AdError> error) {
-            if (error) {
-                engine::Log::error("Rewarded ad failed to load an ad with error : " + error->toString());
-                return;
-            }
-            if (!ad) {
-                engine::Log::error(
-                    "Unexpected error: Rewarded load event fired with null ad and null error.");
-                return;
-            }
-            auto* self = Self::get(w);
-            if (!self) {
-                ad->destroy();
-                return;
-            }
-            const auto info = ad->getResponseInfo();
-            engine::Log::info("Rewarded ad loaded with response : " +
-                              (info ? info->toString() : std::string()));
-            self->_rewardedAd = ad;
-            self->RegisterEventHandlers(ad);
-        });
+        ads::AdLoadCompletion<engine::RewardedAd>(
+            published_.weak(), kName, "Unexpected error: Rewarded load event fired with null ad and null error.",
+            [](RewordControl& self, const std::shared_ptr<engine::RewardedAd>& ad) {
+                self._rewardedAd = ad;
+                self.RegisterEventHandlers(ad);
+            }));
     _RewordControl = this;
 }
 
@@ -131,16 +116,7 @@ void RewordControl::SceneUnloaded(const std::string& scene) {
 }
 
 void RewordControl::RegisterEventHandlers(const std::shared_ptr<engine::RewardedAd>& ad) {
-    ad->onAdPaid += [](const engine::AdValue& v) {
-        engine::Log::info("Rewarded ad paid " + std::to_string(v.value) + " " + v.currencyCode + ".");
-    };
-    ad->onAdImpressionRecorded += [] { engine::Log::info("Rewarded ad recorded an impression."); };
-    ad->onAdClicked += [] { engine::Log::info("Rewarded ad was clicked."); };
-    ad->onAdFullScreenContentOpened += [] { engine::Log::info("Rewarded ad full screen content opened."); };
-    ad->onAdFullScreenContentClosed += [] { engine::Log::info("Rewarded ad full screen content closed."); };
-    ad->onAdFullScreenContentFailed += [](const engine::AdError& error) {
-        engine::Log::error("Rewarded ad failed to open full screen content with error : " + error.toString());
-    };
+    ads::LogAdEvents(*ad, kName);
 }
 
 } // namespace game
