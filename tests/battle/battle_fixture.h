@@ -11,6 +11,7 @@
 #include "platform/physics/physics_components.h"
 #include "services/ads_fixture.h"
 #include "support/game_fixture.h"
+#include "support/stage_statics.h"
 
 #include <memory>
 #include <string>
@@ -25,13 +26,7 @@ protected:
 
     static void resetStatics() {
         testsupport::resetAdStatics();
-        game::bMain::mb = nullptr;
-        game::bMain::StageIdx = 1;
-        game::bMain::StageCategory = 0;
-        game::bMain::StRank = 1;
-        game::bMain::StopTime = 0.f;
-        game::bMain::atackMode = 0;
-        game::bMain::hitComb = 0;
+        testsupport::resetStageStatics();
     }
 
     engine::EngineConfig config() override {

@@ -21,20 +21,6 @@ using game::bMain;
 
 class BattleLoop : public scenetest::MenuSceneTest {
 protected:
-    BattleLoop() { resetStatics(); }
-    ~BattleLoop() override { resetStatics(); }
-    static void resetStatics() {
-        game::mMain::contYpos = 0.f;
-        game::mMain::StRanks.clear();
-        game::mMain::selStageBtn = 0;
-        bMain::mb.reset();
-        bMain::StageIdx = 1;
-        bMain::StageCategory = 0;
-        bMain::StRank = 1;
-        bMain::StopTime = 0.f;
-        bMain::atackMode = 0;
-        bMain::hitComb = 0;
-    }
     void SetUp() override {
         MenuSceneTest::SetUp();
         device().seed(11);

@@ -20,23 +20,9 @@ class BattlePlay : public scenetest::MenuSceneTest {
 protected:
     static constexpr float kDt = 1.f / 30.f;
 
-    BattlePlay() { resetStatics(); }
     void SetUp() override {
         MenuSceneTest::SetUp();
         device().seed(7);
-    }
-    ~BattlePlay() override { resetStatics(); }
-    static void resetStatics() {
-        game::mMain::contYpos = 0.f;
-        game::mMain::StRanks.clear();
-        game::mMain::selStageBtn = 0;
-        game::bMain::mb.reset();
-        game::bMain::StageIdx = 1;
-        game::bMain::StageCategory = 0;
-        game::bMain::StRank = 1;
-        game::bMain::atackMode = 0;
-        game::bMain::StopTime = 0.f;
-        game::bMain::hitComb = 0;
     }
 
     // Window pixels (top-left origin) of a node's world position, sprites and UI alike.

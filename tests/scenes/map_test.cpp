@@ -18,19 +18,6 @@ const std::array<const char*, 6> kViews = {"MapScroll",      "MapScroll2",     "
 
 class MapScene : public MenuSceneTest {
 protected:
-    // The map's statics and the hand-over live for the process: every test starts from their defaults.
-    MapScene() { resetStatics(); }
-    ~MapScene() override { resetStatics(); }
-    static void resetStatics() {
-        game::mMain::contYpos = 0.f;
-        game::mMain::StRanks.clear();
-        game::mMain::selStageBtn = 0;
-        game::bMain::mb.reset();
-        game::bMain::StageIdx = 1;
-        game::bMain::StageCategory = 0;
-        game::bMain::StRank = 1;
-    }
-
     void open() {
         loadScene("main");
         frames(2);
@@ -444,14 +431,7 @@ namespace {
 
 using scenetest::MenuSceneTest;
 
-class MapScroll : public MenuSceneTest {
-protected:
-    MapScroll() { game::mMain::contYpos = 0.f; }
-    ~MapScroll() override {
-        game::mMain::contYpos = 0.f;
-        game::bMain::mb.reset();
-    }
-};
+class MapScroll : public MenuSceneTest {};
 
 TEST_F(MapScroll, MapComesBackScrolledWhereTheBattleBegan) {
     loadScene("main");

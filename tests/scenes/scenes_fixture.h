@@ -1,7 +1,8 @@
 #pragma once
 // A headless game for the menu scene tests: the real scenes and templates under assets/, with
 // tests/scenes/fixtures first (a scene that places the options panel), a fixed local clock, short
-// advert loads and a one-second reward countdown, and the advert statics back at their start values.
+// advert loads and a one-second reward countdown, and the advert, map and battle statics back at their
+// start values.
 #include "behaviours/_BGM.h"
 #include "data/dData.h"
 #include "framework/Base.h"
@@ -16,6 +17,7 @@
 #include "services/game_server_posts.h"
 #include "support/game_fixture.h"
 #include "support/https_test_server.h"
+#include "support/stage_statics.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +30,13 @@ class MenuSceneTest : public testsupport::GameTest {
 protected:
     static engine::LocalDateTime noon() { return testsupport::newYearNoon(); }
 
-    // The music keeper's door is process-wide: every test starts with it open.
-    MenuSceneTest() {
+    MenuSceneTest() { resetStatics(); }
+    ~MenuSceneTest() override { resetStatics(); }
+    static void resetStatics() {
         game::VantuBannerControl::ResetProcessState();
         testsupport::resetAdStatics();
-        game::_BGM::DontDestroyEnabled = true;
-    }
-    ~MenuSceneTest() override {
-        game::VantuBannerControl::ResetProcessState();
-        testsupport::resetAdStatics();
+        testsupport::resetStageStatics();
+        // The music keeper's door is process-wide: every test starts with it open.
         game::_BGM::DontDestroyEnabled = true;
     }
 
