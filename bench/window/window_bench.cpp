@@ -206,11 +206,18 @@ struct Game {
         for (int i = 0; i < n; ++i) frame();
     }
     // As a script's LoadScene does it: told ahead, 0.3 s of frames (the fade), then the load, applied
-    // at the next frame. Answers load call to the end of that frame.
+    // at the next frame. Answers load call to the end of that frame; the longest frame of the fade
+    // is left in `longestFadeFrame` (what is done ahead must not show there instead).
+    double longestFadeFrame = 0;
     double visit(const std::string& scene) {
         eng->scenes().prepare(scene);
         const auto fadeEnd = Clock::now() + std::chrono::milliseconds(300);
-        while (Clock::now() < fadeEnd) frame();
+        longestFadeFrame = 0;
+        while (Clock::now() < fadeEnd) {
+            const auto f0 = Clock::now();
+            frame();
+            longestFadeFrame = std::max(longestFadeFrame, ms(f0, Clock::now()));
+        }
         const float dt = backend->nextFrame();
         const auto t0 = Clock::now();
         eng->scenes().loadAsync(scene);
@@ -273,7 +280,7 @@ int visits(int rounds) {
         const auto list = scenes(*g.eng);
         std::map<std::string, double> worstShare, worstShareTextured;
         std::vector<double> roundRss;
-        std::printf("%-12s %10s %12s %8s %10s\n", "scene", "first ms", "plain dec ms", "pictures", "later ms");
+        std::printf("%-12s %10s %12s %8s %14s\n", "scene", "first ms", "plain dec ms", "pictures", "fade frame ms");
         std::map<std::string, double> later;
         for (int round = 1; round <= rounds; ++round) {
             for (const auto& s : list) {
@@ -281,7 +288,8 @@ int visits(int rounds) {
                 if (round == 1) {
                     const auto files = drawnFiles(*g.eng);
                     // The game's decoded pictures are kept; decode the same files again, plainly.
-                    std::printf("%-12s %10.1f %12.1f %8zu", s.c_str(), t, plainDecodeMs(files), files.size());
+                    std::printf("%-12s %10.1f %12.1f %8zu %14.1f", s.c_str(), t, plainDecodeMs(files), files.size(),
+                                g.longestFadeFrame);
                 } else {
                     later[s] = std::max(later[s], t);
                 }

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
@@ -36,6 +37,21 @@ protected:
         auto& c = cam->add<Camera>();
         c.backgroundColor = {0.2f, 0.4f, 0.6f, 1.0f};
         cam->setPosition({0, 0, -10});
+        freshRenderer();
+    }
+
+    // Frames of the scene on screen between a scene being told and its load, its panel fading out
+    // as the game's fade before a load does.
+    void fadeOut(int frames) {
+        Node panel = engine.find("Panel");
+        for (int i = 0; i < frames; ++i) {
+            if (panel) panel->require<Image>().color.a = 1.0f - static_cast<float>(i + 1) / frames;
+            engine.step(0.02f);
+        }
+    }
+
+    // A renderer with no textures made yet (decoded pictures and font faces are the process's).
+    void freshRenderer() {
         auto r = std::make_unique<sdl::SurfaceRenderer>(kW, kH);
         ASSERT_TRUE(r->ok()) << SDL_GetError();
         surface = r.get();
@@ -280,21 +296,36 @@ namespace {
 TEST_F(Capture, EveryPictureOfASceneIsDrawnOnItsFirstFrameHoweverItWasDecoded) {
     struct Case {
         const char* what;
-        bool prepared;     // told ahead, as a fade-out does, and decoded meanwhile
+        bool prepared;      // told ahead, as a fade-out does, and decoded meanwhile
+        int framesBefore;   // frames of the last scene between being told and the load (the fade-out)
         std::size_t budget; // of kept textures: 1 drops every picture not drawn in the frame
     };
     const Case cases[] = {
-        {"decoded when first drawn", false, sdl::Drawer::kPictureBudget},
-        {"decoded ahead", true, sdl::Drawer::kPictureBudget},
-        {"dropped for the budget between frames", true, 1},
+        {"decoded when first drawn", false, 0, sdl::Drawer::kPictureBudget},
+        {"decoded ahead", true, 0, sdl::Drawer::kPictureBudget},
+        {"decoded ahead and made textures during the fade-out", true, 20, sdl::Drawer::kPictureBudget},
+        {"dropped for the budget between frames", true, 0, 1},
+        {"made textures during the fade-out beyond the budget", true, 20, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        freshRenderer();
         surface->drawer().setPictureBudget(c.budget);
+        sdl::PictureCache& pictures = surface->drawer().pictures();
         if (c.prepared) engine.scenes().prepare("test_capture");
+        if (c.framesBefore > 0) pictures.waitIdle();
+        fadeOut(c.framesBefore);
+        if (c.framesBefore > 0) {
+            EXPECT_GT(surface->drawer().pictureTextureBytes(), 0u) << "textures made before the load";
+        }
+        const std::size_t decodes = pictures.decodeCount();
         engine.scenes().load("test_capture");
         for (int frame = 0; frame < 2; ++frame) {
             captureFrame();
+            // After a fade-out every picture is a texture already: the scene's frames decode nothing.
+            if (c.framesBefore > 0) {
+                EXPECT_EQ(pictures.decodeCount(), decodes);
+            }
             expectNear(at(-1, 1), {255, 0, 0}, "the quadrants");
             expectNear(at(-2, 3), {153, 51, 77}, "the tinted picture");
             expectNear(at(2, -3.5f), {128, 0, 255}, "the slice of the sheet");
@@ -330,6 +361,50 @@ TEST_F(Capture, PreparingASceneDecodesOnlyItsPicturesNotHeldAsTextures) {
         captureFrame();
         expectNear(at(-1, 1), {255, 0, 0}, "the quadrants");
         expectNear(at(2, -3.5f), {128, 0, 255}, "the slice of the sheet");
+    }
+}
+
+// Texts in four fonts and colours, some sized by best fit: every one is drawn on the scene's first
+// frame, and that frame is the same whether the scene was told ahead or not.
+TEST_F(Capture, EveryTextOfASceneIsDrawnOnItsFirstFrameHoweverItWasLoaded) {
+    struct Case {
+        const char* what;
+        bool prepared;
+        int framesBefore;
+    };
+    const Case cases[] = {
+        {"loaded cold", false, 0},
+        {"told ahead", true, 0},
+        {"told ahead, after a fade-out", true, 20},
+    };
+    std::vector<std::uint8_t> first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshRenderer();
+        if (c.prepared) engine.scenes().prepare("test_texts");
+        fadeOut(c.framesBefore);
+        engine.scenes().load("test_texts");
+        captureFrame();
+        // Each text fills a quarter of the screen, top to bottom; count its colour's pixels there.
+        const Rgb colours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+        for (int band = 0; band < 4; ++band) {
+            int inColour = 0;
+            for (int y = band * kH / 4; y < (band + 1) * kH / 4; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    const std::uint8_t* p = &pixels[(static_cast<size_t>(y) * kW + x) * 3];
+                    bool near = true;
+                    for (int k = 0; k < 3; ++k) near = near && std::abs(p[k] - colours[band][k]) <= 40;
+                    inColour += near;
+                }
+            EXPECT_GT(inColour, 20) << "text " << band << " is drawn";
+        }
+        if (first.empty()) {
+            first = pixels;
+        } else {
+            EXPECT_TRUE(pixels == first) << "the same pixels as the first frame of a cold load";
+        }
+        engine.scenes().load("test_empty");
+        engine.step(0.02f);
     }
 }
 

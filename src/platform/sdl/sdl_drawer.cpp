@@ -112,6 +112,7 @@ SDL_Texture* Drawer::pictureTexture(const DrawImage& image, int& w, int& h) {
         PictureTexture* p = r->second.picture;
         if (!p) return nullptr;
         p->lastUsed = frame_;
+        p->keepUntil = 0; // its scene draws it: the budget applies again
         w = p->w;
         h = p->h;
         return p->texture;
@@ -125,28 +126,26 @@ SDL_Texture* Drawer::pictureTexture(const DrawImage& image, int& w, int& h) {
         p = &it->second;
     }
     if (!p) {
-        SDL_Surface* s = runtime ? PictureCache::pixels(asset) : pictures_.file(asset.file.string());
-        SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
-        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        if (!t) {
-            if (runtime) SDL_FreeSurface(s);
+        if (runtime) {
+            SDL_Surface* s = PictureCache::pixels(asset);
+            if (SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr) {
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+                PictureTexture made{t, s->w, s->h, static_cast<std::size_t>(s->w) * s->h * 4, frame_, 0, image.texture};
+                pictureBytes_ += made.bytes;
+                p = &runtimeTextures_.emplace(&asset, made).first->second;
+            }
+            SDL_FreeSurface(s);
+        } else {
+            p = uploadFile(asset.file.string());
+        }
+        if (!p) {
             resolved_[&asset] = Resolved{image.texture, nullptr};
             return nullptr;
         }
-        PictureTexture made{t, s->w, s->h, static_cast<std::size_t>(s->w) * s->h * 4, frame_, nullptr};
-        // The texture holds the pixels now.
-        if (runtime) {
-            SDL_FreeSurface(s);
-            made.runtime = image.texture;
-            p = &runtimeTextures_.emplace(&asset, made).first->second;
-        } else {
-            pictures_.release(asset.file.string());
-            p = &fileTextures_.emplace(asset.file.string(), made).first->second;
-        }
-        pictureBytes_ += made.bytes;
     }
     resolved_[&asset] = Resolved{image.texture, p};
     p->lastUsed = frame_;
+    p->keepUntil = 0; // its scene draws it: the budget applies again
     w = p->w;
     h = p->h;
     return p->texture;
@@ -157,6 +156,39 @@ std::vector<std::string> Drawer::pictureFiles() const {
     files.reserve(fileTextures_.size());
     for (const auto& [f, p] : fileTextures_) files.push_back(f);
     return files;
+}
+
+Drawer::PictureTexture* Drawer::uploadFile(const std::string& file) {
+    SDL_Surface* s = pictures_.file(file);
+    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    PictureTexture made{t, s->w, s->h, static_cast<std::size_t>(s->w) * s->h * 4, frame_, 0, nullptr};
+    // The texture holds the pixels now.
+    pictures_.release(file);
+    pictureBytes_ += made.bytes;
+    return &fileTextures_.emplace(file, made).first->second;
+}
+
+void Drawer::uploadAhead() {
+    // Pictures decoded for a scene about to load become textures while its fade-out runs, a few
+    // megabytes a frame, so that its first frame finds them made. They, and those of its pictures
+    // held already, are kept over the budget until that scene has had time to draw them.
+    PictureCache::Ahead ahead = pictures_.takeAhead();
+    for (const std::string& f : ahead.held)
+        if (auto it = fileTextures_.find(f); it != fileTextures_.end()) it->second.keepUntil = frame_ + kAheadKeepFrames;
+    std::size_t bytes = 0;
+    for (const std::string& f : ahead.decoded) {
+        if (bytes >= kAheadBytesPerFrame) break;
+        PictureTexture* p = nullptr;
+        if (auto it = fileTextures_.find(f); it != fileTextures_.end()) {
+            p = &it->second; // drawn meanwhile: the decoded copy is not needed
+            pictures_.release(f);
+        } else if ((p = uploadFile(f))) {
+            bytes += p->bytes;
+        }
+        if (p) p->keepUntil = frame_ + kAheadKeepFrames;
+    }
 }
 
 void Drawer::decodeNewPictures(const RenderList& list) {
@@ -190,7 +222,7 @@ void Drawer::dropPictures() {
     // Over the budget: the least recently drawn files go, never one drawn in this frame.
     std::vector<std::pair<std::uint64_t, std::string>> byAge;
     for (const auto& [f, p] : fileTextures_)
-        if (p.lastUsed != frame_) byAge.emplace_back(p.lastUsed, f);
+        if (p.lastUsed != frame_ && p.keepUntil <= frame_) byAge.emplace_back(p.lastUsed, f);
     std::sort(byAge.begin(), byAge.end());
     std::vector<const PictureTexture*> gone;
     for (const auto& [age, f] : byAge) {
@@ -381,6 +413,7 @@ void Drawer::draw(const RenderList& list) {
         SDL_RenderSetClipRect(renderer_, &bars);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    uploadAhead();
     decodeNewPictures(list);
     rasteriseNewTexts(list, whole, bars);
     // The clip in force: the view's (none when it fills the target), or a scroll view's inside it;

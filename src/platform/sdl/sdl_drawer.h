@@ -32,6 +32,9 @@ public:
     PictureCache& pictures() { return pictures_; }
     // The picture files held as textures now (those need no decoding ahead).
     std::vector<std::string> pictureFiles() const;
+    // Makes textures, a few a frame, of pictures decoded for a scene about to load; draw() does it
+    // first, and a frame that draws nothing calls it instead.
+    void uploadAhead();
     // Gives every texture back; call before the renderer is destroyed.
     void release();
     std::size_t textTexturesBuilt() const { return textBuilds_; }
@@ -69,6 +72,7 @@ private:
         int w = 0, h = 0;
         std::size_t bytes = 0;
         std::uint64_t lastUsed = 0;
+        std::uint64_t keepUntil = 0; // made ahead: not dropped for the budget before this frame
         TexturePtr runtime; // the run-time picture it shows; let go with it
     };
     std::unordered_map<std::string, PictureTexture> fileTextures_;
@@ -82,6 +86,11 @@ private:
         PictureTexture* picture = nullptr; // null: the picture cannot be decoded
     };
     std::unordered_map<const Texture*, Resolved> resolved_;
+    PictureTexture* uploadFile(const std::string& file); // null when it cannot be drawn
+    // Made ahead a frame, at least one picture: an 8 MiB background is about 4 ms of upload.
+    static constexpr std::size_t kAheadBytesPerFrame = 4u << 20;
+    // Frames that textures made ahead wait for their scene (its fade-out is about 20).
+    static constexpr std::uint64_t kAheadKeepFrames = 180;
     void decodeNewPictures(const RenderList& list);
     void dropPictures();
     SDL_Texture* white_ = nullptr;

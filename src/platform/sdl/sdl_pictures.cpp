@@ -98,11 +98,12 @@ void PictureCache::decodeAll(const std::vector<std::string>& paths) {
     });
 }
 
-void PictureCache::prepare(std::function<std::vector<std::filesystem::path>()> pictures) {
+void PictureCache::prepare(std::function<std::vector<std::filesystem::path>()> pictures, std::vector<std::string> held) {
     std::uint64_t generation;
     {
         std::lock_guard lock(mutex_);
         generation = ++generation_;
+        heldAhead_.clear();
         for (auto it = files_.begin(); it != files_.end();) {
             if (it->second.ahead && it->second.ready) {
                 SDL_FreeSurface(it->second.surface);
@@ -112,12 +113,28 @@ void PictureCache::prepare(std::function<std::vector<std::filesystem::path>()> p
             }
         }
     }
-    decoders_->run([this, generation, pictures = std::move(pictures)] {
+    decoders_->run([this, generation, pictures = std::move(pictures), held = std::move(held)] {
         std::vector<std::filesystem::path> files = pictures();
         std::lock_guard lock(mutex_);
         if (generation != generation_) return; // another scene was asked for meanwhile
-        for (const auto& f : files) startLocked(f.string(), true);
+        for (const auto& f : files) {
+            std::string path = f.string();
+            if (std::binary_search(held.begin(), held.end(), path))
+                heldAhead_.push_back(std::move(path));
+            else
+                startLocked(path, true);
+        }
     });
+}
+
+PictureCache::Ahead PictureCache::takeAhead() {
+    std::lock_guard lock(mutex_);
+    Ahead out;
+    for (const auto& [path, e] : files_)
+        if (e.ahead && e.ready && e.surface) out.decoded.push_back(path);
+    std::sort(out.decoded.begin(), out.decoded.end()); // the same order from run to run
+    out.held.swap(heldAhead_);
+    return out;
 }
 
 void PictureCache::release(const std::string& path) {

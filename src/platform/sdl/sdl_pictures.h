@@ -36,7 +36,16 @@ public:
     void decodeAll(const std::vector<std::string>& paths);
     // Starts decoding, in the background, the files that `pictures` lists (it runs on a decoding
     // thread). Pictures decoded ahead for an earlier scene and never drawn are let go first.
-    void prepare(std::function<std::vector<std::filesystem::path>()> pictures);
+    // Listed files among `held` (sorted; those a drawer holds as textures) are not decoded again but
+    // answered by takeAhead(), so the drawer keeps them for the scene.
+    void prepare(std::function<std::vector<std::filesystem::path>()> pictures, std::vector<std::string> held = {});
+    // For the scene prepare() was told of, before its first frame: the files decoded ahead that no
+    // frame asked for yet (ready to be made textures of), and the listed files that were held as
+    // textures already (each answered once).
+    struct Ahead {
+        std::vector<std::string> decoded, held;
+    };
+    Ahead takeAhead();
     // A drawer made a texture of the file: its surface is freed (a later file() decodes it again).
     void release(const std::string& path);
     // Called now and then by drawers: pictures decoded ahead that no frame asked for through
@@ -68,6 +77,7 @@ private:
     std::unordered_map<std::string, Entry> files_;
     std::size_t decodes_ = 0;
     std::uint64_t generation_ = 0; // of prepare(): a listing of an earlier one is dropped
+    std::vector<std::string> heldAhead_; // listed by the last prepare() and held as textures
     bool closing_ = false;
     std::unique_ptr<WorkerPool> decoders_; // stopped first when the cache goes
 };

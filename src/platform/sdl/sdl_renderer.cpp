@@ -59,13 +59,7 @@ void SdlRenderer::prepare(std::function<std::vector<std::filesystem::path>()> pi
     // second copy of their pixels until it is dropped unclaimed.
     std::vector<std::string> held = drawer_.pictureFiles();
     std::sort(held.begin(), held.end());
-    drawer_.pictures().prepare([pictures = std::move(pictures), held = std::move(held)] {
-        std::vector<std::filesystem::path> files = pictures();
-        std::erase_if(files, [&](const std::filesystem::path& f) {
-            return std::binary_search(held.begin(), held.end(), f.string());
-        });
-        return files;
-    });
+    drawer_.pictures().prepare(std::move(pictures), std::move(held));
 }
 
 PixelRect SdlRenderer::letterbox(int outW, int outH, float aspect) {
@@ -99,7 +93,11 @@ void SdlRenderer::draw(Engine& engine) {
     std::swap(list_, previous_);
     builder_.build(engine, *cam, w, h, lastViewport_, list_);
     appendAdOverlay(engine, list_);
-    if (shown_ && list_ == previous_) return;
+    if (shown_ && list_ == previous_) {
+        // Nothing to draw, but pictures of a scene about to load may still be made ready.
+        drawer_.uploadAhead();
+        return;
+    }
     drawer_.draw(list_);
     if (present) SDL_RenderPresent(renderer_);
     shown_ = true;
