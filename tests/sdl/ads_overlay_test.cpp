@@ -8,12 +8,14 @@
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs_store.h"
+#include "platform/sdl/ads_overlay.h"
 #include "platform/sdl/sdl_renderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -109,6 +111,67 @@ TEST_F(AdOverlayCapture, FullScreenAdvertCoversTheGameUntilClosed) {
     engine.ads().closeFullScreen();
     capture();
     EXPECT_TRUE(near(at(0.5f, 0.5f), kBackground));
+}
+
+// The rewarded countdown (its strip, bar and text) stays clear of the picture's "AD" mark and of the
+// close button, at the game's window size and at resized ones, narrow and wide.
+TEST_F(AdOverlayCapture, RewardedCountdownCoversNeitherTheAdMarkNorTheCloseButton) {
+    auto overlaps = [](const PixelRect& a, const PixelRect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    auto inside = [](const PixelRect& a, const PixelRect& b) {
+        return a.x >= b.x - 0.5f && a.y >= b.y - 0.5f && a.x + a.w <= b.x + b.w + 0.5f &&
+               a.y + a.h <= b.y + b.h + 0.5f;
+    };
+    for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(720, 1280), glm::ivec2(400, 960),
+                                  glm::ivec2(960, 960), glm::ivec2(180, 960)}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        engine.device().setScreenSize(size.x, size.y);
+        std::shared_ptr<RewardedAd> ad;
+        RewardedAd::load("u", {}, [&](auto a, auto) { ad = a; });
+        engine.step(0.02f);
+        ASSERT_TRUE(ad);
+        ad->show([](const Reward&) {});
+        engine.step(0.02f);
+        const AdOverlay overlay = engine.ads().overlay();
+        ASSERT_TRUE(overlay.fullScreen);
+
+        RenderList list;
+        list.viewport = {0, 0, static_cast<float>(size.x), static_cast<float>(size.y)};
+        sdl::appendAdOverlay(engine, overlay, list);
+        const auto pic = std::find_if(list.commands.begin(), list.commands.end(), [](const DrawCommand& c) {
+            return c.kind == DrawCommand::Kind::Image && c.image.texture;
+        });
+        ASSERT_NE(pic, list.commands.end()) << "no advert picture drawn";
+        const PixelRect shown{pic->image.center.x - pic->image.size.x / 2,
+                              pic->image.center.y - pic->image.size.y / 2, pic->image.size.x, pic->image.size.y};
+        // The house pictures (1080 x 1920) draw their mark 40 pixels in, 84 x 60 (tools/assetgen).
+        const PixelRect mark{shown.x + shown.w * 40.f / 1080.f, shown.y + shown.h * 40.f / 1920.f,
+                             shown.w * 84.f / 1080.f, shown.h * 60.f / 1920.f};
+        const AdRect c = overlay.fullScreen->closeButton;
+        const PixelRect close{c.x * size.x, (1.f - c.y - c.h) * size.y, c.w * size.x, c.h * size.y};
+
+        bool sawText = false;
+        for (auto it = pic + 1; it != list.commands.end(); ++it) {
+            const bool text = it->kind == DrawCommand::Kind::Text;
+            const PixelRect r = text ? it->text.box
+                                     : PixelRect{it->image.center.x - it->image.size.x / 2,
+                                                 it->image.center.y - it->image.size.y / 2, it->image.size.x,
+                                                 it->image.size.y};
+            if (text) {
+                sawText = true;
+                EXPECT_EQ(it->text.runs.at(0).text.rfind("Reward in ", 0), 0u);
+            }
+            if (inside(r, close))
+                continue; // the button and its cross
+            EXPECT_FALSE(overlaps(r, mark)) << (text ? "text" : "quad") << " at " << r.x << "," << r.y;
+            EXPECT_FALSE(overlaps(r, close)) << (text ? "text" : "quad") << " at " << r.x << "," << r.y;
+            EXPECT_TRUE(inside(r, list.viewport));
+        }
+        EXPECT_TRUE(sawText);
+        engine.ads().closeFullScreen();
+        engine.step(0.02f);
+    }
 }
 
 } // namespace

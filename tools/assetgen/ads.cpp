@@ -182,7 +182,9 @@ std::string tagline(const std::string& text, float y) {
     return lettering(text, l);
 }
 
-// The corner badge every advert carries so that players can tell it from the game.
+// The corner badge every advert carries so that players can tell it from the game. The window's
+// advert overlay keeps its reward countdown clear of the full-screen pictures' badge at (40, 40) with
+// unit 6 (src/platform/sdl/ads_overlay.cpp): move it there too if it moves here.
 std::string adBadge(float x, float y, float unit) {
     Lettering l;
     l.x = x + 7 * unit;

@@ -25,8 +25,9 @@ void quad(RenderList& list, const PixelRect& r, Color color, float angle = 0.f) 
     list.commands.push_back(std::move(c));
 }
 
-// The picture fitted inside `box`, keeping its proportions.
-void picture(Engine& engine, RenderList& list, const std::string& path, const PixelRect& box) {
+// The picture fitted inside `box`, keeping its proportions; returns where it landed (nothing drawn and
+// `box` itself when the picture cannot be loaded).
+PixelRect picture(Engine& engine, RenderList& list, const std::string& path, const PixelRect& box) {
     SpritePtr sprite;
     try {
         sprite = engine.resources().loadSprite(path);
@@ -34,7 +35,7 @@ void picture(Engine& engine, RenderList& list, const std::string& path, const Pi
         sprite = nullptr;
     }
     if (!sprite || !sprite->texture)
-        return;
+        return box;
     const float pw = std::max(1.f, sprite->rect.width);
     const float ph = std::max(1.f, sprite->rect.height);
     const float scale = std::min(box.w / pw, box.h / ph);
@@ -50,6 +51,8 @@ void picture(Engine& engine, RenderList& list, const std::string& path, const Pi
     c.image.size = {pw * scale, ph * scale};
     c.image.color = Color::white();
     list.commands.push_back(std::move(c));
+    return {c.image.center.x - c.image.size.x / 2, c.image.center.y - c.image.size.y / 2, c.image.size.x,
+            c.image.size.y};
 }
 
 std::vector<std::string> fontFiles(Engine& engine) {
@@ -78,6 +81,26 @@ void label(Engine& engine, RenderList& list, const std::string& text, const Pixe
     list.commands.push_back(std::move(c));
 }
 
+// The house adverts' full-screen pictures (1080 x 1920, made by tools/assetgen) carry their "AD" mark
+// in the top-left corner: 40 picture pixels in, 84 wide and 60 high. The countdown keeps to the right
+// of this corner, with the margin on its far side too.
+constexpr float kMarkRight = (40.f + 84.f + 40.f) / 1080.f; // of the picture's width
+constexpr float kMarkBottom = (40.f + 60.f + 40.f) / 1920.f; // of the picture's height
+
+// Where the rewarded countdown goes: a strip along the top of the close button's row, between the
+// picture's mark and the button, three quarters of the button high so that it hides little of the
+// picture. A window too narrow for that gets the strip on a row of its own below both.
+PixelRect countdownStrip(const PixelRect& vp, const PixelRect& shown, const PixelRect& close) {
+    const float gap = close.h * 0.25f;
+    const float height = close.h * 0.75f;
+    const float left = std::max(vp.x + gap, shown.x + shown.w * kMarkRight);
+    const float right = close.x - gap;
+    if (right - left >= close.h * 3.f)
+        return {left, close.y, right - left, height};
+    const float top = std::max(close.y + close.h, shown.y + shown.h * kMarkBottom) + gap;
+    return {vp.x + gap, top, vp.w - 2.f * gap, height};
+}
+
 void testMark(Engine& engine, RenderList& list, const PixelRect& area) {
     const float h = std::max(12.f, area.h * 0.25f);
     const PixelRect box{area.x + 4, area.y + 2, h * 4, h};
@@ -100,15 +123,20 @@ void appendAdOverlay(Engine& engine, const AdOverlay& overlay, RenderList& list)
         return;
     const auto& f = *overlay.fullScreen;
     quad(list, vp, Color(0.02f, 0.02f, 0.03f, 1.f));
-    picture(engine, list, f.picture, vp);
+    const PixelRect shown = picture(engine, list, f.picture, vp);
     // Bottom left: the top holds the close button and the countdown.
     if (f.test)
         testMark(engine, list, PixelRect{vp.x, vp.y + vp.h * 0.93f, vp.w, vp.h * 0.06f});
+    const PixelRect close = toPixels(f.closeButton, vp);
 
-    // The rewarded countdown: a bar along the top that fills while the viewer watches, green once
-    // the reward is earned.
+    // The rewarded countdown: a dark strip beside the close button, its text over a bar that fills
+    // while the viewer watches, green once the reward is earned.
     if (f.format == AdFormat::Rewarded && f.countdownTotal > 0.f) {
-        const PixelRect bar{vp.x + vp.w * 0.05f, vp.y + vp.h * 0.015f, vp.w * 0.6f, vp.h * 0.012f};
+        const PixelRect strip = countdownStrip(vp, shown, close);
+        quad(list, strip, Color(0, 0, 0, 0.65f));
+        const float pad = strip.h * 0.1f;
+        const PixelRect textBox{strip.x + pad, strip.y + pad, strip.w - 2.f * pad, strip.h * 0.55f};
+        const PixelRect bar{textBox.x, strip.y + strip.h - pad - strip.h * 0.15f, textBox.w, strip.h * 0.15f};
         quad(list, bar, Color(1, 1, 1, 0.3f));
         const float done = std::clamp(1.f - f.countdownLeft / f.countdownTotal, 0.f, 1.f);
         PixelRect fill = bar;
@@ -116,14 +144,12 @@ void appendAdOverlay(Engine& engine, const AdOverlay& overlay, RenderList& list)
         if (fill.w > 0)
             quad(list, fill, f.rewardEarned ? Color(0.3f, 0.85f, 0.35f, 1.f) : Color::white());
         const int secondsLeft = static_cast<int>(std::ceil(f.countdownLeft));
-        const std::string text =
+        const std::string words =
             f.rewardEarned ? "Reward earned" : "Reward in " + std::to_string(secondsLeft) + " s";
-        label(engine, list, text, PixelRect{bar.x, bar.y + bar.h * 1.5f, bar.w, vp.h * 0.03f}, Color::white(),
-              TextAnchor::UpperLeft);
+        label(engine, list, words, textBox, Color::white(), TextAnchor::MiddleLeft);
     }
 
     // The close button: a dark square with a white cross.
-    const PixelRect close = toPixels(f.closeButton, vp);
     quad(list, close, Color(0, 0, 0, 0.65f));
     const PixelRect stroke{close.x + close.w * 0.2f, close.y + close.h * 0.46f, close.w * 0.6f,
                            close.h * 0.08f};
