@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
                 eng.step(backend->nextFrame());
                 if (opt.frames && ++frames >= *opt.frames) break;
             }
+            engine::endWindowRun(eng);
         }
         // A failed save has said what it lost; the exit status tells a script.
         return eng.prefs().saveAtExit() ? 0 : 1;

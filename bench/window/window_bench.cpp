@@ -4,7 +4,9 @@
 //                                           first frame) beside a plain decode of the pictures that
 //                                           frame drew; RSS after each round and on each scene beside
 //                                           a bare SDL window of the same renderer
-//   bugsling_window_bench exit              close event to process end, game beside bare window
+//   bugsling_window_bench exit              close event to process end after a few scenes, game beside
+//                                           bare window (and beside the game taking everything down
+//                                           in order)
 //   bugsling_window_bench idle              CPU time of 2 s on a scene where nothing changes, beside
 //                                           the same frames drawn in full
 //
@@ -107,6 +109,11 @@ Shared* shared() {
     return s;
 }
 
+// The settings folder of a child's game.
+std::filesystem::path benchFolder(pid_t pid) {
+    return std::filesystem::temp_directory_path() / ("bugsling-window-bench-" + std::to_string(pid));
+}
+
 // Runs `body` in a child process; answers the milliseconds from the child's close stamp to its end.
 double inChild(const std::function<void()>& body) {
     shared()->closeAt = 0;
@@ -119,6 +126,7 @@ double inChild(const std::function<void()>& body) {
     int status = 0;
     waitpid(pid, &status, 0);
     const double end = monotonicMs();
+    std::filesystem::remove_all(benchFolder(pid)); // a child that ended at once left its own
     return shared()->closeAt > 0 ? end - shared()->closeAt : -1;
 }
 
@@ -181,7 +189,7 @@ struct Game {
     std::unique_ptr<engine::AppBackend> backend;
 
     Game() {
-        dir = std::filesystem::temp_directory_path() / ("bugsling-window-bench-" + std::to_string(getpid()));
+        dir = benchFolder(getpid());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         engine::Log::setStderrEnabled(false);
@@ -320,21 +328,35 @@ int visits(int rounds) {
 
 int exitTime() {
     const double bare = inChild([] { bareWindow(60, true); });
-    const double gameMs = inChild([] {
-        // Registered before any static of the game is made, so it runs after they are all gone.
-        if (std::getenv("BENCH_TRACE")) std::atexit([] {
-            std::fprintf(stderr, "%-22s at %6.1f ms\n", "statics gone", monotonicMs() - shared()->closeAt);
-        });
-        Game g;
+    // Left as a player leaves it: a few scenes visited, the last one drawing, then the window closed.
+    auto playAndClose = [](Game& g) {
         g.eng->scenes().load("title");
         g.frames(60);
+        for (const char* s : {"main", "ranking", "SampleScene"}) {
+            g.visit(s);
+            g.frames(30);
+        }
         SDL_Event q{};
         q.type = SDL_QUIT;
         SDL_PushEvent(&q);
         while (g.frame()) {
         }
         shared()->closeAt = monotonicMs();
-        // The rest as the app's main: settings saved, the backend, then the engine go.
+    };
+    const double gameMs = inChild([&] {
+        Game g;
+        playAndClose(g);
+        engine::endWindowRun(*g.eng); // as the app's main does
+    });
+    // For comparison, everything taken down in order: the backend, the engine, then the statics and
+    // the libraries' exit handlers, as when main returns.
+    const double orderlyMs = inChild([&] {
+        // Registered before any static of the game is made, so it runs after they are all gone.
+        if (std::getenv("BENCH_TRACE")) std::atexit([] {
+            std::fprintf(stderr, "%-22s at %6.1f ms\n", "statics gone", monotonicMs() - shared()->closeAt);
+        });
+        Game g;
+        playAndClose(g);
         const bool trace = std::getenv("BENCH_TRACE") != nullptr;
         auto stamp = [&](const char* what) {
             if (trace) std::fprintf(stderr, "%-22s at %6.1f ms\n", what, monotonicMs() - shared()->closeAt);
@@ -349,7 +371,9 @@ int exitTime() {
             std::fprintf(stderr, "%-22s at %6.1f ms\n", "static destructors", monotonicMs() - shared()->closeAt);
         });
     });
-    std::printf("close event to process end: game %.1f ms, bare SDL window %.1f ms\n", gameMs, bare);
+    std::printf("close event to process end: game %.1f ms (everything taken down in order: %.1f ms), "
+                "bare SDL window %.1f ms\n",
+                gameMs, orderlyMs, bare);
     return 0;
 }
 

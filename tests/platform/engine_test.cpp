@@ -1,4 +1,6 @@
 #include "engine_fixture.h"
+#include "platform/core/prefs_store.h"
+#include "support/temp_dir.h"
 
 #include <gmock/gmock.h>
 
@@ -405,6 +407,41 @@ TEST_F(Frames, AnswersOfWorkersArePostedToTheFrameThread) {
     eng->step(0.1f);
     EXPECT_TRUE(ran);
     EXPECT_EQ(seen, frameThread);
+}
+
+namespace {
+// Leaves a mark in the settings when it goes.
+class SavesOnGoodbye : public SceneScript {
+public:
+    void onDestroy() override { engine().prefs().setInt("goodbye", engine().prefs().getInt("goodbye") + 1); }
+};
+ScriptClass<SavesOnGoodbye> regSavesOnGoodbye("TestSavesOnGoodbye");
+} // namespace
+
+// Closing the window shuts the engine down and ends the process without freeing the world: what the
+// scripts do in their goodbyes must be on disk by then, and freeing later says no goodbye twice.
+TEST(EngineShutdown, TellsEveryScriptOnceAndSavesWhatItsGoodbyesChanged) {
+    testsupport::TempDir dir;
+    const std::filesystem::path file = dir.path() / "prefs.json";
+    engine::EngineConfig config = testsupport::testEngineConfig();
+    config.prefsFile = file;
+    Log::setStderrEnabled(false);
+    auto eng = makeEngine(config);
+    Node n = eng->createNode("n");
+    n->addScript<Recorder>();
+    n->addScript<SavesOnGoodbye>();
+    eng->step(0.1f);
+    journal().clear();
+
+    EXPECT_TRUE(eng->shutdown());
+    EXPECT_THAT(journal(), ElementsAre("r.disable", "r.destroy"));
+    EXPECT_EQ(PrefsStore(file).getInt("goodbye"), 1);
+
+    journal().clear();
+    eng.reset();
+    EXPECT_THAT(journal(), IsEmpty());
+    EXPECT_EQ(PrefsStore(file).getInt("goodbye"), 1);
+    Log::setStderrEnabled(true);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "platform/core/camera.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
+#include "platform/core/prefs_store.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/core/app_backend.h"
 #include "platform/sdl/sdl_window.h"
@@ -177,6 +178,37 @@ TEST(SdlBackend, WindowEventsReachTheEngine) {
     quit.type = SDL_QUIT;
     push(quit);
     EXPECT_FALSE(backend->pumpEvents(engine)) << "closing the window ends the loop";
+}
+
+// Closing the window ends the process at once, with the settings on disk, and the exit status says
+// when they could not be written.
+TEST(SdlBackend, EndingAWindowRunExitsWithTheSettingsSaved) {
+    const auto folder = std::filesystem::temp_directory_path() / ("bugsling_end_" + std::to_string(::getpid()));
+    struct Case {
+        const char* what;
+        bool blocked; // a file stands where the settings' folder should be
+        int status;
+    };
+    for (const Case c : {Case{"saved", false, 0}, Case{"not saved", true, 1}}) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder);
+        if (c.blocked) std::ofstream(folder) << "not a folder";
+        const auto file = folder / "prefs.json";
+        auto run = [&] { // in a child process: the engine and its threads are made there
+            EngineConfig config;
+            config.prefsFile = file;
+            Engine engine(config);
+            composeEngine(engine);
+            auto backend = makeWindowedBackend();
+            backend->attach(engine);
+            engine.step(backend->nextFrame());
+            engine.prefs().setInt("coin", 120); // after the last frame's save
+            endWindowRun(engine);
+        };
+        EXPECT_EXIT(run(), ::testing::ExitedWithCode(c.status), "");
+        if (!c.blocked) EXPECT_EQ(PrefsStore(file).getInt("coin"), 120);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -65,12 +65,14 @@ Engine::Engine(EngineConfig config)
     loadProjectSettings();
 }
 
-Engine::~Engine() {
+bool Engine::shutdown() {
+    if (shutDown_) return prefs_->saveAtExit();
+    shutDown_ = true;
     // Workers may still post answers: stop them before the world goes. Their downloads are cancelled
     // first, so closing the game never waits for a slow or hanging server.
     workers_->cancelSignal().cancel();
     workers_->waitIdle();
-    // Tell every script it goes away, then free the world.
+    // Tell every script it goes away.
     std::vector<SceneNode*> all;
     for (auto& n : impl_->nodes)
         if (n->life_->node) all.push_back(n.get());
@@ -83,6 +85,13 @@ Engine::~Engine() {
     for (SceneNode* n : all)
         for (auto& s : n->scripts_)
             if (s->awake_) guarded(*this, s.get(), "onDestroy", [&] { s->onDestroy(); });
+    // What the goodbyes changed is kept.
+    return prefs_->saveAtExit();
+}
+
+Engine::~Engine() {
+    shutdown();
+    // Then free the world.
     for (auto& n : impl_->nodes) n->life_->node = nullptr;
     impl_->byName.clear();
     impl_->scene.roots.clear();

@@ -79,6 +79,7 @@ public:
     static constexpr int kMaxFixedSteps = 5; // one slow frame runs at most this many fixed steps
 
     explicit Engine(EngineConfig config = {});
+    // Shuts down (see shutdown()) unless that was done, then frees the world.
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -96,6 +97,11 @@ public:
     bool inFrame() const { return inFrame_; }
     // Queued and told to every script (onApplicationPause) in the next input phase.
     void setApplicationPaused(bool paused);
+    // What closing the game does, short of freeing anything: the workers stop (their downloads are
+    // cancelled, what they were writing is finished), every script is told it goes away (onDisable,
+    // onDestroy) and the settings are saved. Answers whether the settings are on disk. Once only;
+    // no frame may follow. A process that ends right after it loses nothing by skipping the rest.
+    bool shutdown();
 
     // --- nodes ---
     // A new active node at the root of the active scene, or under `parent`.
@@ -273,6 +279,7 @@ private:
     double fixedAccumulator_ = 0.0;
     std::uint64_t frameCount_ = 0;
     bool inFrame_ = false;
+    bool shutDown_ = false;
     RoutineId routineIds_ = 0;
 };
 

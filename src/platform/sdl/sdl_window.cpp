@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -260,6 +261,15 @@ int runWindow(Engine& engine, const WindowOptions& options, std::string& error) 
 namespace engine {
 
 std::unique_ptr<AppBackend> makeWindowedBackend() { return std::make_unique<sdl::WindowBackend>(sdl::WindowOptions{}); }
+
+void endWindowRun(Engine& engine) {
+    // Silent at once; the device itself closes with the process.
+    if (auto* mixer = dynamic_cast<sdl::MixerAudio*>(&engine.audio())) mixer->pauseAll(true);
+    const bool saved = engine.shutdown();
+    // The log is written through line by line; what the standard streams hold is not.
+    std::fflush(nullptr);
+    std::_Exit(saved ? 0 : 1);
+}
 
 bool installCaptureRenderer(Engine& engine, std::string& error) {
     auto renderer = std::make_unique<sdl::SurfaceRenderer>(engine.screenWidth(), engine.screenHeight());

@@ -14,6 +14,14 @@ class Engine;
 // The window backend for the app's loop.
 std::unique_ptr<AppBackend> makeWindowedBackend();
 
+// Ends the process once the player closed the window: the sound stops, the engine shuts down (the
+// scripts are told, the workers stop, the settings are saved) and the process exits without taking
+// the window, the GL stack, textures, decoded pictures and fonts down piece by piece. The system
+// takes all of that back at once; the GL driver's own teardown and the libraries' exit handlers
+// alone took from a tenth of a second to over one on a busy machine. Exits with 0, or with 1 when
+// the settings could not be saved (the log says what was lost).
+[[noreturn]] void endWindowRun(Engine& engine);
+
 // --headless --capture: installs a renderer that draws into memory (the SDL backend's software
 // surface, which needs no display), and writes the last frame it drew as PNG. Each answers false
 // with a one-line reason when it cannot.
