@@ -1,8 +1,9 @@
 // What a player feels in the window, each figure beside its bare baseline measured in the same run:
 //
 //   bugsling_window_bench visits [ROUNDS]   first visit of every scene (load call to the end of its
-//                                           first frame) beside a plain decode of the pictures that
-//                                           frame drew; RSS after each round and on each scene beside
+//                                           first frame) beside a plain decode of the pictures and a
+//                                           bare SDL_ttf rendering of the texts that frame drew, and
+//                                           the longest frame of the fade before it; RSS after each round and on each scene beside
 //                                           a bare SDL window of the same renderer
 //   bugsling_window_bench exit              close event to process end after a few scenes, game beside
 //                                           bare window (and beside the game taking everything down
@@ -24,6 +25,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -34,6 +36,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -277,6 +280,37 @@ double plainDecodeMs(const std::vector<std::string>& files) {
     return ms(t0, Clock::now());
 }
 
+// The texts the last frame drew, each once.
+std::vector<engine::DrawText> drawnTexts(engine::Engine& eng) {
+    std::vector<engine::DrawText> texts;
+    if (auto* r = dynamic_cast<engine::sdl::SdlRenderer*>(&eng.renderer()))
+        for (const auto& c : r->lastList().commands)
+            if (c.kind == engine::DrawCommand::Kind::Text && !c.text.runs.empty() &&
+                std::find(texts.begin(), texts.end(), c.text) == texts.end())
+                texts.push_back(c.text);
+    return texts;
+}
+
+// Bare SDL_ttf on the same strings: each font opened once per size, each text rendered in one piece
+// at its size (the largest of a best-fit range), no layout, wrapping or fallback fonts.
+double plainRasteriseMs(const std::vector<engine::DrawText>& texts) {
+    const auto t0 = Clock::now();
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    for (const auto& t : texts) {
+        if (t.fontFiles.empty()) continue;
+        const int size = std::max(1, static_cast<int>(std::lround(t.bestFit ? t.maxPixelSize : t.pixelSize)));
+        TTF_Font*& f = fonts[{t.fontFiles.front(), size}];
+        if (!f) f = TTF_OpenFont(t.fontFiles.front().c_str(), size);
+        std::string all;
+        for (const auto& r : t.runs) all += r.text;
+        if (SDL_Surface* s = f ? TTF_RenderUTF8_Blended(f, all.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr)
+            SDL_FreeSurface(s);
+    }
+    for (auto& [k, f] : fonts)
+        if (f) TTF_CloseFont(f);
+    return ms(t0, Clock::now());
+}
+
 int visits(int rounds) {
     const double bare = bareRss(false);
     const double bareTextured = bareRss(true);
@@ -288,7 +322,8 @@ int visits(int rounds) {
         const auto list = scenes(*g.eng);
         std::map<std::string, double> worstShare, worstShareTextured;
         std::vector<double> roundRss;
-        std::printf("%-12s %10s %12s %8s %14s\n", "scene", "first ms", "plain dec ms", "pictures", "fade frame ms");
+        std::printf("%-12s %10s %12s %8s %13s %6s %14s\n", "scene", "first ms", "plain dec ms", "pictures",
+                    "plain text ms", "texts", "fade frame ms");
         std::map<std::string, double> later;
         for (int round = 1; round <= rounds; ++round) {
             for (const auto& s : list) {
@@ -296,8 +331,9 @@ int visits(int rounds) {
                 if (round == 1) {
                     const auto files = drawnFiles(*g.eng);
                     // The game's decoded pictures are kept; decode the same files again, plainly.
-                    std::printf("%-12s %10.1f %12.1f %8zu %14.1f", s.c_str(), t, plainDecodeMs(files), files.size(),
-                                g.longestFadeFrame);
+                    const auto texts = drawnTexts(*g.eng);
+                    std::printf("%-12s %10.1f %12.1f %8zu %13.1f %6zu %14.1f", s.c_str(), t, plainDecodeMs(files),
+                                files.size(), plainRasteriseMs(texts), texts.size(), g.longestFadeFrame);
                 } else {
                     later[s] = std::max(later[s], t);
                 }
