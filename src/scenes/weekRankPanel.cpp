@@ -143,7 +143,8 @@ void weekRankPanel::Start2() {
 }
 
 void weekRankPanel::open() {
-    Node list = GO(self().handle(), {"ScrollViewRank", "RankContent"});
+    // The rows go into the scroll view's content, wherever the layout puts it inside the frame.
+    Node list = GO(self().handle(), {"ScrollViewRank"})->require<engine::ScrollRect>().content;
     DeleteChild(list);
     auto rank = rRankData::MyLoad();
     engine::Log::info(rank->RankingDataWeek);

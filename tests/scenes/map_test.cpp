@@ -372,7 +372,7 @@ TEST_F(MapScene, WeeksRankingShowsOnceADayAsAPopUpAndAlwaysInTheTimeAttackPanel)
     seeded()->MySave();
     auto names = [&](const engine::Node& holder) {
         std::vector<std::string> out;
-        for (const engine::Node& row : holder->findPath("ScrollViewRank/RankContent")->children())
+        for (const engine::Node& row : holder->findPath("ScrollViewRank")->require<engine::ScrollRect>().content->children())
             if (!row->destroyQueued())
                 out.push_back(row->findChild("name")->require<engine::Text>().text);
         return out;

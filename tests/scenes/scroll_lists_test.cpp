@@ -7,6 +7,7 @@
 #include "scenes/scenes_fixture.h"
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,74 @@ TEST_F(ScrollLists, TheFullBugListScrollsAndOnlyCardsInViewTakeTheFinger) {
     EXPECT_TRUE(hitsUnder(middleOf(lastCard), lastCard)) << "scrolled into view, the last card takes the finger";
     EXPECT_FALSE(hitsUnder(middleOf(firstCard), firstCard)) << "the first card, scrolled away, does not";
     EXPECT_FALSE(find("charPanel")) << "scrolling opened no card";
+}
+
+// A framed list (a scroll view drawing the panel frame) shows its rows inside the frame's line, not
+// over it: its viewport lies inside the line, so every row drawn is clipped there.
+TEST_F(ScrollLists, FramedListsDrawTheirRowsInsideTheFramesLine) {
+    // UI/panel draws its brown line up to 14 sprite pixels in: 14 canvas units at 100 pixels a unit.
+    constexpr float kLine = 14.f;
+    struct Case {
+        const char* scene;
+        const char* holder; // the node the list stands in
+        const char* tab;    // clicked first, or null
+    };
+    const Case cases[] = {
+        {"ranking", "mainpnl", nullptr},          // records
+        {"ranking", "ScrollViewAll", "RankingTab"}, // rankings of all time and of the week
+        {"ranking", "ScrollViewWeek", "RankingTab"},
+        {"main", "WeekRankPopup", nullptr}, // the daily pop-up (first: it shows once a day)
+        {"main", "weekRankPanel", nullptr}, // and the stage panel's weekly ranking
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " " + c.holder);
+        resetProcessState();
+        storeRankings();
+        loadScene(c.scene);
+        frames(2);
+        if (c.tab) {
+            click(c.tab);
+            frames(1);
+        }
+        const engine::Node holder = findAny(c.holder);
+        ASSERT_TRUE(holder);
+        engine::Node view = holder->get<engine::ScrollRect>() ? holder : engine::Node{};
+        for (const engine::Node& n : eng->allNodes())
+            if (!view && n && n->get<engine::ScrollRect>() && (n == holder || n->isChildOf(*holder)))
+                view = n;
+        ASSERT_TRUE(view);
+        const auto& scroll = view->require<engine::ScrollRect>();
+        ASSERT_TRUE(scroll.content->isChildOf(scroll.viewportNode())) << "the rows lie under the viewport";
+
+        // The frame's inner rectangle on the screen (y up), and the viewport's.
+        const glm::vec4 frame = boxOf(view);
+        const float unit = (frame.z - frame.x) / view->require<engine::RectTransform>().rect().width;
+        const glm::vec4 inner = frame + glm::vec4(kLine, kLine, -kLine, -kLine) * unit;
+        const glm::vec4 port = boxOf(scroll.viewportNode().handle());
+        EXPECT_GE(port.x, inner.x - 0.5f);
+        EXPECT_GE(port.y, inner.y - 0.5f);
+        EXPECT_LE(port.z, inner.z + 0.5f);
+        EXPECT_LE(port.w, inner.w + 0.5f);
+
+        // Where the list has rows (the ranking scene's), each is drawn inside the line (clips are y down).
+        // Texts of this list alone (the two rankings share their numbers).
+        std::set<std::string> rowTexts, elsewhere;
+        for (const engine::Node& n : eng->allNodes())
+            if (n && n->get<engine::Text>())
+                (n->isChildOf(*scroll.content) ? rowTexts : elsewhere).insert(n->require<engine::Text>().text);
+        for (const std::string& t : elsewhere)
+            rowTexts.erase(t);
+        const float h = static_cast<float>(eng->screenHeight());
+        for (const auto& t : drawnTexts()) {
+            if (!rowTexts.count(joined(t)))
+                continue;
+            EXPECT_TRUE(t.clipped) << joined(t);
+            EXPECT_GE(t.clip.x, inner.x - 0.5f) << joined(t);
+            EXPECT_LE(t.clip.x + t.clip.w, inner.z + 0.5f) << joined(t);
+            EXPECT_GE(h - (t.clip.y + t.clip.h), inner.y - 0.5f) << joined(t);
+            EXPECT_LE(h - t.clip.y, inner.w + 0.5f) << joined(t);
+        }
+    }
 }
 
 } // namespace
