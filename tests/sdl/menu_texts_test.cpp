@@ -227,4 +227,30 @@ TEST_F(MenuTexts, OneWordMapTabsKeepTheirWordWholeOnANarrowScreen) {
     }
 }
 
+TEST_F(MenuTexts, CoinBalanceStaysOnOneLineInEveryStatusBar) {
+    // A long balance must shrink, not break after a comma onto a second line: best fit takes the
+    // largest size that fits, and a box tall enough for two lines once gave "98,765,4" over "32".
+    struct Case {
+        int coins;
+        const char* shown;
+    };
+    const Case cases[] = {{0, "0"}, {98765432, "98,765,432"}, {2147483647, "2,147,483,647"}};
+    for (int width : {540, 1080})
+        for (const char* lang : {"ja", "en"})
+            for (const Case& c : cases)
+                for (const char* scene : {"main", "charList", "gacha", "coinbonus"}) {
+                    SCOPED_TRACE(std::to_string(width) + " " + lang + " " + scene + " " + c.shown);
+                    reset();
+                    start(lang, width, width * 16 / 9);
+                    auto d = game::dData::MyLoad();
+                    d->coin = c.coins;
+                    d->MySave();
+                    show(scene);
+                    const auto laid = drawn(c.shown);
+                    ASSERT_EQ(laid.size(), 1u);
+                    EXPECT_EQ(laid[0].lines, 1);
+                    expectFits(laid[0]);
+                }
+}
+
 } // namespace
