@@ -2,6 +2,8 @@
 // last one, what its scroll view does not show is neither drawn nor pressed, and the buttons around
 // a list stay reachable however long it is.
 #include "data/BugInfo.h"
+#include "data/StageInf.h"
+#include "data/dData.h"
 #include "data/rRankData.h"
 #include "platform/render/render_list.h"
 #include "scenes/scenes_fixture.h"
@@ -59,11 +61,12 @@ protected:
         const glm::vec2 lo = screenOf(c[0]), hi = screenOf(c[2]);
         return {lo, hi};
     }
-    // Finger strokes up the middle of the view until the list stops at its end.
-    void scrollToTheEnd(const engine::Node& view) {
+    // Finger strokes up the middle of the view until the list stops at its end, each from `startAt`
+    // of the view's height (from its bottom) over 0.6 of it.
+    void scrollToTheEnd(const engine::Node& view, float startAt = 0.2f) {
         const glm::vec4 box = boxOf(view);
         const float stroke = (box.w - box.y) * 0.6f;
-        const glm::vec2 from{(box.x + box.z) / 2, box.y + (box.w - box.y) * 0.2f};
+        const glm::vec2 from{(box.x + box.z) / 2, box.y + (box.w - box.y) * startAt};
         for (int k = 0; k < 100; ++k) {
             eng->input().pointerDown(from);
             frames(1);
@@ -104,6 +107,13 @@ protected:
     bool hitsUnder(glm::vec2 at, const engine::Node& node) const {
         const engine::Node hit = eng->pointerTarget(at);
         return hit && (hit == node || hit->isChildOf(*node));
+    }
+    // The first node of that name below `ancestor`.
+    engine::Node under(const engine::Node& ancestor, std::string_view name) const {
+        for (const engine::Node& n : eng->allNodes())
+            if (n && n != ancestor && n->name() == name && !n->isTemplatePrototype() && n->isChildOf(*ancestor))
+                return n;
+        return {};
     }
     std::vector<engine::Node> rowsOf(const engine::Node& content) const {
         std::vector<engine::Node> out;
@@ -243,6 +253,39 @@ TEST_F(ScrollLists, FramedListsDrawTheirRowsInsideTheFramesLine) {
             EXPECT_LE(t.clip.x + t.clip.w, inner.z + 0.5f) << joined(t);
             EXPECT_GE(h - (t.clip.y + t.clip.h), inner.y - 0.5f) << joined(t);
             EXPECT_LE(h - t.clip.y, inner.w + 0.5f) << joined(t);
+        }
+    }
+}
+
+TEST_F(ScrollLists, EveryMapScrollsItsLastStageClearOfTheMenuBar) {
+    // The map views reach down behind the menu bar, so a map must hold room below its last stage for
+    // the bar: scrolled to its end, stage 15 and its rank stars stand above the bar.
+    auto d = save();
+    for (int map = 0; map < 6; ++map)
+        for (int k = 0; k < 15; ++k) {
+            auto stage = std::make_shared<game::StageInf>();
+            stage->status = 2;
+            d->StageList(map)->push_back(stage);
+        }
+    d->MySave();
+    prefs().setString("weekRankPanel_dt", "20270101"); // the daily ranking pop-up was seen today
+    const char* views[] = {"MapScroll", "MapScroll2", "MapScroll3", "MapScrollSeig1", "MapScrollSeig2", "MapScrollSeig3"};
+    loadScene("main");
+    frames(2);
+    const float barTop = boxOf(find("menubar")).w;
+    for (int map = 0; map < 6; ++map) {
+        SCOPED_TRACE(views[map]);
+        click("tab" + std::to_string(map));
+        frames(1);
+        const engine::Node view = find(views[map]);
+        scrollToTheEnd(view, 0.25f); // above the menu bar, which takes no stroke
+        ASSERT_LT(view->require<engine::ScrollRect>().verticalNormalizedPosition(), 1e-4f);
+        const engine::Node last = under(view, "stage15");
+        ASSERT_TRUE(last);
+        for (const char* part : {"ClierStar", "Text"}) {
+            const engine::Node n = under(last, part);
+            ASSERT_TRUE(n) << part;
+            EXPECT_GT(boxOf(n).y, barTop) << part << " lies under the menu bar";
         }
     }
 }
