@@ -89,8 +89,9 @@ private:
     PictureTexture* uploadFile(const std::string& file); // null when it cannot be drawn
     // Made ahead a frame, at least one picture: an 8 MiB background is about 4 ms of upload.
     static constexpr std::size_t kAheadBytesPerFrame = 4u << 20;
-    // Frames that textures made ahead wait for their scene (its fade-out is about 20).
-    static constexpr std::uint64_t kAheadKeepFrames = 180;
+    // Drawn frames that textures made ahead wait for their scene: its fade-out (about 20) and a
+    // little more. Pictures the scene lists but does not draw by then go with the budget.
+    static constexpr std::uint64_t kAheadKeepFrames = 60;
     void decodeNewPictures(const RenderList& list);
     void dropPictures();
     SDL_Texture* white_ = nullptr;
