@@ -98,10 +98,8 @@ void AppOpenControl::DestroyAd() {
 }
 
 void AppOpenControl::LogResponseInfo() {
-    if (!_appOpenAd)
-        return;
-    const auto info = _appOpenAd->getResponseInfo();
-    engine::Log::info(info ? info->toString() : std::string());
+    if (_appOpenAd)
+        engine::Log::info(ads::ResponseText(*_appOpenAd));
 }
 
 void AppOpenControl::SceneUnloaded(const std::string& scene) {

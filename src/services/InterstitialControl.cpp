@@ -135,10 +135,8 @@ void InterstitialControl::LoadNextScene() {
 }
 
 void InterstitialControl::LogResponseInfo() {
-    if (!_interstitialAd)
-        return;
-    const auto info = _interstitialAd->getResponseInfo();
-    engine::Log::info(info ? info->toString() : std::string());
+    if (_interstitialAd)
+        engine::Log::info(ads::ResponseText(*_interstitialAd));
 }
 
 void InterstitialControl::SceneUnloaded(const std::string& scene) {

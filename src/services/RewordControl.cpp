@@ -105,10 +105,8 @@ void RewordControl::GrantReward(const engine::Reward& reward) {
 }
 
 void RewordControl::LogResponseInfo() {
-    if (!_rewardedAd)
-        return;
-    const auto info = _rewardedAd->getResponseInfo();
-    engine::Log::info(info ? info->toString() : std::string());
+    if (_rewardedAd)
+        engine::Log::info(ads::ResponseText(*_rewardedAd));
 }
 
 void RewordControl::SceneUnloaded(const std::string& scene) {

@@ -46,6 +46,12 @@ std::int64_t StampValue(const std::string& stamp);
 // device culture's decimal separator.
 std::string FormatAmount(double value);
 
+// An advert's response as its log lines show it; empty when it has none.
+template <class Ad> std::string ResponseText(const Ad& ad) {
+    const auto info = ad.getResponseInfo();
+    return info ? info->toString() : std::string();
+}
+
 // Logs each event of an advert as "<name> paid 0 USD.", "<name> was clicked." and so on, `name` being
 // the advert as its log lines have always named it ("******** Interstitial ad", "Banner view").
 // Handlers that act on an event are added after these, so its line comes first.
@@ -85,8 +91,7 @@ typename Ad::LoadCompletion AdLoadCompletion(std::weak_ptr<T*> controller, std::
             ad->destroy();
             return;
         }
-        const auto info = ad->getResponseInfo();
-        engine::Log::info(name + " loaded with response : " + (info ? info->toString() : std::string()));
+        engine::Log::info(name + " loaded with response : " + ResponseText(*ad));
         keep(*self, ad);
     };
 }

@@ -38,12 +38,7 @@ float turnBetween(float a, float b) {
 
 class BaseMotion : public testsupport::GameTest {
 protected:
-    engine::EngineConfig config() override {
-        engine::EngineConfig c;
-        c.assetRoots = {scratch.path(), testsupport::testFixturesDir(), BUGSLING_ASSETS_DIR,
-                        BUGSLING_GENERATED_DIR};
-        return c;
-    }
+    engine::EngineConfig config() override { return testsupport::testEngineConfig(scratch.path()); }
     void SetUp() override {
         GameTest::SetUp();
         loadScene("test_base_min");

@@ -16,13 +16,8 @@ namespace {
 
 class BaseNodes : public testsupport::GameTest {
 protected:
-    engine::EngineConfig config() override {
-        engine::EngineConfig c;
-        // A writable root in front, so a test can put an asset where an earlier lookup found nothing.
-        c.assetRoots = {scratch.path(), testsupport::testFixturesDir(), BUGSLING_ASSETS_DIR,
-                        BUGSLING_GENERATED_DIR};
-        return c;
-    }
+    // A writable root in front, so a test can put an asset where an earlier lookup found nothing.
+    engine::EngineConfig config() override { return testsupport::testEngineConfig(scratch.path()); }
     void SetUp() override {
         GameTest::SetUp();
         loadScene("test_base_min");

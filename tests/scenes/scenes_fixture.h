@@ -41,10 +41,7 @@ protected:
     }
 
     engine::EngineConfig config() override {
-        engine::EngineConfig c;
-        c.assetRoots = {std::string(BUGSLING_SOURCE_DIR) + "/tests/scenes/fixtures", testsupport::testFixturesDir(),
-                        BUGSLING_ASSETS_DIR, BUGSLING_GENERATED_DIR};
-        return c;
+        return testsupport::testEngineConfig(std::filesystem::path(BUGSLING_SOURCE_DIR) / "tests/scenes/fixtures");
     }
     void SetUp() override {
         GameTest::SetUp();

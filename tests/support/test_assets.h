@@ -23,4 +23,11 @@ inline engine::EngineConfig testEngineConfig() {
     return c;
 }
 
+// The same with a folder of the test's own in front: its files win over every other root.
+inline engine::EngineConfig testEngineConfig(const std::filesystem::path& first) {
+    engine::EngineConfig c = testEngineConfig();
+    c.assetRoots.insert(c.assetRoots.begin(), first);
+    return c;
+}
+
 } // namespace testsupport
