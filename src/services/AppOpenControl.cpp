@@ -1,5 +1,6 @@
 #include "services/AppOpenControl.h"
 
+#include "platform/ads/ads_service.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/script_registry.h"
@@ -38,7 +39,10 @@ void AppOpenControl::start() {
             self->SceneUnloaded(scene);
     });
     LoadAd();
-    OAdmobTime.assign(1, '0'); // "0": no suppression
+    // "0": no suppression. A scene that starts under a full-screen advert (a reward that goes on to
+    // the map) keeps that advert's stamp, or its close would bring this advert up straight after it.
+    if (!engine().ads().fullScreenShowing())
+        OAdmobTime.assign(1, '0');
 }
 
 void AppOpenControl::onApplicationPause(bool paused) {

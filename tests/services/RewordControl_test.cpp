@@ -77,6 +77,22 @@ TEST_F(Rewarded, ClosedEarlyPaysNothingAndLeavesTheAdvertSpent) {
     EXPECT_EQ(linesFrom(from), (std::vector<std::string>{"Rewarded ad is not ready yet."}));
 }
 
+TEST_F(Rewarded, ARewardThatMovesToAnotherSceneKeepsTheAppOpenAdvertAwayOnTheReturn) {
+    // The doubled coins go back to the map while the advert is still on screen: the map's own
+    // app-open controller starts under it, and closing the advert must not bring a second one up.
+    ASSERT_TRUE(startController());
+    offer([&] { eng->scenes().load("test_ads_b"); });
+    watchThrough();
+    make("_Admob/AppOpenAdManager");
+    frames(4); // its start, then its 0.2 s load
+    ASSERT_TRUE(ads().fullScreenShowing());
+    const std::size_t from = mark();
+    ads().closeFullScreen();
+    frames(3);
+    EXPECT_EQ(linesWith(from, {"****", "Showing"}), (std::vector<std::string>{"**** OnApplicationPause >- False"}));
+    EXPECT_FALSE(ads().fullScreenShowing());
+}
+
 TEST_F(Rewarded, CallbackRegisteredLastBeforeTheShowIsTheOneThatRuns) {
     ASSERT_TRUE(startController());
     std::vector<std::string> ran;
