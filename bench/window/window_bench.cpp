@@ -12,6 +12,8 @@
 //                                           the same frames drawn in full
 //
 // Run under a display (xvfb-run -a for software GL). Every bug is owned, so the bug list is full.
+// Without a sound device the game runs silent and holds no clips: SDL_AUDIODRIVER=dummy measures
+// it as on a machine with sound.
 // BENCH_TRACE=1 prints RSS (split into heap, other anonymous memory and mapped files), the bytes of
 // the pictures the frame drew, of the textures and of the decoded pictures held after each visit, and
 // when each step of the exit is done.
@@ -20,6 +22,7 @@
 #include "platform/compose/engine_setup.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -342,12 +345,15 @@ int visits(int rounds) {
                 worstShareTextured[s] = std::max(worstShareTextured[s], rssMiB() - bareTextured);
                 if (std::getenv("BENCH_TRACE")) {
                     auto* r = dynamic_cast<engine::sdl::SdlRenderer*>(&g.eng->renderer());
+                    auto* mixer = dynamic_cast<engine::sdl::MixerAudio*>(&g.eng->audio());
                     std::fprintf(stderr,
-                                 "round %d %s rss %.1f drawn %.1f textures %.1f MiB texts %.1f MiB decoded %.1f MiB; %s\n",
+                                 "round %d %s rss %.1f drawn %.1f textures %.1f MiB texts %.1f MiB decoded %.1f MiB "
+                                 "clips %.1f MiB; %s\n",
                                  round, s.c_str(), rssMiB(), drawnMiB(*g.eng),
                                  r ? r->drawer().pictureTextureBytes() / 1048576.0 : 0.0,
                                  r ? r->drawer().textTextureBytes() / 1048576.0 : 0.0,
-                                 r ? r->drawer().pictures().bytesHeld() / 1048576.0 : 0.0, rssSplit().c_str());
+                                 r ? r->drawer().pictures().bytesHeld() / 1048576.0 : 0.0,
+                                 mixer ? mixer->clipBytesHeld() / 1048576.0 : 0.0, rssSplit().c_str());
                 }
                 if (round == 1) std::printf("\n");
             }

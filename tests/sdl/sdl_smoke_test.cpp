@@ -78,6 +78,9 @@ TEST(SdlBackend, MixerPlaysStopsAndIgnoresAMissingClip) {
     mixer.playOneShot(source, *clip, 0.5f);
     mixer.stop(source);
     EXPECT_FALSE(mixer.isPlaying(source));
+    // The clip and its faster copy hold their samples, not the buffers they were converted in.
+    EXPECT_GT(mixer.clipBytes(), 0u);
+    EXPECT_LT(mixer.clipBytesHeld(), mixer.clipBytes() * 5 / 4);
 
     auto missing = std::make_shared<AudioClip>();
     missing->path = "Audio/none";

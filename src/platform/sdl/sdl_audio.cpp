@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace engine::sdl {
 namespace {
 constexpr int kChannels = 32;
@@ -50,6 +54,11 @@ Mix_Chunk* MixerAudio::chunk(const AudioClip& clip, float pitch) {
     if (step == 20) {
         c = Mix_LoadWAV(clip.file.string().c_str());
         if (!c) SDL_Log("clip %s: %s", clip.path.c_str(), Mix_GetError());
+        // SDL_mixer leaves a converted clip in its conversion buffer, several times the size of the
+        // samples (a 22 kHz mono clip made 44 kHz stereo held about four times what it plays): keep just
+        // the samples.
+        if (c && c->allocated && c->alen > 0)
+            if (auto* fit = static_cast<Uint8*>(SDL_realloc(c->abuf, c->alen))) c->abuf = fit;
     } else if (Mix_Chunk* base = chunk(clip, 1.0f)) {
         int freq = 0, channels = 0;
         Uint16 format = 0;
@@ -139,6 +148,22 @@ void MixerAudio::update(Engine&, float) {
         }
         Mix_Volume(ch, mixerVolume(s->mute ? 0.0f : s->volume * baseVolume_[ch]));
     }
+}
+
+std::size_t MixerAudio::clipBytes() const {
+    std::size_t n = 0;
+    for (const auto& [k, c] : chunks_) n += c ? c->alen : 0;
+    return n;
+}
+
+std::size_t MixerAudio::clipBytesHeld() const {
+#ifdef __GLIBC__
+    std::size_t n = 0;
+    for (const auto& [k, c] : chunks_) n += c ? malloc_usable_size(c->abuf) : 0;
+    return n;
+#else
+    return clipBytes();
+#endif
 }
 
 void MixerAudio::pauseAll(bool paused) {

@@ -34,6 +34,10 @@ public:
     void update(Engine& engine, float dt) override;
     void componentRemoved(Component& c) override;
 
+    // Bytes of the decoded clips' samples, and of the memory holding them.
+    std::size_t clipBytes() const;
+    std::size_t clipBytesHeld() const;
+
 private:
     Mix_Chunk* chunk(const AudioClip& clip, float pitch);
     int start(const AudioSource& source, Mix_Chunk* c, float volume, bool loop);
