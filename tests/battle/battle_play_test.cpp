@@ -9,6 +9,7 @@
 #include "scenes/scenes_fixture.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -180,6 +181,41 @@ TEST_F(BattlePlay, TurnBannersFadeInAndOutOverTheSecondTheyStand) {
     watch("atack1", "_ATKVAL1");
     battle().EnemyAtack();
     watch("atack2", "_ATKVAL2");
+}
+
+// The dark end panels draw a gold line with round corners (Sprites/battle/panel_dark, 400 x 300,
+// stretched): every text and button on them stands inside that line, clear of its corners too.
+TEST_F(BattlePlay, EndPanelsKeepTheirTextsAndButtonsInsideTheGoldLine) {
+    // The line's inner edge in the picture: 13 of 400 across, 13 of 300 down, corners of radius 25.
+    constexpr float kInX = 13.f / 400.f, kInY = 13.f / 300.f, kRadX = 25.f / 400.f, kRadY = 25.f / 300.f;
+    loadScene("SampleScene");
+    run(2);
+    for (const char* name : {"gameover", "congratulate", "tmAtackEnd"}) {
+        SCOPED_TRACE(name);
+        const engine::Node panel = findAny(name);
+        ASSERT_TRUE(panel);
+        panel->setActive(true);
+        run(1);
+        glm::vec3 p[4];
+        panel->require<engine::RectTransform>().worldCorners(p);
+        const glm::vec2 lo(p[0]), size = glm::vec2(p[2]) - lo;
+        const glm::vec2 in = size * glm::vec2(kInX, kInY), rad = size * glm::vec2(kRadX, kRadY);
+        // Inside the rounded rectangle, in panel units from its bottom-left corner.
+        auto inside = [&](glm::vec2 at) {
+            const glm::vec2 q = at - lo;
+            if (q.x < in.x || q.y < in.y || q.x > size.x - in.x || q.y > size.y - in.y) return false;
+            const glm::vec2 c(std::clamp(q.x, in.x + rad.x, size.x - in.x - rad.x),
+                              std::clamp(q.y, in.y + rad.y, size.y - in.y - rad.y));
+            const glm::vec2 d = (q - c) / rad;
+            return glm::dot(d, d) <= 1.f;
+        };
+        for (const engine::Node& part : panel->children()) {
+            if (!part->get<engine::Text>() && !part->get<engine::Button>()) continue;
+            glm::vec3 c[4];
+            part->require<engine::RectTransform>().worldCorners(c);
+            for (const glm::vec3& corner : c) EXPECT_TRUE(inside(glm::vec2(corner))) << part->name();
+        }
+    }
 }
 
 // The game's assets as links in a folder of their own, less the listed files (paths below a root).
