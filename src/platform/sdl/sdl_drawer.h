@@ -41,9 +41,10 @@ public:
     std::size_t pictureTextureBytes() const { return pictureBytes_; }
     std::size_t textTextureBytes() const { return textBytes_; }
     // Drawn pictures are kept as textures up to this many bytes (a full-screen background is 8 MiB,
-    // a scene's frame draws 3 to 11): the scene on screen and a little of the last one. A scene drawn
-    // again after it was let go is decoded ahead during its fade, as on its first visit.
-    static constexpr std::size_t kPictureBudget = 12u << 20;
+    // a scene's frame draws 3 to 11): about the scene on screen, whose pictures are never let go
+    // while it draws them. A scene drawn again after it was let go is decoded ahead during its fade,
+    // as on its first visit.
+    static constexpr std::size_t kPictureBudget = 8u << 20;
     void setPictureBudget(std::size_t bytes) { pictureBudget_ = bytes; }
 
 private:
