@@ -88,8 +88,9 @@ private:
     };
     std::unordered_map<const Texture*, Resolved> resolved_;
     PictureTexture* uploadFile(const std::string& file); // null when it cannot be drawn
-    // Made ahead a frame, at least one picture: an 8 MiB background is about 4 ms of upload.
-    static constexpr std::size_t kAheadBytesPerFrame = 4u << 20;
+    // Made ahead a frame, at least one picture: a megabyte is about half a millisecond of upload, so
+    // the fade-out keeps its pace, and its 20 frames make what a scene draws (3 to 11 MiB).
+    static constexpr std::size_t kAheadBytesPerFrame = 1u << 20;
     // Drawn frames that textures made ahead wait for their scene: its fade-out (about 20) and a
     // little more. Pictures the scene lists but does not draw by then go with the budget.
     static constexpr std::uint64_t kAheadKeepFrames = 60;
