@@ -88,6 +88,11 @@ TEST(TextRasteriser, ATextHasTheSamePixelsWhateverWasRasterisedBeforeIt) {
         EXPECT_EQ(got.offsetY, alone[i].offsetY);
         EXPECT_TRUE(got.pixels == alone[i].pixels) << "the same pixels";
     }
+
+    // Bytes that decode past the last character are the missing glyph, as the last character is.
+    const Raster past = rasterise(shared, text("A\xF7\xBF\xBF\xBF", 40, {0, 0, 400, 60}));
+    const Raster last = rasterise(shared, text("A\xF4\x8F\xBF\xBF", 40, {0, 0, 400, 60}));
+    EXPECT_EQ(past.w, last.w);
 }
 
 } // namespace

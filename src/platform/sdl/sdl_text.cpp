@@ -79,7 +79,10 @@ TTF_Font* TextRasteriser::sized(Face& face, int size) {
 int TextRasteriser::advance(Face& face, int size, char32_t code) {
     // Resizing a face forgets the glyphs it had loaded; remembering advances lets the trials of best
     // fit and texts of other sizes in between cost no loads for glyphs measured before.
-    const std::uint64_t key = face.id << 40 | static_cast<std::uint64_t>(size & 0x7ffff) << 21 | (code & 0x1fffff);
+    // Past the last character every code is the font's missing glyph; they share one entry, and the
+    // line skips take the key no character has.
+    const std::uint64_t key = face.id << 40 | static_cast<std::uint64_t>(size & 0x7ffff) << 21 |
+                              std::min<std::uint64_t>(code, 0x110000);
     if (auto it = advances_.find(key); it != advances_.end()) return it->second;
     int minx, maxx, miny, maxy, adv = 0;
     if (TTF_GlyphMetrics32(sized(face, size), code, &minx, &maxx, &miny, &maxy, &adv) != 0) adv = 0;
