@@ -209,7 +209,9 @@ TEST(SdlBackend, EndingAWindowRunExitsWithTheSettingsSaved) {
             endWindowRun(engine);
         };
         EXPECT_EXIT(run(), ::testing::ExitedWithCode(c.status), "");
-        if (!c.blocked) EXPECT_EQ(PrefsStore(file).getInt("coin"), 120);
+        if (!c.blocked) {
+            EXPECT_EQ(PrefsStore(file).getInt("coin"), 120);
+        }
     }
     std::filesystem::remove_all(folder);
 }
