@@ -1,6 +1,8 @@
 #include "services/NotificationsControl.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/script_registry.h"
+#include "platform/services/notifications_service.h"
 #include "services/_Notifications.h"
 
 namespace game {
@@ -11,6 +13,8 @@ engine::ScriptClass<NotificationsControl> reg("NotificationsControl",
 } // namespace
 
 void NotificationsControl::Start2() {
+    // One durable write of the list for the whole start, not one per step.
+    engine::Notifications::Batch batch(engine::Engine::current().notifications());
     _Notifications::AllClear();
     _Notifications::RegisterChannel("channelId", "velmora", "velmora");
     const std::string title = Msg("TTL", "");

@@ -102,6 +102,36 @@ TEST_F(NotificationsTest, EverythingComesBackFromTheFileAsItWasStored) {
     EXPECT_EQ(Notifications(device, file).scheduled().size(), 1u);
 }
 
+TEST_F(NotificationsTest, ABatchWritesTheFileOnceWhenTheOutermostBatchEnds) {
+    NotificationChannel channel{"channelId", "velmora", "velmora", engine::NotificationImportance::High};
+    Notifications n(device, file);
+    n.registerChannel(channel);
+    n.send(reminder(60), "channelId");
+    const int before = Notifications(device, file).scheduled().at(0).id;
+    {
+        Notifications::Batch outer(n);
+        n.cancelAllScheduled();
+        {
+            Notifications::Batch inner(n);
+            n.registerChannel(channel);
+            n.send(reminder(86400), "channelId");
+        }
+        // Until the outer batch ends the file keeps the last state written, never the cleared list.
+        Notifications mid(device, file);
+        ASSERT_EQ(mid.scheduled().size(), 1u);
+        EXPECT_EQ(mid.scheduled()[0].id, before);
+    }
+    Notifications back(device, file);
+    ASSERT_EQ(back.scheduled().size(), 1u);
+    EXPECT_EQ(back.scheduled()[0].notification, reminder(86400));
+    EXPECT_EQ(back.scheduled()[0].id, n.scheduled()[0].id);
+    EXPECT_EQ(back.channels().size(), 1u);
+    // A batch with no change leaves the file as it is; a change after the batch is written at once.
+    { Notifications::Batch idle(n); }
+    n.cancelAllScheduled();
+    EXPECT_TRUE(Notifications(device, file).scheduled().empty());
+}
+
 TEST_F(NotificationsTest, ADueNotificationIsShownOnceAndStaysDisplayedUntilCancelled) {
     Notifications n(device, file);
     n.registerChannel({"channelId", "velmora", "velmora", engine::NotificationImportance::High});

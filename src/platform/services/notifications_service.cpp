@@ -198,7 +198,28 @@ void Notifications::load() {
     }
 }
 
-void Notifications::store() const {
+Notifications::Batch::Batch(Notifications& n) : n_(n) { ++n_.batches_; }
+
+Notifications::Batch::~Batch() {
+    if (--n_.batches_ > 0 || !n_.heldChange_)
+        return;
+    n_.heldChange_ = false;
+    try {
+        n_.writeFile();
+    } catch (const std::exception& e) {
+        Log::error(std::string("notifications: ") + e.what());
+    }
+}
+
+void Notifications::store() {
+    if (batches_ > 0) {
+        heldChange_ = true;
+        return;
+    }
+    writeFile();
+}
+
+void Notifications::writeFile() const {
     if (!file_)
         return;
     Json doc;

@@ -2,7 +2,7 @@
 // Local notifications of the device: channels, notifications scheduled for a local time, cancelling.
 // A desktop has no notification tray of the phone's kind, so the engine keeps its own: the channels,
 // the scheduled and the displayed notifications live in a file of the data folder (written whole and
-// durably after every change, so a reminder survives the game being closed), and a notification whose
+// durably after every change, or once for a batch of them, so a reminder survives the game being closed), and a notification whose
 // time has come is shown as a log line once the game runs (at the next frame, or at the next start
 // when the game was closed at its time).
 #include "platform/core/device.h"
@@ -72,6 +72,21 @@ public:
     // renamed beside itself (".corrupt"), logged as an error, and the service starts empty.
     Notifications(const Device& device, std::optional<std::filesystem::path> file);
 
+    // Holds the file writes of the changes made while it lives and writes the file once, when the
+    // last batch ends. A scene start that clears the reminders, registers its channel and schedules
+    // the next one then flushes to disk once instead of four times, and the file never holds the
+    // in-between state of no reminder at all.
+    class Batch {
+    public:
+        explicit Batch(Notifications& n);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Notifications& n_;
+    };
+
     // Adds the channel, or replaces the one with the same id.
     void registerChannel(const NotificationChannel& channel);
     // Schedules a notification on a channel and answers its id (ids are never reused by this file).
@@ -93,7 +108,8 @@ public:
 
 private:
     void load();
-    void store() const;
+    void store();
+    void writeFile() const;
     void show(const ScheduledNotification& n) const;
 
     const Device& device_;
@@ -102,6 +118,8 @@ private:
     std::vector<ScheduledNotification> scheduled_;
     std::vector<ScheduledNotification> displayed_;
     int nextId_ = 1;
+    int batches_ = 0;
+    bool heldChange_ = false; // a change made inside a batch, not yet in the file
 };
 
 } // namespace engine
