@@ -6,8 +6,6 @@ namespace engine {
 
 void VideoPlayer::remapNodes(const NodeRemap& remap) { targetRawImage = remap.map(targetRawImage); }
 
-
-
 void registerRenderComponents(ComponentTypes& types) {
     types.add(VideoPlayer::kTypeName, [](const ComponentReader& r) {
         auto& v = r.obtain<VideoPlayer>();

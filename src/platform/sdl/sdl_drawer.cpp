@@ -318,54 +318,52 @@ Drawer::TextEntry Drawer::rasterise(const DrawText& text) {
     return e;
 }
 
-void Drawer::rasteriseNewTexts(const RenderList& list, bool whole, const SDL_Rect& bars) {
-    // Texts this frame is the first to draw are rasterised before drawing, grouped by font and size:
-    // the rasteriser keeps one face per font file, and every change of its size forgets the glyphs
-    // it had made.
+void Drawer::prepareTexts(const RenderList& list, bool whole, const SDL_Rect& bars) {
+    // Each text of the frame is looked up once here, and the texts this frame is the first to draw
+    // are rasterised before drawing, grouped by font and size: the rasteriser keeps one face per font
+    // file, and every change of its size forgets the glyphs it had made.
+    frameTexts_.assign(list.commands.size(), FrameText{});
     struct New {
         std::string key;
         DrawText text;
     };
     std::vector<New> fresh;
+    std::vector<std::pair<std::size_t, std::string>> waiting; // command, key of a text made below
     std::unordered_set<std::string> listed;
-    for (const auto& c : list.commands) {
+    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+        const DrawCommand& c = list.commands[i];
         if (c.kind != DrawCommand::Kind::Text || c.text.runs.empty()) continue;
         SDL_Rect cut;
         if (c.clipped && clipHidesAll(c.clip, whole, bars, cut)) continue;
         DrawText faded;
         float fade = 0.0f;
         const DrawText& text = atFullStrength(c.text, faded, fade);
-        if (channel(fade) == 0) continue;
+        frameTexts_[i].alpha = channel(fade);
+        if (frameTexts_[i].alpha == 0) continue;
         std::string key = textKey(text);
-        if (textCache_.count(key) || !listed.insert(key).second) continue;
-        fresh.push_back({std::move(key), text});
+        if (auto it = textCache_.find(key); it != textCache_.end()) {
+            frameTexts_[i].entry = &it->second;
+            continue;
+        }
+        if (listed.insert(key).second) fresh.push_back({key, text});
+        waiting.emplace_back(i, std::move(key));
     }
-    if (fresh.size() < 2) return;
     auto order = [](const DrawText& t) {
         return std::tie(t.fontFiles, t.bestFit, t.pixelSize, t.maxPixelSize, t.minPixelSize);
     };
     std::stable_sort(fresh.begin(), fresh.end(),
                      [&](const New& a, const New& b) { return order(a.text) < order(b.text); });
-    for (auto& n : fresh) {
-        TextEntry e = rasterise(n.text);
-        e.lastUsed = frame_;
-        textCache_.emplace(std::move(n.key), e);
-    }
+    for (auto& n : fresh) textCache_.emplace(std::move(n.key), rasterise(n.text));
+    // References to a map's elements outlive its growth, so these hold until the eviction after drawing.
+    for (const auto& [i, key] : waiting) frameTexts_[i].entry = &textCache_.find(key)->second;
 }
 
-void Drawer::drawText(const DrawText& drawn) {
-    if (drawn.runs.empty()) return;
-    DrawText faded;
-    float fade = 0.0f;
-    const DrawText& text = atFullStrength(drawn, faded, fade);
-    if (channel(fade) == 0) return;
-    const std::string key = textKey(text);
-    auto it = textCache_.find(key);
-    if (it == textCache_.end()) it = textCache_.emplace(key, rasterise(text)).first;
-    TextEntry& e = it->second;
+void Drawer::drawText(const DrawText& text, const FrameText& prepared) {
+    if (!prepared.entry) return;
+    TextEntry& e = *prepared.entry;
     e.lastUsed = frame_;
     if (!e.texture) return;
-    SDL_SetTextureAlphaMod(e.texture, channel(fade));
+    SDL_SetTextureAlphaMod(e.texture, prepared.alpha);
     SDL_FRect dst{text.box.x + e.offsetX, text.box.y + e.offsetY, static_cast<float>(e.w),
                   static_cast<float>(e.h)};
     if (text.angle == 0.0f) {
@@ -415,12 +413,13 @@ void Drawer::draw(const RenderList& list) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     uploadAhead();
     decodeNewPictures(list);
-    rasteriseNewTexts(list, whole, bars);
+    prepareTexts(list, whole, bars);
     // The clip in force: the view's (none when it fills the target), or a scroll view's inside it;
     // what a clip that lets nothing through holds is skipped.
     bool clipSet = false, hidden = false;
     PixelRect current;
-    for (const auto& c : list.commands) {
+    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+        const DrawCommand& c = list.commands[i];
         if (c.clipped != clipSet || (c.clipped && !sameRect(c.clip, current))) {
             clipSet = c.clipped;
             current = c.clip;
@@ -436,7 +435,7 @@ void Drawer::draw(const RenderList& list) {
         if (hidden) continue;
         switch (c.kind) {
         case DrawCommand::Kind::Image: drawImage(c.image); break;
-        case DrawCommand::Kind::Text: drawText(c.text); break;
+        case DrawCommand::Kind::Text: drawText(c.text, frameTexts_[i]); break;
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);

@@ -58,9 +58,14 @@ private:
     SDL_Texture* pictureTexture(const DrawImage& image, int& w, int& h);
     SDL_Texture* white();
     void drawImage(const DrawImage& image);
-    void drawText(const DrawText& text);
+    // A text command of the frame being drawn: its texture (null: nothing to draw) and its fade.
+    struct FrameText {
+        TextEntry* entry = nullptr;
+        Uint8 alpha = 0;
+    };
+    void drawText(const DrawText& text, const FrameText& prepared);
     TextEntry rasterise(const DrawText& text);
-    void rasteriseNewTexts(const RenderList& list, bool whole, const SDL_Rect& bars);
+    void prepareTexts(const RenderList& list, bool whole, const SDL_Rect& bars);
     void evictOldTexts();
 
     SDL_Renderer* renderer_;
@@ -98,6 +103,7 @@ private:
     void dropPictures();
     SDL_Texture* white_ = nullptr;
     std::unordered_map<std::string, TextEntry> textCache_;
+    std::vector<FrameText> frameTexts_; // one per command of the frame being drawn
     std::uint64_t frame_ = 0;
     std::size_t textBuilds_ = 0;
     std::size_t textBytes_ = 0;
