@@ -17,6 +17,10 @@ public:
     void Update2() override;
     void TimeUpdate() override;
 
+    // Read-only views for whoever lays pieces out against the camera.
+    const std::vector<Node>& billboards() const { return bilLst; }
+    const glm::vec3& viewSize() const { return camSiz; }
+
 private:
     void measure();
 };

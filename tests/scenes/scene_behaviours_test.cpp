@@ -1,6 +1,9 @@
 // The small behaviour scripts that the shipped scenes carry on their own nodes, each run in its scene:
 // the node has the script and, over the frames, does what it is there for.
 #include "behaviours/BackScroll.h"
+#include "behaviours/CameraControl.h"
+#include "behaviours/_CameraSwip.h"
+#include "behaviours/_Kaiwa.h"
 #include "behaviours/_Brink.h"
 #include "behaviours/_fadeIn.h"
 #include "behaviours/toMove.h"
@@ -14,7 +17,12 @@
 
 namespace {
 
-class SceneBehaviours : public scenetest::MenuSceneTest {};
+class SceneBehaviours : public scenetest::MenuSceneTest {
+public:
+    // A case's set-up drives input and frames of its own.
+    using MenuSceneTest::eng;
+    using MenuSceneTest::frames;
+};
 
 struct Case {
     const char* scene;
@@ -78,6 +86,57 @@ TEST_F(SceneBehaviours, EachScriptDoesItsJobWhereTheSceneCarriesIt) {
              return glm::vec4(c.r, c.g, c.b, c.a);
          },
          60},
+        // The preparation scene's camera knows its view (ortho size 5: 10 high, as wide as the window
+        // makes it) and lists the ground under "bilobject", measured again as the seconds pass.
+        {"junbi", "Main Camera", has<game::CameraControl>, {},
+         [](const std::vector<glm::vec4>& seen) {
+             for (const auto& s : seen) {
+                 EXPECT_NEAR(s.y, 10.f, 1e-3f);
+                 EXPECT_GT(s.x, 1.f);
+                 EXPECT_EQ(s.z, 1.f) << "bilobject holds the ground alone";
+                 EXPECT_EQ(s.w, 1.f) << "and that one is jimen2";
+             }
+         },
+         [](const engine::Node& n) {
+             const auto& cc = *n->script<game::CameraControl>();
+             const auto& l = cc.billboards();
+             return glm::vec4(cc.viewSize().x, cc.viewSize().y, float(l.size()),
+                              l.size() == 1 && l[0]->name() == "jimen2" ? 1.f : 0.f);
+         },
+         40},
+        // A sideways drag on the hint screen pans its camera against the drag, half the pixels times
+        // the frame time, and it stays put once the finger is lifted.
+        {"junbi", "Main Camera", has<game::_CameraSwip>,
+         [](SceneBehaviours& t, const engine::Node&) {
+             t.eng->input().pointerDown({300, 300});
+             t.frames(1, 1.f / 30.f);
+             t.eng->input().pointerMove({200, 300});
+             t.frames(1, 1.f / 30.f);
+             t.eng->input().pointerUp({200, 300});
+         },
+         [](const std::vector<glm::vec4>& seen) {
+             for (const auto& s : seen) {
+                 EXPECT_NEAR(s.x, 100.f * (1.f / 30.f) * 0.5f, 1e-4f);
+                 EXPECT_NEAR(s.y, 0.f, 1e-4f);
+             }
+         },
+         [](const engine::Node& n) { return glm::vec4(n->position(), 0); }, 10},
+        // The battle's first-turn help holds its one message, the text its label shows, and answers
+        // whoever listens for the end of the conversation.
+        {"SampleScene", "helpText", has<game::_Kaiwa>,
+         [](SceneBehaviours&, const engine::Node& n) {
+             auto& k = *n->script<game::_Kaiwa>();
+             ASSERT_EQ(k.MSG_KEY, std::vector<std::string>{"_BHELP1"});
+             const engine::Node label = n->findChild(k.MSG_KEY[0]);
+             ASSERT_TRUE(label);
+             EXPECT_EQ(label->require<engine::Text>().text, "Pull your bug down, then let go!");
+             int called = 0;
+             k._kaiwaCallBack = [&called] { ++called; };
+             EXPECT_TRUE(k.callMethod("KaiwaCallBack"));
+             EXPECT_EQ(called, 1);
+             k._kaiwaCallBack = nullptr;
+         },
+         [](const std::vector<glm::vec4>&) {}, [](const engine::Node&) { return glm::vec4(0); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " / " + c.node);
