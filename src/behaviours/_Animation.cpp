@@ -1,5 +1,7 @@
 #include "behaviours/_Animation.h"
 
+#include "behaviours/AnimEnd.h"
+
 #include "platform/core/engine.h"
 #include "platform/render/render_components.h"
 #include "platform/core/script_registry.h"
@@ -94,7 +96,9 @@ void _Animation::Update2() {
             if (LastDelete) {
                 if (_wcLastCallBack)
                     _wcLastCallBack();
-                node()->destroy();
+                // A node that says how its animation ends (AnimEnd) removes itself that way.
+                if (auto* end = self().script<AnimEnd>(); !(end && end->callMethod("ObjDestroy")))
+                    node()->destroy();
             }
             idx = 0;
         }
