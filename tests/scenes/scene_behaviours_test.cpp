@@ -87,25 +87,25 @@ TEST_F(SceneBehaviours, EachScriptDoesItsJobWhereTheSceneCarriesIt) {
          },
          60},
         // The preparation scene's camera knows its view (ortho size 5: 10 high, as wide as the window
-        // makes it) and lists the ground under "bilobject", measured again as the seconds pass.
+        // makes it) and lists the ground pieces under "bilobject", measured again as the seconds pass.
         {"junbi", "Main Camera", has<game::CameraControl>, {},
          [](const std::vector<glm::vec4>& seen) {
              for (const auto& s : seen) {
                  EXPECT_NEAR(s.y, 10.f, 1e-3f);
                  EXPECT_GT(s.x, 1.f);
-                 EXPECT_EQ(s.z, 1.f) << "bilobject holds the ground alone";
-                 EXPECT_EQ(s.w, 1.f) << "and that one is jimen2";
+                 EXPECT_EQ(s.z, 3.f) << "the ground and a piece either side";
+                 EXPECT_EQ(s.w, 1.f) << "jimen2 in the middle";
              }
          },
          [](const engine::Node& n) {
              const auto& cc = *n->script<game::CameraControl>();
              const auto& l = cc.billboards();
              return glm::vec4(cc.viewSize().x, cc.viewSize().y, float(l.size()),
-                              l.size() == 1 && l[0]->name() == "jimen2" ? 1.f : 0.f);
+                              l.size() == 3 && l[1]->name() == "jimen2" ? 1.f : 0.f);
          },
          40},
         // A sideways drag on the hint screen pans its camera against the drag, half the pixels times
-        // the frame time, and it stays put once the finger is lifted.
+        // the frame time, over the lawn that goes on either side, and it stays put once the finger is lifted.
         {"junbi", "Main Camera", has<game::_CameraSwip>,
          [](SceneBehaviours& t, const engine::Node&) {
              t.eng->input().pointerDown({300, 300});
