@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -60,5 +62,44 @@ TEST(Log, WritesToTheLogFileOfTheDataFolder) {
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), "[error] disk full\n");
+    // Local wall-clock time stamp, then the level and the text.
+    EXPECT_TRUE(std::regex_match(text.str(),
+                                 std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[error\] disk full\n)")))
+        << text.str();
+}
+
+namespace {
+std::string readAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+} // namespace
+
+TEST(Log, TheFileRotatesAtItsLimitKeepingOneOldFile) {
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "bugsling.log";
+    auto old = file;
+    old += ".1";
+    const std::uintmax_t limit = 1000;
+    Log::setStderrEnabled(false);
+    // A file already past the limit from an earlier run is moved aside when the game starts.
+    { std::ofstream(file) << std::string(2000, 'x') << '\n'; }
+    Log::setFile(file, limit);
+    EXPECT_EQ(readAll(old).size(), 2001u);
+    for (int i = 0; i < 100; ++i) Log::info("line " + std::to_string(i) + std::string(30, '.'));
+    Log::setFile({});
+    Log::setStderrEnabled(true);
+
+    // The last line is in the current file, the one before it in the old one, nothing is split, no file
+    // passes the limit, and only two files exist.
+    const std::string current = readAll(file), previous = readAll(old);
+    EXPECT_LE(current.size(), limit);
+    EXPECT_LE(previous.size(), limit);
+    EXPECT_NE(current.find("line 99."), std::string::npos);
+    EXPECT_EQ(current.back(), '\n');
+    EXPECT_EQ(previous.back(), '\n');
+    EXPECT_EQ(previous.find('x'), std::string::npos) << "the oldest file is dropped, not kept as a third";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }

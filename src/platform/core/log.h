@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -9,13 +10,17 @@ namespace engine {
 
 // The log file inside the data folder.
 inline constexpr const char* kLogFileName = "bugsling.log";
+// Once the log file would pass this size it is moved aside to "<name>.1" (replacing the one there) and
+// a new one is started, so the data folder keeps at most two files of about this size.
+inline constexpr std::uintmax_t kLogFileLimit = 1024 * 1024;
 
 enum class LogLevel { Info, Warning, Error };
 
 std::string_view logLevelName(LogLevel level);
 
 // One logger for the whole process. Lines go to stderr and, once setFile() was called, are appended to
-// that file as well. Callable from any thread: workers log their network errors through it.
+// that file as well, each as "YYYY-MM-DD HH:MM:SS.mmm [level] text" in local time. Callable from any
+// thread: workers log their network errors through it.
 class Log {
 public:
     static void info(std::string_view text);
@@ -24,8 +29,8 @@ public:
     static void write(LogLevel level, std::string_view text);
 
     // Appends to this file from now on (created with its folder when missing). An empty path stops
-    // writing to a file.
-    static void setFile(const std::filesystem::path& path);
+    // writing to a file. The file rotates at `limit` bytes (see kLogFileLimit).
+    static void setFile(const std::filesystem::path& path, std::uintmax_t limit = kLogFileLimit);
     // Tests turn stderr off so captured runs stay quiet; on by default.
     static void setStderrEnabled(bool enabled);
 };
