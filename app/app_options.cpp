@@ -22,6 +22,8 @@ const char* usage() {
            "                          FRAME press|move|release X Y   (frames from 1; window pixels\n"
            "                          from the top-left of the 1080 x 1920 screen; '#' comments)\n"
            "                        the same FILE, --seed and --dt play the same game again\n"
+           "  --clock STAMP         headless: the local clock starts at STAMP (yyyyMMddHHmmss) and\n"
+           "                        moves on with the frames, so a replay does not depend on the day\n"
            "  --help                show this help\n";
 }
 
@@ -70,7 +72,16 @@ Options parseOptions(const std::vector<std::string>& args) {
         else if (a == "--assets") o.assets.emplace_back(value());
         else if (a == "--capture") o.capture = value();
         else if (a == "--input") o.input = value();
-        else if (a == "--set") {
+        else if (a == "--clock") {
+            const std::string& v = value();
+            bool digits = v.size() == 14;
+            for (char c : v) digits = digits && c >= '0' && c <= '9';
+            auto part = [&](std::size_t at) { return digits ? std::stoi(v.substr(at, 2)) : 0; };
+            digits = digits && part(4) >= 1 && part(4) <= 12 && part(6) >= 1 && part(6) <= 31 && part(8) < 24 &&
+                     part(10) < 60 && part(12) < 60;
+            if (!digits) throw std::invalid_argument("--clock needs a time yyyyMMddHHmmss, got \"" + v + "\"");
+            o.clock = v;
+        } else if (a == "--set") {
             const std::string& v = value();
             auto eq = v.find('=');
             if (eq == std::string::npos || eq == 0) throw std::invalid_argument("--set needs KEY=VALUE, got \"" + v + "\"");
@@ -85,6 +96,8 @@ Options parseOptions(const std::vector<std::string>& args) {
         throw std::invalid_argument("--capture needs --headless");
     } else if (o.input) {
         throw std::invalid_argument("--input needs --headless");
+    } else if (o.clock) {
+        throw std::invalid_argument("--clock needs --headless");
     }
     return o;
 }

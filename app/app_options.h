@@ -21,6 +21,7 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> settings; // --set KEY=VALUE, in order
     std::optional<std::filesystem::path> capture;               // --capture FILE.png (headless)
     std::optional<std::filesystem::path> input;                 // --input FILE of timed pointer events (headless)
+    std::optional<std::string> clock; // --clock yyyyMMddHHmmss: the device clock starts there (headless)
 };
 
 // Throws std::invalid_argument with a one-line reason for a bad command line.

@@ -78,6 +78,18 @@ int main(int argc, char** argv) {
         eng.device().readEnvironment();
         if (opt.lang) eng.device().setLanguage(*opt.lang);
         if (opt.seed) eng.device().seed(*opt.seed);
+        if (opt.clock) {
+            const std::string& c = *opt.clock;
+            auto field = [&](std::size_t at, std::size_t n) { return std::stoi(c.substr(at, n)); };
+            engine::LocalDateTime start;
+            start.year = field(0, 4);
+            start.month = field(4, 2);
+            start.day = field(6, 2);
+            start.hour = field(8, 2);
+            start.minute = field(10, 2);
+            start.second = field(12, 2);
+            eng.device().setFixedNow(start);
+        }
         for (const auto& [k, v] : opt.settings) eng.prefs().setString(k, v);
 
         std::unique_ptr<engine::AppBackend> backend;
@@ -92,12 +104,18 @@ int main(int argc, char** argv) {
         if (opt.headless) {
             std::string error;
             engine::PointerScriptPlayer pointer = opt.input ? readPointerScript(*opt.input) : engine::PointerScriptPlayer({});
+            double clockSeconds = 0; // simulated time the fixed clock has not yet been moved on by
             for (long long i = 0; i < *opt.frames; ++i) {
                 // Only the last frame is drawn: software drawing of every frame would make a long
                 // replay take minutes, and nothing in the game reads the pixels.
                 if (opt.capture && i + 1 == *opt.frames && !engine::installCaptureRenderer(eng, error)) return fail(error);
                 pointer.feed(eng, static_cast<std::uint64_t>(i) + 1);
                 eng.step(opt.dt);
+                if (opt.clock && (clockSeconds += opt.dt) >= 1.0) {
+                    const auto whole = static_cast<std::int64_t>(clockSeconds);
+                    eng.device().advanceFixedNow(whole);
+                    clockSeconds -= static_cast<double>(whole);
+                }
             }
             if (opt.capture && !engine::writeCapturedFrame(eng, *opt.capture, error)) return fail(error);
         } else {

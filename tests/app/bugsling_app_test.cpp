@@ -1,46 +1,25 @@
 // The headless app as a player's script or CI runs it: exit codes and the one-line reason.
+#include "support/app_run.h"
 #include "support/temp_dir.h"
 #include "support/test_assets.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-struct AppRun {
-    int code = -1;
-    std::string output;
-};
-
-AppRun runApp(const std::string& args) {
-    std::filesystem::path exe = std::filesystem::path(BUGSLING_BINARY_DIR) / "bugsling";
-    AppRun r;
-    std::string cmd = "'";
-    cmd += exe.string();
-    cmd += "' ";
-    cmd += args;
-    cmd += " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using testsupport::AppRun;
+using testsupport::fileText;
+using testsupport::runApp;
 
 class App : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(std::filesystem::path(BUGSLING_BINARY_DIR) / "bugsling"))
+        if (!std::filesystem::exists(testsupport::appPath()))
             GTEST_SKIP() << "the app is not built";
     }
     std::string dataArg() { return "--data-dir '" + data.path().string() + "'"; }
@@ -74,6 +53,8 @@ TEST_F(App, FailuresExitNonZeroWithOneLine) {
         {"--headless --frames 1", "--headless needs --scene NAME"},
         {"--headless --scene test_empty --frames many" + fixtureAssets(), "--frames needs a whole number"},
         {"--headless --scene test_empty --frames 1 --dt -1" + fixtureAssets(), "--dt needs a number of seconds"},
+        {"--headless --scene test_empty --frames 1 --clock 20271301000000" + fixtureAssets(), "--clock needs a time yyyyMMddHHmmss"},
+        {"--scene test_empty --clock 20270101000000", "--clock needs --headless"},
         {"--bogus", "unknown option \"--bogus\""},
         {"--headless --scene test_empty --frames 1 --assets /nonexistent/folder", "no assets folder"},
     };
@@ -86,12 +67,6 @@ TEST_F(App, FailuresExitNonZeroWithOneLine) {
     }
 }
 
-std::string fileText(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A battle played from a file of pointer events, twice: the same events, seed and frame time give the
 // same battle (its last frame, pixel for pixel) and the same stored settings, save object included; the
@@ -129,6 +104,6 @@ TEST_F(App, BadPointerEventsStopTheRunWithTheLine) {
 TEST_F(App, HelpListsTheOptions) {
     AppRun r = runApp("--help");
     EXPECT_EQ(r.code, 0);
-    for (const char* opt : {"--headless", "--scene", "--frames", "--dt", "--data-dir", "--lang", "--seed", "--assets", "--set", "--input"})
+    for (const char* opt : {"--headless", "--scene", "--frames", "--dt", "--data-dir", "--lang", "--seed", "--assets", "--set", "--input", "--clock"})
         EXPECT_THAT(r.output, ::testing::HasSubstr(opt));
 }
