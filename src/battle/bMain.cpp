@@ -6,8 +6,8 @@
 #include "battle/battle_nodes.h"
 #include "behaviours/_BrinkAlpha.h"
 #include "data/dData.h"
-#include "platform/core/audio_source.h"
 #include "platform/compose/components.h"
+#include "platform/core/audio_source.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -227,12 +227,22 @@ void bMain::Update2() {
         return;
     }
 
-    if (atackMode != BattleOver && enemys.empty()) {
-        MusicStop();
-        atackMode = BattleOver;
-        AddTimerAction([this] { GameClear(); }, kClearDelay);
-        CharOpen();
-    }
+    ClearWhenFieldEmpty();
+}
+
+void bMain::ClearWhenFieldEmpty() {
+    if (timeAttack || atackMode == BattleOver || !enemys.empty())
+        return;
+    MusicStop();
+    atackMode = BattleOver;
+    clearPending_ = true;
+    AddTimerAction(
+        [this] {
+            if (clearPending_)
+                GameClear();
+        },
+        kClearDelay);
+    CharOpen();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -375,8 +385,23 @@ void bMain::GameHukatsu() {
 }
 
 void bMain::GoMap() {
+    SettleBeforeLeaving();
     if (InterstitialControl* ad = InterstitialControl::_InterstitialControl)
         ad->Open2("main");
+}
+
+void bMain::SettleBeforeLeaving() {
+    // A failure here is told and the player still leaves, as it would fail alone in its timed action.
+    try {
+        // The last defeat may have come after this frame's step looked at the field.
+        ClearWhenFieldEmpty();
+        if (clearPending_)
+            GameClear();
+        if (scorePending_)
+            TimeAtackEnd2();
+    } catch (const std::exception& e) {
+        engine::Log::error(std::string("battle: the end of the battle failed before leaving: ") + e.what());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -74,6 +74,17 @@ public:
     // The audio source of "Main" that plays the battle music.
     void MusicStop();
     void MusicPlay();
+
+private:
+    // A normal battle whose field is empty is cleared: the music stops, the cards come and the
+    // rewards follow 2 s later.
+    void ClearWhenFieldEmpty();
+    // Leaving for the map never drops what the battle has earned: a clear whose rewards are still
+    // to come is paid and stored now, and an ended time attack shows and posts its score now.
+    void SettleBeforeLeaving();
+
+    bool clearPending_ = false; // GameClear is scheduled and has not run
+    bool scorePending_ = false; // TimeAtackEnd2 is scheduled and has not run
 };
 
 } // namespace game

@@ -7,6 +7,7 @@
 #include "behaviours/_NbCountUp.h"
 #include "data/BugInfo.h"
 #include "data/dData.h"
+#include "platform/ads/ads_service.h"
 #include "platform/compose/components.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -137,6 +138,7 @@ void bMain::CharOpen() {
 }
 
 void bMain::GameClear() {
+    clearPending_ = false;
     SoundOn2("com/lvlup");
     battle::SetActive(battle::Need(*this, battle::Path{"LeftTop", "congratulate"}), true);
     // Where the panel counts, the won coins count up from 0 with a coin sound a step.
@@ -221,7 +223,10 @@ void bMain::CongAdmobButton() {
         d->coin += m->coin;
         d->backcoin += m->coin;
         storeKeeping(d);
-        m->LoadScene("main");
+        // The reward comes while the advert is still up: the map waits for it to close, or the map's
+        // welcome of the newly opened stage would play hidden behind it.
+        m->AddTimerAction([m] { m->LoadScene("main"); },
+                          [m] { return !m->engine().ads().fullScreenShowing(); }, 0.f);
     };
     ad->RewardStart();
 }
@@ -232,10 +237,17 @@ void bMain::TimeAtackEnd() {
     TimeAtackEndFlg = true;
     MusicStop();
     SoundOn2("fue");
-    AddTimerAction([this] { TimeAtackEnd2(); }, kScoreDelay);
+    scorePending_ = true;
+    AddTimerAction(
+        [this] {
+            if (scorePending_)
+                TimeAtackEnd2();
+        },
+        kScoreDelay);
 }
 
 void bMain::TimeAtackEnd2() {
+    scorePending_ = false;
     battle::SetActive(battle::Need(*this, battle::Path{"LeftTop", "tmAtackEnd"}), true);
     battle::SetText(battle::Need(*this, "endScore"), Msg("SCORE", "") + " " + Kanma(tmPoint));
     if (Node o = battle::Need(*this, "objJisseki")) {

@@ -11,8 +11,8 @@
 #include "platform/compose/components.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
-#include "platform/physics/physics_components.h"
 #include "platform/core/script_registry.h"
+#include "platform/physics/physics_components.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,7 +147,9 @@ void bPlayer::Update2() {
     stopCheck = false;
 
     const engine::InputState& in = engine().input();
-    if (in.buttonDown(0)) {
+    const slingshot::Touch touch =
+        slingshot::Classify(in.buttonDown(0), in.buttonUp(0), in.buttonHeld(0), tapmode);
+    if (touch == slingshot::Touch::Press || touch == slingshot::Touch::Tap) {
         startPos = in.pointerPosition();
         tapmode = true;
         battle::SetActive(yaji, true);
@@ -157,13 +159,18 @@ void bPlayer::Update2() {
         cliticalFlg = false;
         bMain::hitComb = 0;
         battle::SetText(GO("hitcomb"), "");
-    } else if (tapmode && in.buttonUp(0)) {
+        // A tap quicker than a frame ends its press at once: no shot, no arrow, no running gauge.
+        if (touch == slingshot::Touch::Tap) {
+            tapmode = false;
+            battle::SetActive(yaji, false);
+        }
+    } else if (touch == slingshot::Touch::Release) {
         release();
     }
 
     if (tapmode) {
         const slingshot::Drag d = slingshot::Held(startPos, in.pointerPosition(),
-                                                   slingshot::ReferencePixelScale(engine().screenHeight()));
+                                                  slingshot::ReferencePixelScale(engine().screenHeight()));
         if (img)
             img->setLocalRotation(battle::ZRotation(d.facing));
         if (yaji)

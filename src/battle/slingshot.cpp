@@ -30,6 +30,14 @@ float ReferencePixelScale(int screenHeight) {
     return ReferenceScreenHeight / static_cast<float>(std::max(1, screenHeight));
 }
 
+Touch Classify(bool down, bool up, bool held, bool aiming) {
+    if (down)
+        return up && !held ? Touch::Tap : Touch::Press;
+    if (aiming && up)
+        return Touch::Release;
+    return Touch::None;
+}
+
 Drag Held(glm::vec2 startPos, glm::vec2 pointer, float pixelScale) {
     Drag d;
     d.dir = Normalised(pointer - startPos);

@@ -29,6 +29,13 @@ float FacingAngle(glm::vec2 dir);
 // length below 1e-10), so a resting bug keeps the way it looked.
 std::optional<float> MovingFacing(glm::vec2 velocity);
 
+// What the pointer's button did to a slingshot in one frame. A press and release that both came in
+// this frame, the button up again at its end, is a Tap: a tap quicker than a frame is a press without
+// a drag, so nothing is flung, and the bug must not stay aiming with the button already up.
+enum class Touch { None, Press, Tap, Release };
+// `down`, `up` and `held` as the frame's input tells them; `aiming` while a press is being dragged.
+Touch Classify(bool down, bool up, bool held, bool aiming);
+
 // What one held frame of a drag from `startPos` to `pointer` gives; `pixelScale` turns the screen's
 // pixels into reference pixels (ReferencePixelScale).
 struct Drag {

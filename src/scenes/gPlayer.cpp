@@ -26,17 +26,18 @@ void gPlayer::Update2() {
 
     const engine::InputState& in = engine().input();
     const glm::vec2 pointer = in.pointerPosition();
-    if (in.buttonDown(0)) {
+    const slingshot::Touch touch =
+        slingshot::Classify(in.buttonDown(0), in.buttonUp(0), in.buttonHeld(0), tapmode);
+    if (touch == slingshot::Touch::Press || touch == slingshot::Touch::Tap) {
         startPos = pointer;
         tapmode = true;
         yaji->setActive(true);
-        // A tap quicker than a frame: down and up in the same frame is a press without a drag, so
-        // nothing is flung, and the bug must not stay aiming with the button already up.
-        if (in.buttonUp(0) && !in.buttonHeld(0)) {
+        // A tap quicker than a frame ends its press at once.
+        if (touch == slingshot::Touch::Tap) {
             tapmode = false;
             yaji->setActive(false);
         }
-    } else if (tapmode && in.buttonUp(0)) {
+    } else if (touch == slingshot::Touch::Release) {
         tapmode = false;
         // The strength of the last held frame: a release right after the press flings nowhere.
         rigid2d->addForce(slingshot::LaunchForce(startPos, pointer, speed, rigid2d->mass));

@@ -21,7 +21,8 @@ class BattleEnd : public scenetest::MenuSceneTest {
 protected:
     engine::EngineConfig config() override {
         engine::EngineConfig c = MenuSceneTest::config();
-        c.assetRoots.insert(c.assetRoots.begin(), std::string(BUGSLING_SOURCE_DIR) + "/tests/battle/fixtures");
+        c.assetRoots.insert(c.assetRoots.begin(),
+                            std::string(BUGSLING_SOURCE_DIR) + "/tests/battle/fixtures");
         return c;
     }
     void TearDown() override {
@@ -191,7 +192,7 @@ TEST_F(BattleEnd, CardsComeOneByOneAndOnlyTheClearReachesTheStore) {
     EXPECT_EQ(d->BugInf(fresh)->lvl, 1);
 }
 
-TEST_F(BattleEnd, DoubledCoinsPayOncePerWatchedAdvertThenTheMapLoads) {
+TEST_F(BattleEnd, DoubledCoinsPayOncePerWatchedAdvertAndTheMapComesWhenItCloses) {
     openStages(0, 2);
     battle(0, 1, 1, 120, 2);
     ASSERT_TRUE(until([&] { return active({"LeftTop", "congratulate", "comgadmbtn"}); }));
@@ -200,10 +201,89 @@ TEST_F(BattleEnd, DoubledCoinsPayOncePerWatchedAdvertThenTheMapLoads) {
     click("comgadmbtn");
     ASSERT_TRUE(eng->ads().fullScreenShowing());
     click("comgadmbtn"); // the advert is spent once shown: this press pays nothing
+    // Paid and stored as soon as it is earned; the map waits for the advert to close.
+    ASSERT_TRUE(until([&] { return game::dData::MyLoadNew()->coin == 240; }));
+    frames(20, 0.05f);
+    EXPECT_TRUE(eng->ads().fullScreenShowing());
+    EXPECT_EQ(eng->scenes().activeSceneName(), "battle_end");
+
+    eng->ads().closeFullScreen();
     ASSERT_TRUE(until([&] { return eng->scenes().activeSceneName() == "main"; }));
     auto d = game::dData::MyLoadNew();
     EXPECT_EQ(d->coin, 240);
     EXPECT_EQ(d->backcoin, 240);
+}
+
+TEST_F(BattleEnd, LeavingForTheMapBeforeTheClearPanelKeepsTheClear) {
+    struct Case {
+        const char* what;
+        bool advert; // an interstitial is ready, and closed as soon as it shows
+    };
+    for (const Case c :
+         {Case{"behind an interstitial closed at once", true}, Case{"with no advert ready", false}}) {
+        SCOPED_TRACE(c.what);
+        resetProcessState();
+        prefs().setString("AdsFailLoad", c.advert ? "" : "interstitial");
+        openStages(0, 1);
+        {
+            auto d = save();
+            d->coin = 500;
+            d->backcoin = 9000;
+            d->battleCount = 3;
+            d->MySave();
+        }
+        bMain& m = battle(0, 1, 1, 120, 2);
+        // One enemy stands until the adverts have loaded; its defeat empties the field.
+        m.enemys.push_back(eng->createNode("enemy"));
+        frames(10, 0.05f);
+        m.enemys.back()->destroy();
+        m.enemys.clear();
+        frames(2, 0.05f); // the clear, and 0.1 s
+        ASSERT_FALSE(active({"LeftTop", "congratulate"}));
+
+        m.GoMap();
+        if (c.advert) {
+            ASSERT_TRUE(eng->ads().fullScreenShowing());
+            eng->ads().closeFullScreen();
+        }
+        ASSERT_TRUE(until([&] { return eng->scenes().activeSceneName() == "main"; }));
+        frames(3, 0.05f);
+
+        auto d = game::dData::MyLoadNew();
+        EXPECT_EQ(d->coin, 620);
+        EXPECT_EQ(d->backcoin, 9120);
+        EXPECT_EQ(d->battleCount, 4);
+        EXPECT_EQ(d->stageLst1.size(), 2u) << "the next stage is open";
+        EXPECT_EQ(d->ClierList[0][0], 1);
+        EXPECT_TRUE(earned(7));
+    }
+}
+
+TEST_F(BattleEnd, LeavingForTheMapBeforeTheScorePanelPostsTheScore) {
+    testsupport::LocalGameServer server;
+    server.point(prefs());
+    openStages(0, 1);
+    bMain& m = battle(6, 1, 1, 0, 0);
+    frames(10, 0.05f); // the adverts load
+    m.tmPoint = 340;
+    m.timeCounter = 0.01f;
+    frames(3, 0.05f); // the end, and 0.1 s
+    ASSERT_FALSE(active({"LeftTop", "tmAtackEnd"}));
+
+    m.GoMap();
+    ASSERT_TRUE(eng->ads().fullScreenShowing());
+    eng->ads().closeFullScreen();
+    ASSERT_TRUE(until([&] { return eng->scenes().activeSceneName() == "main"; }));
+    eng->workers().waitIdle();
+    frames(3, 0.02f);
+
+    const auto week = server.store().top("rank", "27_1", 10);
+    ASSERT_EQ(week.size(), 1u);
+    EXPECT_EQ(week[0].score, 340);
+    ASSERT_EQ(server.store().top("rank", "ALL", 10).size(), 1u);
+    auto r = game::rRankData::MyLoad();
+    EXPECT_EQ(r->ranPointWeek, 340);
+    EXPECT_EQ(r->rankPoint, 340);
 }
 
 TEST_F(BattleEnd, DoubleCoinsWithoutAnAdvertPayNothing) {

@@ -263,6 +263,32 @@ TEST_F(BattleTurns, ShotLaunchesCountsAndEndsInTheEnemyTurnAtRest) {
     EXPECT_EQ(bMain::atackMode, bMain::EnemyFire);
 }
 
+TEST_F(BattleTurns, TapQuickerThanAFrameLeavesNothingAiming) {
+    start(2, 0, 1);
+    auto& in = eng->input();
+    const float gauge = find("pgage")->require<engine::RectTransform>().sizeDelta.x;
+    in.pointerDown({500.f, 800.f});
+    in.pointerUp({500.f, 800.f});
+    step();
+    run(0.5f);
+    EXPECT_FALSE(fighter().tapmode);
+    EXPECT_FALSE(fighter().yaji->activeSelf());
+    EXPECT_EQ(find("pgage")->require<engine::RectTransform>().sizeDelta.x, gauge) << "the gauge stands";
+    EXPECT_EQ(bMain::atackMode, bMain::PlayerAim);
+    EXPECT_EQ(ctrl().SmashCount, 0);
+
+    // The next press aims and its release shoots as ever.
+    in.pointerDown({500.f, 800.f});
+    step();
+    EXPECT_TRUE(fighter().tapmode);
+    in.pointerMove({500.f, 300.f});
+    step();
+    in.pointerUp({500.f, 300.f});
+    step();
+    EXPECT_EQ(bMain::atackMode, bMain::PlayerShot);
+    EXPECT_EQ(ctrl().SmashCount, 1);
+}
+
 TEST_F(BattleTurns, FighterMassByRarity) {
     start(2, 0, 1);
     struct Case {
