@@ -33,7 +33,7 @@ dData firstRunData() {
     device.seed(1);
     dData d;
     d.USERID = dData::GUSERID(device);
-    d.DataLoad(masterText(), game::data::NumberCulture::Invariant());
+    d.DataLoad(masterText());
     return d;
 }
 

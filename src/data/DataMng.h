@@ -37,10 +37,11 @@ public:
     template <class T> static std::string LoadAsString(const T& obj) { return data::ToStoredText(obj); }
 
     // Text to int (0 for anything but optional white space, a sign and digits in int range).
-    static int ic(const data::AnyText& o) { return data::ToInt32(o, data::NumberCulture::Current()); }
+    static int ic(const data::AnyText& o) { return data::ToInt32(o, data::NumberCulture::Invariant()); }
     static int ic(const data::AnyText& o, const data::NumberCulture& c) { return data::ToInt32(o, c); }
-    // Text to float in the device culture's number format, 0 when it is not a number.
-    static float fc(const data::AnyText& o) { return data::ToFloat(o, data::NumberCulture::Current()); }
+    // Text to float written with a decimal point (the game's own texts, whatever the device culture),
+    // 0 when it is not a number.
+    static float fc(const data::AnyText& o) { return data::ToFloat(o, data::NumberCulture::Invariant()); }
     static float fc(const data::AnyText& o, const data::NumberCulture& c) { return data::ToFloat(o, c); }
 
 protected:

@@ -121,11 +121,11 @@ void dData::DataLoad() {
 
 void dData::DataLoad(const data::DataContext& ctx) {
     const std::string text = data::LoadTable(ctx, MasterTable);
-    DataLoad(text, data::NumberCulture::Of(ctx.device), MasterTable);
+    DataLoad(text, MasterTable);
 }
 
-void dData::DataLoad(std::string_view tableText, const data::NumberCulture& culture,
-                     std::string_view tableName) {
+void dData::DataLoad(std::string_view tableText, std::string_view tableName) {
+    const data::NumberCulture culture = data::NumberCulture::Invariant();
     const TextTable table = TextTable::Parse(tableText, ',', tableName);
     if (table.rows().empty())
         return;

@@ -68,9 +68,9 @@ public:
     // when the table is missing or malformed.
     void DataLoad();
     void DataLoad(const data::DataContext& ctx);
-    // The same from the table's text (numbers of the ADD_RECV column in `culture`).
-    void DataLoad(std::string_view tableText, const data::NumberCulture& culture,
-                  std::string_view tableName = MasterTable);
+    // The same from the table's text. Its numbers are written with a decimal point, whatever the
+    // device culture.
+    void DataLoad(std::string_view tableText, std::string_view tableName = MasterTable);
 
     // A new random identifier: 32 lower-case hexadecimal digits without separators.
     static std::string GUSERID();

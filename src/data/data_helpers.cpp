@@ -11,25 +11,25 @@ std::shared_ptr<dData> db() {
 }
 
 std::int64_t lc(const AnyText& o) {
-    return ToInt64(o, NumberCulture::Current());
+    return ToInt64(o, NumberCulture::Invariant());
 }
 std::int64_t lc(const AnyText& o, const NumberCulture& culture) {
     return ToInt64(o, culture);
 }
 float ic(const AnyText& o) {
-    return ToFloat(o, NumberCulture::Current());
+    return ToFloat(o, NumberCulture::Invariant());
 }
 float ic(const AnyText& o, const NumberCulture& culture) {
     return ToFloat(o, culture);
 }
 int i(const AnyText& o) {
-    return ToInt32(o, NumberCulture::Current());
+    return ToInt32(o, NumberCulture::Invariant());
 }
 int i(const AnyText& o, const NumberCulture& culture) {
     return ToInt32(o, culture);
 }
 int ii(const AnyText& o) {
-    return ToInt32(o, NumberCulture::Current());
+    return ToInt32(o, NumberCulture::Invariant());
 }
 int ii(const AnyText& o, const NumberCulture& culture) {
     return ToInt32(o, culture);

@@ -3,6 +3,10 @@
 // The operations of the script base on stored values, numbers and dates. `Base`'s members of the same
 // names forward here; the forms with explicit store, device or culture serve tests and tools.
 //
+// Every number the readers see was written by the game or shipped with it (tables, records, messages,
+// the save object, the game server's answers), always with a decimal point: they read in the invariant
+// culture whatever the device's is. The device culture only formats what the player is shown.
+//
 // Mind the names: `ic` here is the float reader (the usual reader of master numbers), while
 // `DataMng::ic` and `dData::ic` read ints.
 
@@ -28,8 +32,7 @@ std::shared_ptr<dData> db();
 // or an overflow. Used for "yyyyMMddHHmmss" stamps.
 std::int64_t lc(const AnyText& o);
 std::int64_t lc(const AnyText& o, const NumberCulture& culture);
-// Text to float in the device culture's format (group separators and an exponent allowed); 0 when
-// it is not a number.
+// Text to float with a decimal point and "," groups (an exponent allowed); 0 when it is not a number.
 float ic(const AnyText& o);
 float ic(const AnyText& o, const NumberCulture& culture);
 // Text to int as lc, within int range. `i` and `ii` are the same.
@@ -37,7 +40,7 @@ int i(const AnyText& o);
 int i(const AnyText& o, const NumberCulture& culture);
 int ii(const AnyText& o);
 int ii(const AnyText& o, const NumberCulture& culture);
-// Text of the object; empty for null.
+// Text of the object (a float in the device culture's format); empty for null.
 std::string nc(const AnyText& o);
 std::string nc(const AnyText& o, const NumberCulture& culture);
 

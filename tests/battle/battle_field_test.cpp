@@ -103,6 +103,24 @@ TEST_F(BattleField, NormalBattleHidesTheTimeAttackDisplays) {
     EXPECT_FALSE(shown("atack1"));
 }
 
+// The fighter's numbers come from the bug master, written with a decimal point: a device that writes
+// a decimal comma fights with the same ones.
+class BattleCulture : public BattleField, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BattleCulture, TheFighterHasTheMastersLifeAndAttackInEveryLanguage) {
+    device().setLanguage(GetParam());
+    auto d = game::dData::MyLoad(); // the first run, in this language
+    d->BugInf("btl111")->lvl = 5;
+    d->MySave();
+    start(3, 1, 2);
+    EXPECT_EQ(fighter().cimg, "btl111");
+    EXPECT_EQ(fighter().atack, 31);    // 21 + 2.5 x 4
+    EXPECT_EQ(fighter().life, 188.f);  // 125 + 15.9 x 4, toward zero
+    EXPECT_EQ(body(ctrl().player).mass, 1.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BattleCulture, ::testing::Values("en", "de", "fr"));
+
 TEST_F(BattleField, TimeAttackClockStandsStillInAHitStop) {
     start(1, 6, 1);
     EXPECT_TRUE(ctrl().timeAttack);

@@ -116,39 +116,40 @@ TEST_F(DData, ImageStemIsTheFileNameBeforeItsFirstPoint) {
     for (std::size_t k = 0; k < std::size(cases); ++k)
         table += row(std::to_string(k + 1), cases[k].cell) + "\n";
     dData d;
-    d.DataLoad(table, data::NumberCulture::Invariant());
+    d.DataLoad(table);
     ASSERT_EQ(d.Master.size(), std::size(cases));
     for (std::size_t k = 0; k < std::size(cases); ++k)
         EXPECT_EQ(d.Master[k]->IMG, cases[k].stem) << cases[k].cell;
 }
 
-TEST_F(DData, AddRecvIsNormalisedThroughTheCultureNumberFormat) {
+// The table is written with a decimal point; a device that writes a decimal comma (and groups with a
+// point or a space) reads it the same.
+TEST_F(DData, AddRecvIsNormalisedWithADecimalPointWhateverTheDeviceCulture) {
     struct Case {
-        const char* culture;
         const char* cell;
         const char* stored;
     } cases[] = {
-        {"en_US", "1.50", "1.5"},
-        {"en_US", "0.50", "0.5"},
-        {"en_US", "2", "2"},
-        {"en_US", "2.0e1", "20"},
-        // The table is comma-separated, so a decimal comma never reaches the cell: on a device
-        // whose culture groups with "." the point reads as a group separator.
-        {"de_DE", "1.50", "150"},
+        {"1.50", "1.5"},
+        {"0.50", "0.5"},
+        {"2", "2"},
+        {"2.0e1", "20"},
+        {"12.25", "12.25"},
     };
-    for (const auto& c : cases) {
-        device.setCulture(c.culture);
-        dData d;
-        d.DataLoad(kHeader + "\n" + row("1", "btl1", c.cell), data::NumberCulture::Of(device));
-        ASSERT_EQ(d.Master.size(), 1u);
-        EXPECT_EQ(d.Master[0]->ADD_RECV, c.stored) << c.culture << " " << c.cell;
+    for (const char* culture : {"en_US", "de_DE", "fr_FR"}) {
+        device.setCulture(culture);
+        for (const auto& c : cases) {
+            tables["Data/TAKRO_MASTER"] = kHeader + "\n" + row("1", "btl1", c.cell);
+            dData d;
+            d.DataLoad(ctx());
+            ASSERT_EQ(d.Master.size(), 1u);
+            EXPECT_EQ(d.Master[0]->ADD_RECV, c.stored) << culture << " " << c.cell;
+        }
     }
 }
 
 TEST_F(DData, TableRowsKeepTheirTextsAndTheStarterIsOwned) {
     dData d;
-    d.DataLoad(kHeader + "\r\n" + row("1", "Bugs/btl5.png") + "\r\n" + row("2", "Bugs/btl111.png") + "\r\n",
-               data::NumberCulture::Invariant());
+    d.DataLoad(kHeader + "\r\n" + row("1", "Bugs/btl5.png") + "\r\n" + row("2", "Bugs/btl111.png") + "\r\n");
     ASSERT_EQ(d.Master.size(), 2u); // the final line break gives no extra row
     const BugInfo& a = *d.Master[0];
     EXPECT_EQ(a.TYPE_ID, "1");

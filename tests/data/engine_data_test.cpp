@@ -55,10 +55,11 @@ TEST_F(EngineData, HelpersUseTheEngineSettingsAndDevice) {
     EXPECT_EQ(data::_Tutorial(2), 1);
     EXPECT_EQ(data::GetWeekCount(), 2); // 4 January 2027, weeks from Sunday
 
+    // A decimal-comma device reads the game's own numbers with their point, and shows its comma.
     eng.device().setCulture("de_DE");
-    EXPECT_EQ(data::ic("1,5"), 1.5f);
+    EXPECT_EQ(data::ic("1.5"), 1.5f);
+    EXPECT_EQ(DataMng::fc("2.5"), 2.5f);
     EXPECT_EQ(data::nc(0.25f), "0,25");
-    EXPECT_EQ(DataMng::fc("2,5"), 2.5f);
 }
 
 } // namespace

@@ -302,6 +302,29 @@ TEST_F(BugList, MovingTheSlotOneBugToSlotTwoLeavesSlotOneEmpty) {
     EXPECT_EQ(k().Shown()->TYPE_ID, "A");
 }
 
+// The bug master is written with a decimal point. A device whose culture writes a decimal comma
+// reads it the same: the first run stores the same save, and the list shows the same numbers.
+class BugListCulture : public BugList, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BugListCulture, TheMastersNumbersAreTheSameInEveryLanguage) {
+    device().setLanguage(GetParam());
+    auto d = save(); // the first run, in this language
+    auto starter = d->BugInf("btl111");
+    ASSERT_TRUE(starter);
+    EXPECT_EQ(starter->ADD_STMN, "15.9");
+    EXPECT_EQ(starter->ADD_RECV, "0.5"); // the table's "0.50" as a number
+    starter->lvl = 5;
+    d->MySave();
+    open();
+    clickCard("111");
+    EXPECT_EQ(panelText("life"), "188");  // 125 + 15.9 x 4, toward zero
+    EXPECT_EQ(panelText("attack"), "31"); // 21 + 2.5 x 4
+    EXPECT_EQ(k().Shown()->prmLife, 188);
+    EXPECT_EQ(k().Shown()->prmAtk, 31);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BugListCulture, ::testing::Values("en", "de", "fr"));
+
 } // namespace
 
 namespace {

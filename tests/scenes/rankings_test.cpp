@@ -221,6 +221,24 @@ TEST_F(RankingScreen, ScoresShowExactlyAndOutOfRangeOnesAsTheNearestInt) {
         EXPECT_EQ(childText(list[k], {"score"}), cases[k].second) << cases[k].first;
 }
 
+// The server writes its scores with a decimal point; the device culture only groups the digits shown.
+TEST_F(RankingScreen, ScoresReadTheSameInEveryLanguageAndShowInItsGrouping) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"en", "1,234"},
+        {"de", "1.234"},
+        {"fr", "1\u202F234"},
+    };
+    for (const auto& [lang, shown] : cases) {
+        SCOPED_TRACE(lang);
+        device().setLanguage(lang);
+        storeTexts("x,y,u,1234.9,n", "");
+        open();
+        auto list = rows("RankContent");
+        ASSERT_EQ(list.size(), 3u);
+        EXPECT_EQ(childText(list[0], {"score"}), shown);
+    }
+}
+
 TEST_F(RankingScreen, RecordsListShowsEarnedOnesWithTheCulturesDateAndCountsThem) {
     device().setCulture("de_DE");
     auto r = game::rRankData::MyLoad();
