@@ -2,8 +2,12 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 
 namespace game::data {
 
@@ -37,25 +41,130 @@ private:
     std::string& out_;
 };
 
+// Texts are escaped here rather than by the XML library, which holds its texts up to their first NUL:
+// a stored text may hold any byte. "&", "<", ">" become entities and the control characters other
+// than tab, line feed and carriage return become two-digit character references ("&#00;", "&#27;"),
+// as the library would write them. Documents are written without the library's own escaping.
+bool needsEscape(unsigned char c) {
+    return c == '&' || c == '<' || c == '>' || (c < 0x20 && c != '\t' && c != '\n' && c != '\r');
+}
+
+std::string escaped(std::string_view value) {
+    std::string out;
+    out.reserve(value.size() + 16);
+    for (char ch : value) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (!needsEscape(c))
+            out += ch;
+        else if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else {
+            out += "&#";
+            out += static_cast<char>('0' + c / 10);
+            out += static_cast<char>('0' + c % 10);
+            out += ';';
+        }
+    }
+    return out;
+}
+
+void appendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// The character an entity or character reference at the start of `s` ("&amp;", "&#10;", "&#x1F;")
+// stands for, appended to `out`; answers the length read, 0 when `s` starts with none (the "&" is then
+// kept as it stands, as the library keeps an unknown entity).
+std::size_t unescapeOne(std::string_view s, std::string& out) {
+    const std::size_t semi = s.find(';', 1);
+    if (semi == std::string_view::npos || semi > 12)
+        return 0;
+    const std::string_view body = s.substr(1, semi - 1);
+    static constexpr std::pair<std::string_view, char> named[] = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    for (const auto& [entity, c] : named) {
+        if (body == entity) {
+            out += c;
+            return semi + 1;
+        }
+    }
+    if (body.size() < 2 || body[0] != '#')
+        return 0;
+    const bool hex = body[1] == 'x';
+    const std::string_view digits = body.substr(hex ? 2 : 1);
+    std::uint32_t cp = 0;
+    auto res = std::from_chars(digits.data(), digits.data() + digits.size(), cp, hex ? 16 : 10);
+    if (digits.empty() || res.ec != std::errc{} || res.ptr != digits.data() + digits.size() || cp > 0x10FFFF)
+        return 0;
+    appendUtf8(out, cp);
+    return semi + 1;
+}
+
+// A text child's value with its entities and character references resolved.
+void appendUnescaped(std::string& out, std::string_view v) {
+    while (!v.empty()) {
+        const std::size_t amp = v.find('&');
+        out.append(v.substr(0, amp));
+        if (amp == std::string_view::npos)
+            return;
+        v.remove_prefix(amp);
+        const std::size_t used = unescapeOne(v, out);
+        if (used == 0) {
+            out += '&';
+            v.remove_prefix(1);
+        } else {
+            v.remove_prefix(used);
+        }
+    }
+}
+
+void appendChildText(std::string& out, pugi::xml_node c) {
+    if (c.type() == pugi::node_pcdata)
+        appendUnescaped(out, c.value());
+    else if (c.type() == pugi::node_cdata)
+        out += c.value();
+}
+
 } // namespace
 
 void WriteText(pugi::xml_node parent, const char* name, std::string_view value) {
     pugi::xml_node e = parent.append_child(name);
     // An empty text is an empty element, "<name />".
-    if (!value.empty())
-        e.append_child(pugi::node_pcdata).set_value(value.data(), value.size());
+    if (value.empty())
+        return;
+    pugi::xml_node pcdata = e.append_child(pugi::node_pcdata);
+    const bool plain = std::none_of(value.begin(), value.end(),
+                                    [](char c) { return needsEscape(static_cast<unsigned char>(c)); });
+    if (plain) {
+        pcdata.set_value(value.data(), value.size());
+    } else {
+        const std::string text = escaped(value);
+        pcdata.set_value(text.data(), text.size());
+    }
 }
 
 std::string ReadText(pugi::xml_node element) {
-    pugi::xml_node first = element.first_child();
-    if (!first)
-        return {};
-    if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
-        return first.value();
     std::string out;
-    for (pugi::xml_node c = first; c; c = c.next_sibling())
-        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
-            out += c.value();
+    for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
+        appendChildText(out, c);
     return out;
 }
 
@@ -72,7 +181,7 @@ int ReadInt(pugi::xml_node element) {
     pugi::xml_node first = element.first_child();
     std::string joined;
     std::string_view text;
-    if (first && !first.next_sibling() && first.type() == pugi::node_pcdata) {
+    if (first && !first.next_sibling() && first.type() == pugi::node_pcdata && !std::strchr(first.value(), '&')) {
         text = first.value();
     } else {
         joined = ReadText(element);
@@ -151,7 +260,8 @@ std::string DocumentBytes(const pugi::xml_document& doc) {
     std::string out;
     out.reserve(lastSize + lastSize / 8);
     StringWriter w(out);
-    doc.save(w, "  ", pugi::format_indent | pugi::format_write_bom, pugi::encoding_utf8);
+    // The texts are escaped already (WriteText).
+    doc.save(w, "  ", pugi::format_indent | pugi::format_write_bom | pugi::format_no_escapes, pugi::encoding_utf8);
     lastSize = out.size();
     return out;
 }
@@ -230,7 +340,9 @@ pugi::xml_node ParseStored(std::string_view text, const char* root, pugi::xml_do
                            std::string& buffer) {
     buffer = DecodeBase64(text);
     // Line ends inside texts stay as written (a "\r" is stored raw), and a text of spaces only is kept.
-    const unsigned flags = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
+    // Entities are resolved by ReadText, so that a reference to a NUL reads back.
+    const unsigned flags =
+        (pugi::parse_default & ~pugi::parse_eol & ~pugi::parse_escapes) | pugi::parse_ws_pcdata_single;
     pugi::xml_parse_result res =
         doc.load_buffer_inplace(buffer.data(), buffer.size(), flags, pugi::encoding_auto);
     if (!res)

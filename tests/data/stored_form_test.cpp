@@ -135,24 +135,62 @@ TEST_F(StoredForm, AwkwardValuesSurviveARoundTrip) {
     EXPECT_EQ(DataMng::LoadAsString(*back), DataMng::LoadAsString(d));
 }
 
+// Every text field stores any bytes and reads back exactly: NULs and other control characters, what
+// looks like markup or an entity, white space at the ends, bytes that are no UTF-8.
+TEST_F(StoredForm, AnyTextOfTheRecordsObjectReadsBackExactly) {
+    using namespace std::string_literals;
+    std::string everyByte;
+    for (int c = 0; c < 256; ++c)
+        everyByte += static_cast<char>(c);
+    const std::string texts[] = {
+        "1,w,u1,500,Ann\0@@@2,w,u2,400,Bob@@@3,w,u3,300,Cy"s,
+        "\0"s,
+        "\0\0 x \0"s,
+        everyByte,
+        "&#00; &amp; &lt;b&gt; &#x41; &unknown; & &#; &#xZZ;",
+        "<a>]]></a>",
+        " \r\n \t",
+        "\xE3" "AB" "\xFF\xFE",
+        "ヘラクレス 🪲",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        rRankData r;
+        r.RankingDataAll = text;
+        r.RankingDataWeek = text + "w";
+        r.WeekKey = text;
+        auto j = std::make_shared<Jisseki>();
+        j->title = text;
+        r.jisList = {j};
+        DataMng::Save(r, prefs);
+        auto back = DataMng::Load<rRankData>(prefs);
+        EXPECT_EQ(back->RankingDataAll, text);
+        EXPECT_EQ(back->RankingDataWeek, text + "w");
+        EXPECT_EQ(back->WeekKey, text);
+        ASSERT_EQ(back->jisList.size(), 1u);
+        EXPECT_EQ(back->jisList[0]->title, text);
+        EXPECT_EQ(DataMng::LoadAsString(*back), prefs.getString("rRankData"));
+    }
+}
+
 TEST_F(StoredForm, DocumentsOfOtherWritersAreRead) {
     // Namespace declarations, comments, CDATA, a processing instruction, CRLF line ends and tab
-    // indentation carry no meaning.
+    // indentation carry no meaning; character references stand for their character.
     const std::string doc =
         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
         "<dData xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
         "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\r\n"
         "\t<!-- written elsewhere -->\r\n"
         "\t<?tool keep?>\r\n"
-        "\t<coin> 12 </coin>\r\n"
-        "\t<USERNAME>A<![CDATA[<B>]]>C</USERNAME>\r\n"
+        "\t<coin> 1&#50; </coin>\r\n"
+        "\t<USERNAME>A<![CDATA[<B>&amp;]]>C&#xD;&#x1F41E;&quot;&apos;</USERNAME>\r\n"
         "\t<stageLst2>\r\n\t\t<StageInf><status>2</status><!-- x --></StageInf>\r\n"
         "\t\t<Other><status>1</status></Other>\r\n\t</stageLst2>\r\n"
         "\t<ClierList><ArrayOfInt><int>1</int><long>5</long><int>0</int></ArrayOfInt></ClierList>\r\n"
         "</dData>\r\n";
     auto d = data::FromStoredText<dData>(EncodeBase64(doc));
     EXPECT_EQ(d->coin, 12);
-    EXPECT_EQ(d->USERNAME, "A<B>C");
+    EXPECT_EQ(d->USERNAME, "A<B>&amp;C\r\xF0\x9F\x90\x9E\"'");
     ASSERT_EQ(d->stageLst2.size(), 1u);
     EXPECT_EQ(d->stageLst2[0]->status, 2);
     EXPECT_EQ(d->ClierList, (std::vector<std::vector<int>>{{1, 0}}));

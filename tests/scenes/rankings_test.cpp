@@ -199,6 +199,16 @@ TEST_F(RankingScreen, EmptyAndShortAnswersDrawWithoutFailing) {
     EXPECT_EQ(childText(week[1], {"name"}), "");
 }
 
+TEST_F(RankingScreen, AStoredNulDoesNotCutTheRowsAfterIt) {
+    using namespace std::string_literals;
+    storeTexts("x,y,u1,500,A\0n@@@x,y,u2,400,Bob"s, "");
+    open();
+    auto list = rows("RankContent");
+    ASSERT_EQ(list.size(), 4u); // two rows, two fillers
+    EXPECT_EQ(childText(list[1], {"score"}), "400");
+    EXPECT_EQ(childText(list[1], {"name"}), "Bob");
+}
+
 TEST_F(RankingScreen, ScoresShowExactlyAndOutOfRangeOnesAsTheNearestInt) {
     const std::pair<const char*, const char*> cases[] = {
         {"16777217", "16,777,217"},             // one past what a float holds exactly
