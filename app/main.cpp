@@ -1,7 +1,7 @@
 // bugsling: picks a backend, loads the first scene and runs the frame loop.
 #include "app_options.h"
 
-#include "platform/compose/engine_setup.h"
+#include "game/game_engine.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
         }
         cfg.prefsFile = data / engine::kPrefsFileName;
         engine::Engine eng(std::move(cfg));
-        engine::composeEngine(eng);
+        game::composeGameEngine(eng);
 
         eng.device().readEnvironment();
         if (opt.lang) eng.device().setLanguage(*opt.lang);

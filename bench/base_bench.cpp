@@ -1,7 +1,7 @@
 // The frame step of a Base script. Entries of the timed-action bags are never removed, so a script
 // keeps paying for every action it ever added; this measures what 100 finished ones cost per frame.
 #include "framework/Base.h"
-#include "platform/compose/engine_setup.h"
+#include "game/game_engine.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "support/test_assets.h"
@@ -21,7 +21,7 @@ void frameStep(benchmark::State& state, int actions, bool repeating) {
     engine::Log::setStderrEnabled(false);
     game::Base::ResetProcessState();
     engine::Engine eng(testsupport::testEngineConfig());
-    engine::composeEngine(eng);
+    game::composeGameEngine(eng);
     eng.scenes().load("test_base_min");
     engine::Node n = eng.createNode("Bench");
     Quiet& s = n->addScript<Quiet>();

@@ -8,7 +8,7 @@
 #include "battle/bMain.h"
 #include "framework/Base.h"
 #include "data/dData.h"
-#include "platform/compose/engine_setup.h"
+#include "game/game_engine.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_components.h"
@@ -46,7 +46,7 @@ struct Battle {
     Battle() {
         engine::Log::setStderrEnabled(false);
         freshProcess();
-        e = engine::makeEngine(testsupport::testEngineConfig());
+        e = game::makeGameEngine(testsupport::testEngineConfig());
         e->scenes().load("SampleScene");
         for (int i = 0; i < 200; ++i) e->step(kStep); // the wave in place, the first ef4 gone
         player = e->find("player");
@@ -187,7 +187,7 @@ void BM_BattleSceneSoftwareDraw540x960(benchmark::State& state) {
     freshProcess();
     {
         engine::Engine e(testsupport::testEngineConfig());
-        engine::composeEngine(e);
+        game::composeGameEngine(e);
         e.device().setScreenSize(540, 960);
         auto surface = std::make_unique<engine::sdl::SurfaceRenderer>(540, 960);
         engine::sdl::SurfaceRenderer* r = surface.get();
@@ -221,7 +221,7 @@ void BM_JunbiToFirstBattleFrame(benchmark::State& state) {
     freshProcess();
     {
         engine::Engine e(testsupport::testEngineConfig());
-        engine::composeEngine(e);
+        game::composeGameEngine(e);
         for (auto _ : state) {
             state.PauseTiming();
             e.scenes().load("junbi");

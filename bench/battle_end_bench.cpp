@@ -7,7 +7,7 @@
 #include "data/dData.h"
 #include "data/rRankData.h"
 #include "framework/Base.h"
-#include "platform/compose/engine_setup.h"
+#include "game/game_engine.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs_store.h"
@@ -33,7 +33,7 @@ struct ClearField {
         return c;
     }
 
-    ClearField() : owned(engine::makeEngine(config())), eng(*owned) {
+    ClearField() : owned(game::makeGameEngine(config())), eng(*owned) {
         engine::Log::setStderrEnabled(false);
         game::Base::ResetProcessState();
         dData::_LoadGObj.reset();

@@ -4,7 +4,7 @@
 // cost without the list.
 #include "data/dData.h"
 #include "framework/Base.h"
-#include "platform/compose/engine_setup.h"
+#include "game/game_engine.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "support/test_assets.h"
@@ -38,7 +38,7 @@ void openScene(benchmark::State& state, const std::string& scene) {
     for (auto _ : state) {
         game::Base::ResetProcessState();
         engine::Engine eng(testsupport::testEngineConfig());
-        engine::composeEngine(eng);
+        game::composeGameEngine(eng);
         auto d = game::dData::MyLoadNew();
         owned = 0;
         for (auto& b : d->Master) {

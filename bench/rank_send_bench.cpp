@@ -5,7 +5,7 @@
 // Run by hand: cmake --preset bench && cmake --build --preset bench &&
 // build/bench/bugsling_bench --benchmark_filter=GameRankSend
 #include "gameserver/game_server.h"
-#include "platform/compose/engine_setup.h"
+#include "game/game_engine.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs_store.h"
@@ -53,7 +53,7 @@ struct SendBench {
         server->start();
         engine::EngineConfig config;
         config.workerThreads = 8;
-        eng = engine::makeEngine(config);
+        eng = game::makeGameEngine(config);
         eng->prefs().setString(game::posts::GameServerUrlKey, server->baseUrl());
         eng->prefs().setString(game::posts::GameServerCaFileKey, (dir / "server.crt").string());
     }

@@ -64,7 +64,7 @@ target_link_libraries(bugsling_platform INTERFACE
   box2d::box2d pugixml::pugixml nlohmann_json::nlohmann_json OpenSSL::SSL OpenSSL::Crypto PNG::PNG)
 
 # --- all game code ---
-bugsling_sources(GAME_SRC src/framework src/behaviours src/data src/services src/battle src/scenes)
+bugsling_sources(GAME_SRC src/framework src/behaviours src/data src/services src/battle src/scenes src/game)
 add_library(bugsling_game STATIC ${GAME_SRC})
 target_link_libraries(bugsling_game PUBLIC bugsling_platform)
 if(BUGSLING_ADMOB_DEBUG)
@@ -84,9 +84,8 @@ endforeach()
 # --- the app ---
 bugsling_sources(APP_SRC app)
 add_executable(bugsling ${APP_SRC})
-# Static libraries of game code register their scripts from constructors: keep every object.
 target_link_libraries(bugsling PRIVATE
-  "$<LINK_LIBRARY:WHOLE_ARCHIVE,bugsling_game>" bugsling_platform_sdl bugsling_platform)
+  bugsling_game bugsling_platform_sdl bugsling_platform)
 if(TARGET bugsling_assets_gen)
   add_dependencies(bugsling bugsling_assets_gen)
 endif()
@@ -106,7 +105,7 @@ if(BUGSLING_BUILD_TESTS)
   add_executable(bugsling_tests ${TEST_SRC})
   target_include_directories(bugsling_tests PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(bugsling_tests PRIVATE
-    "$<LINK_LIBRARY:WHOLE_ARCHIVE,bugsling_game>" bugsling_platform
+    bugsling_game bugsling_platform
     GTest::gtest GTest::gmock GTest::gtest_main PkgConfig::HTTPLIB SQLite::SQLite3)
   target_compile_definitions(bugsling_tests PRIVATE
     BUGSLING_SOURCE_DIR="${CMAKE_SOURCE_DIR}" BUGSLING_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -116,7 +115,7 @@ if(BUGSLING_BUILD_TESTS)
   if(SDL_TEST_SRC)
     add_executable(bugsling_sdl_tests ${SDL_TEST_SRC})
     target_link_libraries(bugsling_sdl_tests PRIVATE
-      "$<LINK_LIBRARY:WHOLE_ARCHIVE,bugsling_game>" bugsling_platform_sdl bugsling_platform
+      bugsling_game bugsling_platform_sdl bugsling_platform
       GTest::gtest GTest::gtest_main)
     target_compile_definitions(bugsling_sdl_tests PRIVATE BUGSLING_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     gtest_discover_tests(bugsling_sdl_tests DISCOVERY_TIMEOUT 60
@@ -132,7 +131,7 @@ if(BUGSLING_BUILD_BENCH)
   if(BENCH_SRC)
     add_executable(bugsling_bench ${BENCH_SRC})
     target_link_libraries(bugsling_bench PRIVATE
-      "$<LINK_LIBRARY:WHOLE_ARCHIVE,bugsling_game>" bugsling_platform_sdl bugsling_platform
+      bugsling_game bugsling_platform_sdl bugsling_platform
       benchmark::benchmark benchmark::benchmark_main PkgConfig::HTTPLIB SQLite::SQLite3)
     # Benches share the tests' fixtures (scenes and pictures made for measuring, not shipped).
     target_include_directories(bugsling_bench PRIVATE "${CMAKE_SOURCE_DIR}/tests")
@@ -141,10 +140,10 @@ if(BUGSLING_BUILD_BENCH)
   # The window figures need a process of their own per run (and a display): a plain timing program.
   add_executable(bugsling_window_bench bench/window/window_bench.cpp)
   target_link_libraries(bugsling_window_bench PRIVATE
-    "$<LINK_LIBRARY:WHOLE_ARCHIVE,bugsling_game>" bugsling_platform_sdl bugsling_platform)
+    bugsling_game bugsling_platform_sdl bugsling_platform)
   # Many headless battles played by scripted players, and how they went (docs/balance.md).
   add_executable(bugsling_balance bench/balance/balance_bench.cpp)
-  target_link_libraries(bugsling_balance PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,bugsling_game>" bugsling_platform)
+  target_link_libraries(bugsling_balance PRIVATE bugsling_game bugsling_platform)
   if(TARGET bugsling_assets_gen)
     add_dependencies(bugsling_balance bugsling_assets_gen)
   endif()

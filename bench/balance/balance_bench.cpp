@@ -21,7 +21,7 @@
 #include "data/dData.h"
 #include "data/rRankData.h"
 #include "framework/Base.h"
-#include "platform/compose/engine_setup.h"
+#include "game/game_engine.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -102,7 +102,7 @@ Result playBattle(const Options& o, const std::string& player, unsigned long lon
     resetProcess();
     Result res;
     {
-        std::unique_ptr<engine::Engine> eng = engine::makeEngine({});
+        std::unique_ptr<engine::Engine> eng = game::makeGameEngine({});
         eng->device().seed(seed);
         std::mt19937 rng(static_cast<std::uint32_t>(seed * 7919u + 17u));
         auto save = game::dData::MyLoad();

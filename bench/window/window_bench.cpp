@@ -19,7 +19,7 @@
 // when each step of the exit is done.
 #include "data/dData.h"
 #include "framework/Base.h"
-#include "platform/compose/engine_setup.h"
+#include "game/game_engine.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/sdl/sdl_audio.h"
@@ -201,7 +201,7 @@ struct Game {
         engine::Log::setStderrEnabled(false);
         engine::EngineConfig cfg;
         cfg.prefsFile = dir / "prefs.json";
-        eng = engine::makeEngine(std::move(cfg));
+        eng = game::makeGameEngine(std::move(cfg));
         eng->device().setLanguage("ja");
         auto d = game::dData::MyLoad();
         for (auto& b : d->Master) b->FLG = true;

@@ -13,7 +13,6 @@
 #include "platform/core/engine.h"
 #include "platform/physics/physics_components.h"
 #include "platform/core/resource_store.h"
-#include "platform/core/script_registry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,24 +24,6 @@ namespace {
 constexpr float kFirePower = 2000.f;
 constexpr float kToCageDelay = 2.f;
 constexpr int kCaptureChance = 40; // in 100
-
-engine::ScriptClass<bEnemy> reg("bEnemy", [](auto& c) {
-    c.template base<Base>();
-    c.field("img", &bEnemy::img);
-    c.field("cimg", &bEnemy::cimg);
-    c.field("atack", &bEnemy::atack);
-    c.field("life", &bEnemy::life);
-    c.field("bslife", &bEnemy::bslife);
-    c.field("bar", &bEnemy::bar);
-    c.field("BossFlg", &bEnemy::BossFlg);
-    c.field("GachaFlg", &bEnemy::GachaFlg);
-    c.field("bsVelocity", &bEnemy::bsVelocity);
-    c.field("bkVelocity", &bEnemy::bkVelocity);
-    c.field("spbrt", &bEnemy::spbrt);
-    c.field("trg", &bEnemy::trg);
-    c.method("LookPlayer", &bEnemy::LookPlayer);
-    c.method("GoFire", &bEnemy::GoFire);
-});
 
 // Toward the player in three dimensions; zero when the two stand (almost) on one point.
 glm::vec3 towards(glm::vec3 from, glm::vec3 to) {

@@ -1,18 +1,8 @@
 #include "battle/bHelpHand.h"
 
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<bHelpHand> reg("bHelpHand", [](auto& c) {
-    c.template base<Base>();
-    c.field("vec", &bHelpHand::vec);
-    c.field("tm", &bHelpHand::tm);
-    c.field("_tm", &bHelpHand::_tm);
-});
-} // namespace
 
 void bHelpHand::Start2() {
     vec = glm::vec2(self().position());

@@ -5,19 +5,8 @@
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_components.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<bItem> reg("bItem", [](auto& c) {
-    c.template base<Base>();
-    c.field("bsps", &bItem::bsps);
-    c.field("boundVal", &bItem::boundVal);
-    c.field("step", &bItem::step);
-    c.field("trg", &bItem::trg);
-});
-} // namespace
 
 void bItem::Start2() {
     rbody = ComponentRef<engine::Rigidbody2D>(node());

@@ -11,7 +11,6 @@
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/script_registry.h"
 #include "services/InterstitialControl.h"
 #include "services/RewordControl.h"
 
@@ -66,32 +65,6 @@ void FlashBanner(Base& owner, const engine::Node& banner) {
         },
         0.f);
 }
-
-engine::ScriptClass<bMain> reg("bMain", [](auto& c) {
-    c.template base<Base>();
-    c.field("enemys", &bMain::enemys);
-    c.field("coin", &bMain::coin);
-    c.field("SmashCount", &bMain::SmashCount);
-    c.field("player", &bMain::player);
-    c.field("timeAttack", &bMain::timeAttack);
-    c.field("timeCounter", &bMain::timeCounter);
-    c.field("btlStep", &bMain::btlStep);
-    c.field("tmPoint", &bMain::tmPoint);
-    c.field("TimeAtackEndFlg", &bMain::TimeAtackEndFlg);
-    c.field("gmflg", &bMain::gmflg);
-    c.method("EnemyAtack", &bMain::EnemyAtack);
-    c.method("PlayerAttack", &bMain::PlayerAttack);
-    c.method("GameOver", &bMain::GameOver);
-    c.method("GmOverKaih", &bMain::GmOverKaih);
-    c.method("GameHukatsu", &bMain::GameHukatsu);
-    c.method("GoMap", &bMain::GoMap);
-    c.method("SetEnemys", &bMain::SetEnemys);
-    c.method("CharOpen", &bMain::CharOpen);
-    c.method("GameClear", &bMain::GameClear);
-    c.method("CongAdmobButton", &bMain::CongAdmobButton);
-    c.method("TimeAtackEnd", &bMain::TimeAtackEnd);
-    c.method("TimeAtackEnd2", &bMain::TimeAtackEnd2);
-});
 
 } // namespace
 

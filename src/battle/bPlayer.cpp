@@ -11,7 +11,6 @@
 #include "platform/compose/components.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 #include "platform/physics/physics_components.h"
 
 #include <algorithm>
@@ -25,34 +24,6 @@ namespace {
 constexpr float kFrameWidth = 780.f;
 constexpr float kHalfFrame = 390.f;
 constexpr float kCriticalHalfWindow = 25.f;
-
-engine::ScriptClass<bPlayer> reg("bPlayer", [](auto& c) {
-    c.template base<Base>();
-    c.field("startPos", &bPlayer::startPos);
-    c.field("speed", &bPlayer::speed);
-    c.field("img", &bPlayer::img);
-    c.field("yaji", &bPlayer::yaji);
-    c.field("atack", &bPlayer::atack);
-    c.field("life", &bPlayer::life);
-    c.field("bslife", &bPlayer::bslife);
-    c.field("pBar", &bPlayer::pBar);
-    c.field("bWitdh", &bPlayer::bWitdh);
-    c.field("bHeight", &bPlayer::bHeight);
-    c.field("strike", &bPlayer::strike);
-    c.field("bar", &bPlayer::bar);
-    c.field("cimg", &bPlayer::cimg);
-    c.field("tapmode", &bPlayer::tapmode);
-    c.field("attackOn", &bPlayer::attackOn);
-    c.field("_bWitdh", &bPlayer::_bWitdh);
-    c.field("_bf", &bPlayer::_bf);
-    c.field("cliticalFlg", &bPlayer::cliticalFlg);
-    c.field("stopCheck", &bPlayer::stopCheck);
-    c.field("bsVelocity", &bPlayer::bsVelocity);
-    c.field("bkVelocity", &bPlayer::bkVelocity);
-    c.field("vec", &bPlayer::vec);
-    c.field("efAttack", &bPlayer::efAttack);
-    c.field("efBlock", &bPlayer::efBlock);
-});
 
 // Two velocities are the same when their difference is below 1e-5 in length.
 } // namespace

@@ -2,10 +2,6 @@
 
 namespace game {
 
-namespace {
-engine::ScriptClass<AnimEnd> reg("AnimEnd", [](auto& c) { AnimEnd::describe(c); });
-} // namespace
-
 void AnimEnd::describe(engine::ScriptClassBuilder<AnimEnd>& c) {
     c.method("End", &AnimEnd::End);
     c.method("ObjDestroy", &AnimEnd::ObjDestroy);

@@ -7,10 +7,6 @@
 
 namespace game {
 
-namespace {
-engine::ScriptClass<BackScroll> reg("BackScroll", [](auto& c) { BackScroll::describe(c); });
-} // namespace
-
 // The speed is set per background on its template, so it is registered though the script keeps it.
 void BackScroll::describe(engine::ScriptClassBuilder<BackScroll>& c) {
     c.field("m_speed", &BackScroll::m_speed);

@@ -1,15 +1,7 @@
 #include "behaviours/ButtonState.h"
 
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<ButtonState> reg("ButtonState", [](auto& c) {
-    c.method("OnPointerDown", &ButtonState::OnPointerDown);
-    c.method("OnPointerUp", &ButtonState::OnPointerUp);
-});
-} // namespace
 
 void ButtonState::OnPointerDown() {
     if (!pressed)

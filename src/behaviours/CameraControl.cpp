@@ -1,12 +1,7 @@
 #include "behaviours/CameraControl.h"
 
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<CameraControl> reg("CameraControl", [](auto& c) { c.template base<Base>(); });
-} // namespace
 
 void CameraControl::measure() {
     const glm::vec3 rt = CamRightTop();

@@ -1,17 +1,7 @@
 #include "behaviours/Destroy.h"
 
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<Destroy> reg("Destroy", [](auto& c) {
-    c.template base<Base>();
-    c.field("Time", &Destroy::Time);
-    c.field("FrameOutDest", &Destroy::FrameOutDest);
-    c.method("Dest", &Destroy::Dest);
-});
-} // namespace
 
 void Destroy::Start2() {
     if (!FrameOutDest)

@@ -2,17 +2,8 @@
 
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<Move> reg("Move", [](auto& c) {
-    c.template base<Base>();
-    c.field("vec", &Move::vec);
-    c.method("StartSet", &Move::StartSet);
-});
-} // namespace
 
 void Move::Start2() {}
 

@@ -1,16 +1,8 @@
 #include "behaviours/OneFlash.h"
 
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<OneFlash> reg("OneFlash", [](auto& c) {
-    c.template base<Base>();
-    c.method("Set", &OneFlash::Set);
-});
-} // namespace
 
 void OneFlash::Start2() {
     SetAlpha(node(), 0.f);

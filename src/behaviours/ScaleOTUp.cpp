@@ -1,16 +1,7 @@
 #include "behaviours/ScaleOTUp.h"
 
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<ScaleOTUp> reg("ScaleOTUp", [](auto& c) {
-    c.template base<Base>();
-    c.field("aud", &ScaleOTUp::aud);
-    c.method("ScaleUp", &ScaleOTUp::ScaleUp);
-});
-} // namespace
 
 void ScaleOTUp::Start2() {
     const glm::vec3 s = self().localScale();

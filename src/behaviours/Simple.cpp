@@ -1,7 +1,6 @@
 #include "behaviours/Simple.h"
 
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
 
@@ -17,11 +16,5 @@ void Simple::Start2() {
 void Simple::GoScene() {
     LoadScene(goScene);
 }
-
-static engine::ScriptClass<Simple> regSimple("Simple", [](auto& c) {
-    c.base(typeid(Base));
-    c.field("goScene", &Simple::goScene);
-    c.method("GoScene", &Simple::GoScene);
-});
 
 } // namespace game

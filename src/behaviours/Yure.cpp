@@ -1,13 +1,8 @@
 #include "behaviours/Yure.h"
 
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<Yure> reg("Yure", [](auto& c) { c.template base<Base>(); });
-} // namespace
 
 void Yure::Start2() {}
 

@@ -4,23 +4,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/render_components.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<_Animation> reg("_Animation", [](auto& c) {
-    c.template base<Base>();
-    c.field("LastDeleteDelay", &_Animation::LastDeleteDelay);
-    c.field("SpriteName", &_Animation::SpriteName);
-    c.field("sprites", &_Animation::sprites);
-    c.field("delTime", &_Animation::delTime);
-    c.field("LastDelete", &_Animation::LastDelete);
-    c.field("LastDeleteReturn", &_Animation::LastDeleteReturn);
-    c.field("ifCameraOff", &_Animation::ifCameraOff);
-    c.field("Return", &_Animation::Return);
-});
-} // namespace
 
 void _Animation::showFrame() {
     if (idx < 0 || idx >= static_cast<int>(sprites.size()))

@@ -1,6 +1,5 @@
 #include "behaviours/_BGM.h"
 
-#include "platform/core/script_registry.h"
 
 namespace game {
 
@@ -14,7 +13,5 @@ void _BGM::start() {
     self().dontDestroyOnLoad();
     DontDestroyEnabled = false;
 }
-
-static engine::ScriptClass<_BGM> reg_BGM("_BGM");
 
 } // namespace game

@@ -4,12 +4,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
 
 namespace {
-engine::ScriptClass<_BarCtrl> reg("_BarCtrl", [](auto& c) { c.template base<Base>(); });
 
 // A full value of 0 or less has no share to show: the bar is empty rather than infinitely long.
 float share(float value, float full) {

@@ -2,19 +2,8 @@
 
 #include "platform/core/audio_source.h"
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<_BomBomb> reg("_BomBomb", [](auto& c) {
-    c.template base<Base>();
-    c.field("_tm", &_BomBomb::_tm);
-    c.field("Sc", &_BomBomb::Sc);
-    c.field("Tm", &_BomBomb::Tm);
-    c.method("bauha", &_BomBomb::bauha);
-});
-} // namespace
 
 void _BomBomb::Start2() {
     const glm::vec3 s = self().localScale();

@@ -3,19 +3,8 @@
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_components.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<_Bound> reg("_Bound", [](auto& c) {
-    c.template base<Base>();
-    c.field("dedTime", &_Bound::dedTime);
-    c.field("boundVal", &_Bound::boundVal);
-    c.field("_aud", &_Bound::_aud);
-    c.method("Del", &_Bound::Del);
-});
-} // namespace
 
 void _Bound::Start2() {
     rbody = self().get<engine::Rigidbody2D>();

@@ -1,13 +1,8 @@
 #include "behaviours/_Brink.h"
 
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<_Brink> reg("_Brink", [](auto& c) { c.template base<Base>(); });
-} // namespace
 
 void _Brink::Start2() {}
 

@@ -1,16 +1,8 @@
 #include "behaviours/_BrinkAlp2.h"
 
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<_BrinkAlp2> reg("_BrinkAlp2", [](auto& c) {
-    c.template base<Base>();
-    c.field("MaxAlp", &_BrinkAlp2::MaxAlp);
-});
-} // namespace
 
 void _BrinkAlp2::Start2() {
     alp = 0.f;

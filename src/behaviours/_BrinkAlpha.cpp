@@ -1,16 +1,8 @@
 #include "behaviours/_BrinkAlpha.h"
 
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<_BrinkAlpha> reg("_BrinkAlpha", [](auto& c) {
-    c.template base<Base>();
-    c.method("OnStart", &_BrinkAlpha::OnStart);
-});
-} // namespace
 
 void _BrinkAlpha::Start2() {
     alp = 0.f;

@@ -1,16 +1,8 @@
 #include "behaviours/_Button.h"
 
 #include "behaviours/ButtonState.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<_Button> reg("_Button", [](auto& c) {
-    c.template base<Base>();
-    c.method("OnClick", &_Button::OnClick);
-});
-} // namespace
 
 void _Button::Start2() {
     btnState = self().script<ButtonState>();

@@ -1,17 +1,8 @@
 #include "behaviours/_CameraSwip.h"
 
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<_CameraSwip> reg("_CameraSwip", [](auto& c) {
-    c.field("start", &_CameraSwip::start);
-    c.field("end", &_CameraSwip::end);
-    c.field("deltaX", &_CameraSwip::deltaX);
-});
-} // namespace
 
 void _CameraSwip::lateUpdate() {
     if (!cameraTaken) {

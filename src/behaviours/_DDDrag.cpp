@@ -2,14 +2,8 @@
 
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<_DDDrag> reg("_DDDrag",
-                                 [](auto& c) { c.field("parentTransform", &_DDDrag::parentTransform); });
-} // namespace
 
 void _DDDrag::onBeginDrag(const engine::PointerEvent& e) {
     engine::Camera* cam = engine().mainCamera();

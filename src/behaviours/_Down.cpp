@@ -1,13 +1,8 @@
 #include "behaviours/_Down.h"
 
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<_Down> reg("_Down", [](auto& c) { c.template base<Base>(); });
-} // namespace
 
 void _Down::Start2() {}
 

@@ -2,19 +2,8 @@
 
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<_Hajikeru> reg("_Hajikeru", [](auto& c) {
-    c.template base<Base>();
-    c.field("up", &_Hajikeru::up);
-    c.field("circle", &_Hajikeru::circle);
-    c.method("Del", &_Hajikeru::Del);
-    c.method("Flg", &_Hajikeru::Flg);
-});
-} // namespace
 
 void _Hajikeru::Start2() {
     auto& rnd = engine().device();

@@ -2,13 +2,8 @@
 
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<_Honoo> reg("_Honoo", [](auto& c) { c.template base<Base>(); });
-} // namespace
 
 void _Honoo::Start2() {
     self().setLocalScale(self().localScale() * engine().device().range(0.5f, 1.f));

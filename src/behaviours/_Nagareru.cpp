@@ -2,19 +2,8 @@
 
 #include "platform/core/audio_source.h"
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<_Nagareru> reg("_Nagareru", [](auto& c) {
-    c.template base<Base>();
-    c.field("DelTime", &_Nagareru::DelTime);
-    c.field("scaleFlg", &_Nagareru::scaleFlg);
-    c.method("Del", &_Nagareru::Del);
-    c.method("Flg", &_Nagareru::Flg);
-});
-} // namespace
 
 void _Nagareru::Start2() {
     if (auto* body = RigidBody.get()) {

@@ -2,17 +2,8 @@
 
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<_NbCountUp> reg("_NbCountUp", [](auto& c) {
-    c.template base<Base>();
-    c.field("numb", &_NbCountUp::numb);
-    c.method("AddNumb", static_cast<void (_NbCountUp::*)(int)>(&_NbCountUp::AddNumb));
-});
-} // namespace
 
 // Small amounts count one by one; larger ones in tenths, so a count takes about ten steps.
 void _NbCountUp::AddNumb(int n) {

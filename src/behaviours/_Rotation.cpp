@@ -1,13 +1,8 @@
 #include "behaviours/_Rotation.h"
 
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<_Rotation> reg("_Rotation", [](auto& c) { c.field("Rotate", &_Rotation::Rotate); });
-} // namespace
 
 void _Rotation::update() {
     const float deg = Rotate * engine().deltaTime();

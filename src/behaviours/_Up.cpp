@@ -1,16 +1,8 @@
 #include "behaviours/_Up.h"
 
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<_Up> reg("_Up", [](auto& c) {
-    c.template base<Base>();
-    c.field("updval", &_Up::updval);
-});
-} // namespace
 
 void _Up::Start2() {}
 

@@ -1,17 +1,8 @@
 #include "behaviours/_UpScale.h"
 
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<_UpScale> reg("_UpScale", [](auto& c) {
-    c.field("upVal", &_UpScale::upVal);
-    c.field("delCounter", &_UpScale::delCounter);
-    c.method("Del", &_UpScale::Del);
-});
-} // namespace
 
 // The removal is asked for again in every frame after the stop; the first one asked is the one that
 // runs, so the node goes delCounter seconds after the frame in which it stopped.

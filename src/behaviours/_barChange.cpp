@@ -4,13 +4,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<_barChange> reg("_barChange");
-} // namespace
 
 void _barChange::start() {
     if (auto* rt = self().get<engine::RectTransform>())

@@ -1,12 +1,7 @@
 #include "behaviours/_fadeIn.h"
 
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<_fadeIn> reg("_fadeIn", [](auto& c) { c.template base<Base>(); });
-} // namespace
 
 void _fadeIn::Start2() {}
 void _fadeIn::Update2() {}

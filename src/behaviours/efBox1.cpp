@@ -1,20 +1,8 @@
 #include "behaviours/efBox1.h"
 
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<efBox1> reg("efBox1", [](auto& c) {
-    c.template base<Base>();
-    c.field("delTime", &efBox1::delTime);
-    c.field("v", &efBox1::v);
-    c.field("v2", &efBox1::v2);
-    c.field("upSpeed", &efBox1::upSpeed);
-    c.method("Del", &efBox1::Del);
-});
-} // namespace
 
 void efBox1::Start2() {
     const glm::vec3 s = self().localScale();

@@ -2,17 +2,8 @@
 
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<efBox1Main> reg("efBox1Main", [](auto& c) {
-    c.template base<Base>();
-    c.field("TimeDelete", &efBox1Main::TimeDelete);
-    c.field("Scale", &efBox1Main::Scale);
-});
-} // namespace
 
 void efBox1Main::Start2() {
     self().setLocalScale(self().localScale() * Scale);

@@ -1,12 +1,10 @@
 #include "behaviours/efToujou.h"
 
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
 
 namespace {
-engine::ScriptClass<efToujou> reg("efToujou", [](auto& c) { c.template base<Base>(); });
 
 glm::quat aboutZ(float degrees) {
     return glm::angleAxis(glm::radians(degrees), glm::vec3(0.f, 0.f, 1.f));

@@ -1,13 +1,8 @@
 #include "behaviours/oneScaleUp.h"
 
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<oneScaleUp> reg("oneScaleUp", [](auto& c) { c.method("OnStart", &oneScaleUp::OnStart); });
-} // namespace
 
 void oneScaleUp::start() {
     const glm::vec3 s = self().localScale();

@@ -1,13 +1,8 @@
 #include "behaviours/thunCtrl.h"
 
 #include "behaviours/_Animation.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<thunCtrl> reg("thunCtrl");
-} // namespace
 
 void thunCtrl::start() {
     engine::Node child = self().findChild("thund1_4");

@@ -1,16 +1,10 @@
 #include "behaviours/toMove.h"
 
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
 
 namespace {
-engine::ScriptClass<toMove> reg("toMove", [](auto& c) {
-    c.template base<Base>();
-    c.field("trg1", &toMove::trg1);
-    c.field("trg2", &toMove::trg2);
-});
 
 glm::vec3 moveTowards(glm::vec3 from, glm::vec3 to, float maxStep) {
     const glm::vec3 d = to - from;

@@ -5,7 +5,7 @@
 // and turns them into the game's start sequence, frame step and timed actions. It also carries the
 // helpers that every scene script calls on itself, split over the base_*.cpp files by family:
 //
-//   base_lifecycle.cpp   start sequence, frame step, timed actions, D / Log, registration
+//   base_lifecycle.cpp   start sequence, frame step, timed actions, D / Log
 //   base_lookup.cpp      the cached GO lookups
 //   base_data.cpp        stored values and text-to-number conversions (forwarding to game::data)
 //   base_messages.cpp    messages, language, the scene set-up passes, toasts, number texts

@@ -1,9 +1,6 @@
 #include "framework/FontNoChange.h"
 
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-static engine::ScriptClass<FontNoChange> regFontNoChange("FontNoChange");
 
 } // namespace game

@@ -1,7 +1,6 @@
 #include "framework/_ComMessage.h"
 
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
 
@@ -26,10 +25,5 @@ void _ComMessage::SetComment(const std::string& com) {
     GO(g, {"Text"})->require<engine::Text>().text = com;
     g->setActive(true);
 }
-
-static engine::ScriptClass<_ComMessage> reg_ComMessage("_ComMessage", [](auto& c) {
-    c.base(typeid(Base));
-    c.method("SetComment", &_ComMessage::SetComment);
-});
 
 } // namespace game

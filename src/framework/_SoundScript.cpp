@@ -2,7 +2,6 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
 
@@ -66,11 +65,5 @@ void _SoundScript::_SoundOn(const AudioClip& aud) {
         Log(e.what());
     }
 }
-
-static engine::ScriptClass<_SoundScript> reg_SoundScript("_SoundScript", [](auto& c) {
-    c.base(typeid(Base));
-    c.field("AudioSize", &_SoundScript::AudioSize);
-    c.method("RefVolume", &_SoundScript::RefVolume);
-});
 
 } // namespace game

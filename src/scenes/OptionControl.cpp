@@ -3,7 +3,6 @@
 #include "data/dData.h"
 #include "platform/compose/components.h"
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
 
@@ -47,11 +46,5 @@ void OptionControl::AudioControl() {
     // Every source of the scene at once, so the switch is heard (or not) with the very next sound.
     AudioVolumAllSet();
 }
-
-static engine::ScriptClass<OptionControl> regOptionControl("OptionControl", [](auto& c) {
-    c.base(typeid(Base));
-    c.method("Close", &OptionControl::Close);
-    c.method("AudioControl", &OptionControl::AudioControl);
-});
 
 } // namespace game

@@ -3,7 +3,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_loader.h"
-#include "platform/core/script_registry.h"
 #include "services/VantuBannerControl.h"
 
 namespace game {
@@ -34,11 +33,5 @@ void TopControl::Next() {
                            "\", is not in this build; the title stays on screen");
     LoadScene(nxtScene);
 }
-
-static engine::ScriptClass<TopControl> regTopControl("TopControl", [](auto& c) {
-    c.base(typeid(Base));
-    c.field("nxtScene", &TopControl::nxtScene);
-    c.method("Next", &TopControl::Next);
-});
 
 } // namespace game

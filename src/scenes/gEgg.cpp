@@ -6,7 +6,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/resource_store.h"
-#include "platform/core/script_registry.h"
 #include "scenes/gMain.h"
 
 #include <algorithm>
@@ -77,10 +76,5 @@ void gEgg::Open() {
     self->setLocalScale(glm::vec3(0.f));
     self->destroy();
 }
-
-static engine::ScriptClass<gEgg> reggEgg("gEgg", [](auto& c) {
-    c.base(typeid(Base));
-    c.method("Open", &gEgg::Open);
-});
 
 } // namespace game

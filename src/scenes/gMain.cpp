@@ -7,7 +7,6 @@
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/script_registry.h"
 #include "scenes/gEgg.h"
 #include "scenes/mStatusBar.h"
 #include "scenes/rRankingControl.h"
@@ -304,13 +303,5 @@ void gMain::placeCard(Node card, Node chars, int index, int total) {
                              -cellH * (static_cast<float>(row) + 0.5f)});
     card->setLocalScale(glm::vec3(scale, scale, 1.f));
 }
-
-static engine::ScriptClass<gMain> reggMain("gMain", [](auto& c) {
-    c.base(typeid(Base));
-    c.method("GachaStart", &gMain::GachaStart);
-    c.method("AdmStart", &gMain::AdmStart);
-    c.method("AdmCheck", &gMain::AdmCheck);
-    c.method("CharOpen", &gMain::CharOpen);
-});
 
 } // namespace game

@@ -5,7 +5,6 @@
 #include "behaviours/_Animation.h"
 #include "platform/compose/components.h"
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 #include <cmath>
 
@@ -63,7 +62,5 @@ void gPlayer::fixedUpdate() {
     if (std::abs(rb->velocity.x) < 0.1f && std::abs(rb->velocity.y) < 0.1f)
         rb->velocity = glm::vec2(0.f);
 }
-
-static engine::ScriptClass<gPlayer> reggPlayer("gPlayer", [](auto& c) { c.base(typeid(Base)); });
 
 } // namespace game

@@ -2,18 +2,10 @@
 
 #include "platform/compose/components.h"
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 #include <string>
 
 namespace game {
-
-namespace {
-engine::ScriptClass<jJissekiAlert> reg("jJissekiAlert", [](auto& c) {
-    c.base(typeid(Base));
-    c.field("delTime", &jJissekiAlert::delTime);
-});
-} // namespace
 
 void jJissekiAlert::Start2() {
     const Node canvasNode = GO("Canvas");

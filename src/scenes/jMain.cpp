@@ -2,7 +2,6 @@
 
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
 
@@ -19,7 +18,5 @@ void jMain::Start2() {
     }
     AddTimerAction([this] { LoadScene("SampleScene"); }, kHintSeconds);
 }
-
-static engine::ScriptClass<jMain> regjMain("jMain", [](auto& c) { c.base(typeid(Base)); });
 
 } // namespace game

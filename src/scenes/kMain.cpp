@@ -8,7 +8,6 @@
 #include "data/dData.h"
 #include "platform/compose/components.h"
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 
 #include <algorithm>
 #include <climits>
@@ -341,13 +340,5 @@ void kMain::SetWaku(int idx) {
     d->MySave();
     CharSet();
 }
-
-static engine::ScriptClass<kMain> regkMain("kMain", [](auto& c) {
-    c.base(typeid(Base));
-    c.method("CharSet", &kMain::CharSet);
-    c.method("Sort", &kMain::Sort);
-    c.method("LevelUp", &kMain::LevelUp);
-    c.method("SetWaku", &kMain::SetWaku);
-});
 
 } // namespace game

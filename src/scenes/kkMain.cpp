@@ -5,7 +5,6 @@
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/script_registry.h"
 #include "services/RewordControl.h"
 #include "services/ad_support.h"
 
@@ -63,11 +62,5 @@ void kkMain::Reward() {
             static_cast<float>(i) * kRainInterval);
     }
 }
-
-static engine::ScriptClass<kkMain> regkkMain("kkMain", [](auto& c) {
-    c.base(typeid(Base));
-    c.method("AdmCheck", &kkMain::AdmCheck);
-    c.method("AdmStart", &kkMain::AdmStart);
-});
 
 } // namespace game

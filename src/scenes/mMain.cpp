@@ -10,7 +10,6 @@
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/script_registry.h"
 
 #include <array>
 #include <optional>
@@ -336,13 +335,5 @@ void mMain::BattleStart(const std::any& obj) {
     _BGM::DontDestroyEnabled = true;
     LoadScene("junbi");
 }
-
-static engine::ScriptClass<mMain> regmMain("mMain", [](auto& c) {
-    c.base(typeid(Base));
-    c.method("StageSelect", &mMain::StageSelect);
-    c.method("StartPanelOpen", static_cast<void (mMain::*)(int)>(&mMain::StartPanelOpen));
-    c.method("StartPanelTimeAtk", &mMain::StartPanelTimeAtk);
-    c.method("RankButtonClick", &mMain::RankButtonClick);
-});
 
 } // namespace game

@@ -3,7 +3,6 @@
 #include "data/dData.h"
 #include "platform/compose/components.h"
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 #include "scenes/mMain.h"
 
 #include <string>
@@ -104,12 +103,5 @@ void mMapButton::ButtonClick() {
                 return;
             }
 }
-
-static engine::ScriptClass<mMapButton> regmMapButton("mMapButton", [](auto& c) {
-    c.base(typeid(Base));
-    c.field("stageCategory", &mMapButton::stageCategory);
-    c.field("stageIndex", &mMapButton::stageIndex);
-    c.method("ButtonClick", &mMapButton::ButtonClick);
-});
 
 } // namespace game

@@ -2,7 +2,6 @@
 
 #include "data/dData.h"
 #include "platform/compose/components.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
 
@@ -13,10 +12,5 @@ void mStatusBar::Start2() {
 void mStatusBar::Reflesh() {
     GO(node(), {"Coins"})->require<engine::Text>().text = Kanma(db()->coin);
 }
-
-static engine::ScriptClass<mStatusBar> regmStatusBar("mStatusBar", [](auto& c) {
-    c.base(typeid(Base));
-    c.method("Reflesh", &mStatusBar::Reflesh);
-});
 
 } // namespace game

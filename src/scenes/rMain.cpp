@@ -6,7 +6,6 @@
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/script_registry.h"
 #include "scenes/weekRankPanel.h"
 
 #include <cstdio>
@@ -14,10 +13,6 @@
 namespace game {
 
 namespace {
-engine::ScriptClass<rMain> reg("rMain", [](auto& c) {
-    c.base(typeid(Base));
-    c.method("PanelChange", &rMain::PanelChange);
-});
 
 std::string two(int v) {
     char b[8];

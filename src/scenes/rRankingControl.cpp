@@ -6,7 +6,6 @@
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/script_registry.h"
 #include "scenes/jJissekiAlert.h"
 #include "services/game_server_posts.h"
 
@@ -20,11 +19,6 @@ namespace game {
 std::string rRankingControl::RankSendControl::id;
 
 namespace {
-engine::ScriptClass<rRankingControl> reg("rRankingControl", [](auto& c) {
-    c.base(typeid(Base));
-    c.method("JissekiOpen", &rRankingControl::JissekiOpen);
-    c.method("CharAllOpen", &rRankingControl::CharAllOpen);
-});
 
 struct Threshold {
     int atLeast;

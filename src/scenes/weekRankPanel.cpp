@@ -5,7 +5,6 @@
 #include "platform/compose/components.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/script_registry.h"
 #include "scenes/rRankingControl.h"
 
 #include "data/conversions.h"
@@ -18,11 +17,6 @@
 namespace game {
 
 namespace {
-engine::ScriptClass<weekRankPanel> reg("weekRankPanel", [](auto& c) {
-    c.base(typeid(Base));
-    c.field("EveryDayOpenFlg", &weekRankPanel::EveryDayOpenFlg);
-    c.method("open", &weekRankPanel::open);
-});
 
 bool blank(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) != 0; });

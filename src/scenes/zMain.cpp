@@ -2,7 +2,6 @@
 
 #include "data/dData.h"
 #include "platform/compose/components.h"
-#include "platform/core/script_registry.h"
 
 #include <string>
 
@@ -89,12 +88,5 @@ void zMain::Back() {
     idx = idx - 1 < 0 ? lastPage() : idx - 1;
     Set();
 }
-
-static engine::ScriptClass<zMain> regzMain("zMain", [](auto& c) {
-    c.base(typeid(Base));
-    c.method("Set", &zMain::Set);
-    c.method("Next", &zMain::Next);
-    c.method("Back", &zMain::Back);
-});
 
 } // namespace game

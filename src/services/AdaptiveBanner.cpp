@@ -1,11 +1,6 @@
 #include "services/AdaptiveBanner.h"
 
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<AdaptiveBanner> reg("AdaptiveBanner");
-} // namespace
 
 } // namespace game

@@ -3,21 +3,12 @@
 #include "platform/ads/ads_service.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/script_registry.h"
 #include "services/ad_support.h"
 
 namespace game {
 
 bool AdmobControl::Debug = BUGSLING_ADMOB_DEBUG != 0;
 AdmobControl* AdmobControl::_AdmobControl = nullptr;
-
-namespace {
-engine::ScriptClass<AdmobControl> reg("AdmobControl", [](auto& c) {
-    c.method("LoadAd", &AdmobControl::LoadAd);
-    c.method("CreateBannerView", &AdmobControl::CreateBannerView);
-    c.method("HandleRewardBasedVideoLoaded", &AdmobControl::HandleRewardBasedVideoLoaded);
-});
-} // namespace
 
 AdmobControl::AdmobControl()
     : adUnitId_Android(ads::UnitId(ads::BannerUnitIdKey)),

@@ -3,7 +3,6 @@
 #include "platform/ads/ads_service.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/script_registry.h"
 #include "services/AdmobControl.h"
 #include "services/ad_support.h"
 
@@ -12,12 +11,6 @@ namespace game {
 std::string AppOpenControl::OAdmobTime = "0";
 
 namespace {
-engine::ScriptClass<AppOpenControl> reg("AppOpenControl", [](auto& c) {
-    c.method("LoadAd", &AppOpenControl::LoadAd);
-    c.method("ShowAd", &AppOpenControl::ShowAd);
-    c.method("DestroyAd", &AppOpenControl::DestroyAd);
-    c.method("LogResponseInfo", &AppOpenControl::LogResponseInfo);
-});
 
 const std::string kName = "******* App open ad"; // as its log lines name it
 } // namespace

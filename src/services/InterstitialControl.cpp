@@ -2,7 +2,6 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/script_registry.h"
 #include "services/AdmobControl.h"
 #include "services/AppOpenControl.h"
 #include "services/ad_support.h"
@@ -12,13 +11,6 @@ namespace game {
 InterstitialControl* InterstitialControl::_InterstitialControl = nullptr;
 
 namespace {
-engine::ScriptClass<InterstitialControl> reg("InterstitialControl", [](auto& c) {
-    c.template base<Base>();
-    c.method("LoadAd", &InterstitialControl::LoadAd);
-    c.method("ShowAd", [](InterstitialControl& s, const engine::MethodArg&) { s.ShowAd(); });
-    c.method("Open2", &InterstitialControl::Open2);
-    c.method("LogResponseInfo", &InterstitialControl::LogResponseInfo);
-});
 
 using Self = ads::Published<InterstitialControl>;
 const std::string kName = "******** Interstitial ad"; // as its log lines name it

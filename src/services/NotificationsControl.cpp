@@ -1,16 +1,10 @@
 #include "services/NotificationsControl.h"
 
 #include "platform/core/engine.h"
-#include "platform/core/script_registry.h"
 #include "platform/services/notifications_service.h"
 #include "services/_Notifications.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<NotificationsControl> reg("NotificationsControl",
-                                              [](auto& c) { c.template base<Base>(); });
-} // namespace
 
 void NotificationsControl::Start2() {
     // One durable write of the list for the whole start, not one per step.

@@ -1,11 +1,6 @@
 #include "services/RewardInter.h"
 
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<RewardInter> reg("RewardInter");
-} // namespace
 
 } // namespace game

@@ -1,7 +1,6 @@
 #include "services/RewordControl.h"
 
 #include "platform/core/log.h"
-#include "platform/core/script_registry.h"
 #include "services/AdmobControl.h"
 #include "services/AppOpenControl.h"
 #include "services/ad_support.h"
@@ -12,13 +11,6 @@ std::string RewordControl::adUnitId;
 RewordControl* RewordControl::_RewordControl = nullptr;
 
 namespace {
-engine::ScriptClass<RewordControl> reg("RewordControl", [](auto& c) {
-    c.field("adStart", &RewordControl::adStart);
-    c.method("LoadAd", &RewordControl::LoadAd);
-    c.method("RewardStart", &RewordControl::RewardStart);
-    c.method("ShowAd", &RewordControl::ShowAd);
-    c.method("LogResponseInfo", &RewordControl::LogResponseInfo);
-});
 
 using Self = ads::Published<RewordControl>;
 const std::string kName = "Rewarded ad"; // as its log lines name it

@@ -4,7 +4,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs_store.h"
-#include "platform/core/script_registry.h"
 #include "platform/services/share_capture.h"
 #include "platform/core/durable_file.h"
 #include "platform/services/share_sheet.h"
@@ -16,21 +15,6 @@
 #include <vector>
 
 namespace game {
-
-namespace {
-engine::ScriptClass<ShareController> reg("ShareController", [](auto& c) {
-    c.template base<Base>();
-    c.method("CaptureStart", &ShareController::CaptureStart);
-    c.method("ShareStart", &ShareController::ShareStart);
-    // A button's text argument is the picture's path.
-    c.method("_Share", std::function<void(ShareController&, const engine::MethodArg&)>(
-                           [](ShareController& s, const engine::MethodArg& a) {
-                               std::string path;
-                               engine::convertMethodArg(a, path);
-                               s._Share(path);
-                           }));
-});
-} // namespace
 
 void ShareController::Start2() {
     _captureCamera = ComponentRef<engine::Camera>(GO("Main Camera"));

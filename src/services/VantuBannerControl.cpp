@@ -7,7 +7,6 @@
 #include "platform/core/log.h"
 #include "platform/core/prefs_store.h"
 #include "platform/render/render_components.h"
-#include "platform/core/script_registry.h"
 #include "platform/core/tasks.h"
 #include "platform/ui/ui_components.h"
 #include "platform/services/url_opener_service.h"
@@ -22,10 +21,6 @@ std::vector<std::shared_ptr<const VantuBannerControl::Entry>> VantuBannerControl
 std::mutex VantuBannerControl::listLock_;
 
 namespace {
-
-engine::ScriptClass<VantuBannerControl> reg("VantuBannerControl", [](auto& c) {
-    c.method("OnClick", &VantuBannerControl::OnClick);
-});
 
 // The maker's web site, which keeps a second copy of the feed. Plain HTTP, as that site serves it.
 constexpr const char* kPromoWebUrlKey = "PromoWebUrl";

@@ -2,17 +2,11 @@
 
 #include "platform/ads/ads_service.h"
 #include "platform/core/log.h"
-#include "platform/core/script_registry.h"
 #include "services/AdmobControl.h"
 
 namespace game {
 
 bool _MobileAdsInitialize::Starting = false;
-
-namespace {
-engine::ScriptClass<_MobileAdsInitialize> reg("_MobileAdsInitialize",
-                                              [](auto& c) { c.template base<Base>(); });
-} // namespace
 
 engine::Node _MobileAdsInitialize::copyOrLog(const std::string& path) {
     try {

@@ -3,13 +3,8 @@
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/services/notifications_service.h"
-#include "platform/core/script_registry.h"
 
 namespace game {
-
-namespace {
-engine::ScriptClass<_Notifications> reg("_Notifications");
-} // namespace
 
 void _Notifications::AllClear() {
     engine::Notifications& n = engine::Engine::current().notifications();

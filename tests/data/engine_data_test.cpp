@@ -2,7 +2,7 @@
 
 #include "data/data_helpers.h"
 #include "data/rRankData.h"
-#include "platform/compose/engine_setup.h"
+#include "game/game_engine.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -26,7 +26,7 @@ protected:
         dData::_LoadGObj = nullptr;
         rRankData::_LoadGObj = nullptr;
     }
-    std::unique_ptr<engine::Engine> owned = engine::makeEngine();
+    std::unique_ptr<engine::Engine> owned = game::makeGameEngine();
     engine::Engine& eng = *owned;
 };
 

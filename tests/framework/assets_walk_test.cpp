@@ -1,17 +1,20 @@
 // Every scene and node template under assets/ names only resources that exist: sprites (and their
 // slices), clips, fonts, materials and templates. Components are walked by their keys; script fields,
-// whose kinds only the registry knows, are checked by building each file and finding no warning.
-#include "platform/compose/engine_setup.h"
+// whose kinds only the registry knows, are checked by building each file and finding no warning. Every
+// script class a file names is one the game registers.
+#include "game/game_engine.h"
 #include "platform/core/engine.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/core/resource_store.h"
+#include "platform/core/script_registry.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,6 +120,22 @@ std::vector<Reference> referencesOf(const AssetFile& f, const json& j) {
     return refs;
 }
 
+// The script classes of a node and its children: "scripts" holds class names, or objects with "class".
+void scriptClassesOf(const json& n, const std::string& where, std::map<std::string, std::string>& out) {
+    if (!n.is_object())
+        return;
+    if (n.contains("scripts") && n["scripts"].is_array())
+        for (const auto& s : n["scripts"]) {
+            if (s.is_string())
+                out.emplace(s.get<std::string>(), where);
+            else if (s.is_object() && s.contains("class") && s["class"].is_string())
+                out.emplace(s["class"].get<std::string>(), where);
+        }
+    if (n.contains("children") && n["children"].is_array())
+        for (const auto& c : n["children"])
+            scriptClassesOf(c, where, out);
+}
+
 bool exists(engine::ResourceStore& store, const Reference& r) {
     switch (r.kind) {
     case engine::AssetKind::Sprite:
@@ -144,7 +163,7 @@ protected:
 
 TEST_F(AssetsWalk, EveryResourceThatAFileNamesExists) {
     engine::Engine eng;
-    engine::composeEngine(eng);
+    game::composeGameEngine(eng);
     const auto files = assetFiles();
     ASSERT_FALSE(files.empty());
     for (const AssetFile& f : files) {
@@ -170,7 +189,7 @@ TEST_F(AssetsWalk, EveryResourceThatAFileNamesExists) {
 TEST_F(AssetsWalk, EveryFileBuildsWithoutAWarning) {
     for (const AssetFile& f : assetFiles()) {
         engine::Engine eng;
-        engine::composeEngine(eng);
+        game::composeGameEngine(eng);
         engine::LogCapture log;
         try {
             if (f.scene)
@@ -184,6 +203,27 @@ TEST_F(AssetsWalk, EveryFileBuildsWithoutAWarning) {
         for (const auto& line : log.lines())
             EXPECT_EQ(line.level, engine::LogLevel::Info) << f.file.generic_string() << ": " << line.text;
     }
+}
+
+// The game registers its scripts folder by folder, explicitly: a class left out of its folder's list
+// would make every scene naming it fail to build, and only here is that seen for all files at once.
+TEST_F(AssetsWalk, EveryScriptClassAFileNamesIsRegistered) {
+    engine::ScriptRegistry& registry = engine::ScriptRegistry::instance();
+    game::registerGameScripts(registry);
+    std::map<std::string, std::string> named; // class -> the first file naming it
+    for (const AssetFile& f : assetFiles()) {
+        const json j = readJson(f.file);
+        const json& roots = f.scene ? (j.is_array() ? j : j.value("nodes", json::array())) : json::array({j});
+        for (const auto& n : roots)
+            scriptClassesOf(n, f.file.generic_string(), named);
+    }
+    ASSERT_TRUE(named.count("bMain")) << "the walk found no script of the battle scene";
+    for (const auto& [cls, where] : named) {
+        const engine::ScriptClassInfo* info = registry.find(cls);
+        EXPECT_TRUE(info && !info->isAbstract()) << where << " names the script class \"" << cls
+                                                 << "\", which the game does not register";
+    }
+    EXPECT_TRUE(registry.duplicates().empty()) << testing::PrintToString(registry.duplicates());
 }
 
 } // namespace

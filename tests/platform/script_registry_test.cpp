@@ -160,3 +160,29 @@ TEST_F(Registry, ScriptsAreMadeByClassName) {
     EXPECT_THROW(ScriptRegistry::instance().require("NotAClass"), ScriptRegistryError);
     EXPECT_EQ(ScriptRegistry::instance().find(std::type_index(typeid(Fields)))->name(), "TestFields");
 }
+
+namespace {
+
+// The game registers its classes for each engine it builds: a second registration of the same class
+// must leave the first one as it was, while a name taken by another class is still a fault to report.
+TEST(RegistryAdd, TheSameClassAgainChangesNothingAnotherClassUnderItsNameIsADuplicate) {
+    ScriptRegistry registry;
+    int described = 0;
+    auto describe = [&](ScriptClassBuilder<Fields>& c) {
+        ++described;
+        c.field("flag", &Fields::flag);
+    };
+    registry.add<Fields>("Twice", describe);
+    const ScriptClassInfo* first = registry.find("Twice");
+    registry.add<Fields>("Twice", describe);
+    EXPECT_EQ(described, 1);
+    EXPECT_EQ(registry.find("Twice"), first);
+    EXPECT_TRUE(registry.duplicates().empty());
+
+    registry.add<FieldBase>("Twice");
+    EXPECT_EQ(registry.find("Twice"), first);
+    EXPECT_EQ(registry.find(std::type_index(typeid(FieldBase))), nullptr);
+    EXPECT_THAT(registry.duplicates(), ElementsAre("Twice"));
+}
+
+} // namespace

@@ -5,7 +5,7 @@
 #include "data/dData.h"
 #include "data/rRankData.h"
 #include "framework/Base.h"
-#include "platform/compose/engine_setup.h"
+#include "game/game_engine.h"
 #include "platform/core/camera.h"
 #include "platform/compose/components.h"
 #include "platform/core/device.h"
@@ -53,7 +53,7 @@ protected:
         eng.reset();
         engine::EngineConfig c;
         c.assetRoots = {BUGSLING_ASSETS_DIR, BUGSLING_GENERATED_DIR};
-        eng = engine::makeEngine(std::move(c));
+        eng = game::makeGameEngine(std::move(c));
         eng->device().setScreenSize(width, height);
         eng->device().setLanguage(lang);
         eng->device().setFixedNow(engine::LocalDateTime{2027, 1, 1, 12, 0, 0, 0, 0});

@@ -3,7 +3,7 @@
 // advert loads, the log captured, and every process-wide advert static back at its start value.
 #include "framework/Base.h"
 #include "platform/ads/ads_service.h"
-#include "platform/compose/engine_setup.h"
+#include "game/game_engine.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -52,7 +52,7 @@ protected:
         engine::Log::setStderrEnabled(false);
         game::Base::ResetProcessState();
         resetAdStatics();
-        eng = engine::makeEngine(testsupport::testEngineConfig());
+        eng = game::makeGameEngine(testsupport::testEngineConfig());
         eng->prefs().setString("AdsLoadDelay", "0.2");
         eng->prefs().setString("AdsRewardSeconds", "1");
         eng->device().setFixedNow(noon());

@@ -1,7 +1,7 @@
 #pragma once
 // A headless game with a data folder of its own and a fixed local clock, for the reminder, the
 // screenshot share and the cross-promotion banner.
-#include "platform/compose/engine_setup.h"
+#include "game/game_engine.h"
 #include "platform/core/device.h"
 #include "platform/services/notifications_service.h"
 #include "support/game_fixture.h"
@@ -30,7 +30,7 @@ protected:
     void restartEngine() {
         eng.reset();
         resetProcessState();
-        eng = engine::makeEngine(config());
+        eng = game::makeGameEngine(config());
         startEngine();
     }
 

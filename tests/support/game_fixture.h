@@ -6,7 +6,7 @@
 #include "data/rRankData.h"
 #include "framework/Base.h"
 #include "platform/compose/components.h"
-#include "platform/compose/engine_setup.h"
+#include "game/game_engine.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/headless/headless_backends.h"
@@ -33,7 +33,7 @@ protected:
         engine::Log::setStderrEnabled(true);
     }
     // A fixture that overrides SetUp calls this first.
-    void SetUp() override { eng = engine::makeEngine(config()); }
+    void SetUp() override { eng = game::makeGameEngine(config()); }
 
     // Override to add asset roots or a settings file.
     virtual engine::EngineConfig config() { return testsupport::testEngineConfig(); }

@@ -1,10 +1,10 @@
 #pragma once
-// An engine as the game runs it, for the app, the tests and the benches: Box2D physics, the UI's
-// canvases and pointer events, the component types of every folder, the device services (HTTP,
+// An engine with every part of the engine layer, for the app, the tests and the benches: Box2D physics,
+// the UI's canvases and pointer events, the component types of every folder, the device services (HTTP,
 // notifications, share sheet, URL opener, video), the local advertising service, and the headless
 // backends (a renderer without pixels, audio that records what plays) until a windowed backend
 // replaces them. The core alone (a bare Engine) runs scenes of its own component types with none of
-// these.
+// these. Script classes are the program's own: it registers them before loading scenes that name them.
 #include "platform/core/engine.h"
 
 #include <memory>

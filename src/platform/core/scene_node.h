@@ -164,9 +164,7 @@ public:
 
 private:
     friend class Engine;
-    friend class World;
     friend class SceneBuilder;
-    template <class> friend class ScriptClassBuilder;
     SceneNode(Engine& engine, std::string name);
 
     // awaken = false leaves the enable hook to the caller (scene building sets fields first).

@@ -1,12 +1,15 @@
 #pragma once
-// The registry of script classes: each class registers once, from a static object in the game
-// library, with its name, the public fields scene files may set, and the methods callable by name:
+// The registry of script classes: each class registers once, with its name, the public fields scene
+// files may set, and the methods callable by name. Each folder of the game registers its classes in one
+// function, called where an engine is built for the game:
 //
-//   static engine::ScriptClass<bMain> reg("bMain", [](auto& c) {
-//       c.base(typeid(Base));                    // fields and methods registered for Base
-//       c.field("NScene", &bMain::NScene);       // pointer to a member of a base class works too
-//       c.method("NextScene", &bMain::NextScene);
-//   });
+//   void registerBattleScripts(engine::ScriptRegistry& registry) {
+//       registry.add<bMain>("bMain", [](auto& c) {
+//           c.template base<Base>();                 // fields and methods registered for Base
+//           c.field("NScene", &bMain::NScene);       // pointer to a member of a base class works too
+//           c.method("NextScene", &bMain::NextScene);
+//       });
+//   }
 //
 // Field types: bool, int, std::int64_t, float, double, std::string, glm::vec2, glm::vec3, Color,
 // Node, SpritePtr, AudioClipPtr, FontPtr, MaterialPtr, TexturePtr, NodeTemplatePtr, enums (written
@@ -155,7 +158,6 @@ public:
 
 private:
     template <class> friend class ScriptClassBuilder;
-    template <class> friend class ScriptClass;
     friend class ScriptRegistry;
     ScriptClassInfo(std::string name, std::type_index type) : name_(std::move(name)), type_(type) {}
     std::vector<const ScriptClassInfo*> bases() const;
@@ -170,16 +172,25 @@ private:
     std::uint8_t frameHooks_ = 0x7;
 };
 
+template <class T> class ScriptClassBuilder;
+
 class ScriptRegistry {
 public:
     static ScriptRegistry& instance();
+
+    // Registers T as `name` with the fields, methods and bases `describe` gives it. The same class under
+    // the same name again changes nothing, so a program may register its classes for every engine it
+    // builds.
+    template <class T>
+    void add(std::string name, const std::function<void(ScriptClassBuilder<T>&)>& describe = {});
 
     const ScriptClassInfo* find(std::string_view name) const;
     const ScriptClassInfo* find(std::type_index type) const;
     const ScriptClassInfo& require(std::string_view name) const; // throws ScriptRegistryError
     std::vector<const ScriptClassInfo*> classes() const;
 
-    // The first registration of a name wins; a second one is remembered as a duplicate and reported.
+    // The first registration of a name wins; a second one is remembered as a duplicate and reported
+    // (add<T> leaves out its own class registered again).
     void add(std::unique_ptr<ScriptClassInfo> info);
     const std::vector<std::string>& duplicates() const { return duplicates_; }
 
@@ -194,7 +205,7 @@ public:
     explicit ScriptClassBuilder(ScriptClassInfo& info) : info_(info) {}
 
     // Fields and methods of a registered base class of T (resolved when first looked up, so the
-    // order of static registrations across files does not matter).
+    // order of registrations does not matter).
     template <class B>
         requires std::is_base_of_v<B, T>
     ScriptClassBuilder& base() {
@@ -294,17 +305,26 @@ template <class T> std::uint32_t pointerHookMask() {
 }
 } // namespace detail
 
+template <class T>
+void ScriptRegistry::add(std::string name, const std::function<void(ScriptClassBuilder<T>&)>& describe) {
+    if (const ScriptClassInfo* known = find(name); known && known->type() == std::type_index(typeid(T)))
+        return;
+    auto info = std::unique_ptr<ScriptClassInfo>(new ScriptClassInfo(std::move(name), typeid(T)));
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+        info->create_ = [] { return std::unique_ptr<SceneScript>(new T()); };
+    info->pointerHooks_ = detail::pointerHookMask<T>();
+    info->frameHooks_ = detail::frameHookMask<T>();
+    ScriptClassBuilder<T> builder(*info);
+    if (describe) describe(builder);
+    add(std::move(info));
+}
+
+// A test's own script classes may register from a static object of the test program (its objects are
+// all linked); the game registers through ScriptRegistry::add, folder by folder.
 template <class T> class ScriptClass {
 public:
     ScriptClass(std::string name, const std::function<void(ScriptClassBuilder<T>&)>& describe = {}) {
-        auto info = std::unique_ptr<ScriptClassInfo>(new ScriptClassInfo(std::move(name), typeid(T)));
-        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-            info->create_ = [] { return std::unique_ptr<SceneScript>(new T()); };
-        info->pointerHooks_ = detail::pointerHookMask<T>();
-        info->frameHooks_ = detail::frameHookMask<T>();
-        ScriptClassBuilder<T> builder(*info);
-        if (describe) describe(builder);
-        ScriptRegistry::instance().add(std::move(info));
+        ScriptRegistry::instance().add<T>(std::move(name), describe);
     }
 };
 
