@@ -137,6 +137,9 @@ if(BUGSLING_BUILD_BENCH)
     target_include_directories(bugsling_bench PRIVATE "${CMAKE_SOURCE_DIR}/tests")
     target_compile_definitions(bugsling_bench PRIVATE BUGSLING_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   endif()
+  # Hostile and normal clients against a running game server (see the file's head).
+  add_executable(bugsling_gameserver_load bench/load/gameserver_load.cpp)
+  target_link_libraries(bugsling_gameserver_load PRIVATE CURL::libcurl OpenSSL::SSL Threads::Threads)
   # The window figures need a process of their own per run (and a display): a plain timing program.
   add_executable(bugsling_window_bench bench/window/window_bench.cpp)
   target_link_libraries(bugsling_window_bench PRIVATE

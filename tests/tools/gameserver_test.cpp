@@ -17,10 +17,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 using engine::HttpClient;
 using engine::HttpResponse;
@@ -173,6 +175,11 @@ TEST_F(GameServerTest, BadInputGets400AndChangesNothing) {
         "p=5&p=6&id=u1&appid=a&un=n&rn=ALL&",          // key given twice
         "p=5&id=&appid=a&un=n&rn=ALL&",                // a score without a user
         "p=5&id=u1&appid=a&un=%FF%FE&rn=ALL&",         // not UTF-8
+        "p=5&id=u1&appid=a&un=Ann%00Bob&rn=ALL&",      // control characters in the name: NUL,
+        "p=5&id=u1&appid=a&un=Ann%09&rn=ALL&",         // tab,
+        "p=5&id=u1&appid=a&un=%1B%5B2J&rn=ALL&",       // escape,
+        "p=5&id=u1&appid=a&un=Ann%7F&rn=ALL&",         // delete,
+        "p=5&id=u1&appid=a&un=Ann%C2%85&rn=ALL&",      // a C1 control (next line)
     };
     for (const std::string& q : cases) {
         HttpResponse r = client.postEmptyNow(base + q);
@@ -286,6 +293,11 @@ public:
         return got;
     }
     bool timedOut() const { return timedOut_; }
+    // Whether the server has neither closed the connection nor sent anything on it.
+    bool untouched() const {
+        pollfd p{fd_, POLLIN, 0};
+        return connected_ && ::poll(&p, 1, 0) == 0;
+    }
 
 private:
     int fd_;
@@ -299,9 +311,9 @@ protected:
         options.dataDir = dir.path() / "data";
         options.plain = true;
         options.logRequests = false;
-        // Long enough that an answer held back for a read time-out never comes within a test.
-        options.limits.read = std::chrono::minutes(2);
-        options.limits.keepAlive = std::chrono::minutes(2);
+        // Long enough that an answer held back for a time-out never comes within a test.
+        options.limits.idle = std::chrono::minutes(2);
+        options.limits.head = std::chrono::minutes(2);
     }
     void start() {
         server = std::make_unique<gameserver::GameServer>(options);
@@ -342,6 +354,82 @@ TEST_F(PlainGameServer, ClientsTricklingInTheirHeadsAreDroppedSoOthersAreServed)
     for (auto& c : slow) {
         c->read(false);
         EXPECT_FALSE(c->timedOut()) << "a slow client still holds its connection";
+    }
+}
+
+TEST_F(PlainGameServer, OverlongHeadsAndBodiesAreRefusedAtOnce) {
+    start();
+    const std::string bigLine = "POST /Info/Admob.aspx?appid=" + std::string(100 << 10, 'a') + "& HTTP/1.1\r\n";
+    const struct {
+        std::string request;
+        const char* answer;
+    } cases[] = {
+        // The head is never finished: the server must not wait for it.
+        {bigLine, "HTTP/1.1 414"},
+        {"POST /Info/Admob.aspx?appid=a& HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Note: " + std::string(100 << 10, 'b'),
+         "HTTP/1.1 431"},
+        // The body is never sent: its stated length alone is too much.
+        {"POST /Info/UserPlayInfo.aspx HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+         "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 100000000\r\n\r\n",
+         "HTTP/1.1 413"},
+    };
+    for (const auto& c : cases) {
+        RawClient raw(server->port());
+        raw.send(c.request); // the server may stop reading before the end
+        const std::string head = raw.read(true);
+        EXPECT_FALSE(raw.timedOut()) << c.answer;
+        EXPECT_EQ(head.rfind(c.answer, 0), 0u) << head.substr(0, 200);
+    }
+    EXPECT_EQ(server->store().userPlayCount(), 0);
+}
+
+// Clients that trickle in their request a byte at a time, and clients that connect and say nothing,
+// held open by the dozen while a player posts a score and reads the board, over HTTP and over HTTPS.
+TEST_F(ServerTestBase, SlowAndSilentClientsHeldOpenLeaveEveryoneElseServed) {
+    for (bool plain : {true, false}) {
+        SCOPED_TRACE(plain ? "HTTP" : "HTTPS");
+        testsupport::TempDir where;
+        testsupport::TestCertificate cert = testsupport::makeTestCertificate(where.path());
+        gameserver::ServerOptions o;
+        o.dataDir = where.path() / "data";
+        o.plain = plain;
+        o.certFile = cert.certFile;
+        o.keyFile = cert.keyFile;
+        o.logRequests = false;
+        // Far past the test's end, so every hostile connection stays held throughout.
+        o.limits.head = std::chrono::minutes(5);
+        o.limits.idle = std::chrono::minutes(5);
+        gameserver::GameServer srv(o);
+        srv.start();
+        client.setCaFile(cert.certFile);
+
+        // Over TLS a slow client trickles a handshake record that announces 512 bytes.
+        const std::string slowText = plain ? "POST /Info/Admob.aspx?appid=a& HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Wait: "
+                                           : std::string("\x16\x03\x01\x02\x00", 5);
+        std::vector<std::unique_ptr<RawClient>> slow, idle;
+        for (int k = 0; k < 20; ++k) {
+            slow.push_back(std::make_unique<RawClient>(srv.port()));
+            ASSERT_TRUE(slow.back()->send(slowText));
+        }
+        for (int k = 0; k < 100; ++k) idle.push_back(std::make_unique<RawClient>(srv.port()));
+        std::atomic<bool> done{false};
+        std::thread trickle([&] {
+            while (!done) {
+                for (auto& c : slow) c->send(plain ? "w" : std::string(1, '\0'));
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+
+        HttpResponse posted = client.postEmptyNow(srv.baseUrl() + "/Info/Rank.aspx?p=42&id=u1&appid=a&un=Ann&rn=ALL&");
+        HttpResponse board = client.postEmptyNow(srv.baseUrl() + "/Info/Rank.aspx?p=0&id=&appid=a&un=&rn=ALL&");
+        done = true;
+        trickle.join();
+        EXPECT_EQ(posted.status, 200) << posted.error;
+        EXPECT_EQ(board.body, "1,a,u1,42,Ann") << board.error;
+        int held = 0;
+        for (auto& c : slow) held += c->untouched();
+        for (auto& c : idle) held += c->untouched();
+        EXPECT_EQ(held, 120) << "the server dropped or answered hostile connections instead of holding them";
     }
 }
 

@@ -1,19 +1,14 @@
 #pragma once
 
-#include "gameserver/bounded_server.h"
+#include "gameserver/http_daemon.h"
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
-
-namespace httplib {
-class Server;
-}
 
 namespace gameserver {
 
+class GameRoutes;
 class ScoreStore;
 
 struct ServerOptions {
@@ -24,11 +19,11 @@ struct ServerOptions {
     bool plain = false; // HTTP without TLS, only when asked for
     bool logRequests = true;
     bool help = false; // --help: print the usage and do nothing else
-    int threads = 32;
+    int threads = 0; // each waits on many connections at once; 0: one per core, 2 to 8
     ConnectionLimits limits;
 };
 
-// The game's server on loopback only. start() binds and serves on a thread of its own.
+// The game's server on loopback only. start() binds and serves on threads of its own.
 class GameServer {
 public:
     explicit GameServer(ServerOptions options);
@@ -38,9 +33,8 @@ public:
 
     // Throws std::runtime_error when the data folder, the certificate or the port is unusable.
     void start();
+    // Closes every connection and lets the port go; the store stays readable.
     void stop();
-    // Blocks until stop() is called from another thread.
-    void wait();
 
     int port() const { return port_; }
     // "https://127.0.0.1:PORT" (or http with --plain).
@@ -48,14 +42,11 @@ public:
     ScoreStore& store() { return *store_; }
 
 private:
-    void routes();
-
     ServerOptions options_;
     std::unique_ptr<ScoreStore> store_;
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
+    std::unique_ptr<GameRoutes> routes_;
+    std::unique_ptr<HttpDaemon> daemon_;
     int port_ = 0;
-    int listenFd_ = -1;
 };
 
 // Command line of the program: --port N --data-dir DIR --cert FILE --key FILE [--plain] [--quiet], or
