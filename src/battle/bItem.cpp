@@ -29,15 +29,37 @@ void bItem::onTriggerEnter2D(Node other) {
     }
     trg = Node{};
     step = 1;
+    field_ = battle::FieldInside(*this);
     battle::Play(*this, "pichu");
 }
 
+float bItem::radius() const {
+    const auto* col = self().get<engine::CircleCollider2D>();
+    return col ? col->worldRadius() : 0.f;
+}
+
 void bItem::Update2() {
-    if (step != 1 || self().position().y >= bsps.y - 0.1f)
+    if (step != 1)
+        return;
+    const glm::vec3 at = self().position();
+    // Off the field's sides the bounce turns back in.
+    if (field_ && rbody) {
+        const float r = radius();
+        glm::vec2& v = rbody->velocity;
+        if ((at.x < field_->lo.x + r && v.x < 0.f) || (at.x > field_->hi.x - r && v.x > 0.f))
+            v.x = -v.x;
+    }
+    if (at.y >= bsps.y - 0.1f)
         return;
     if (rbody) {
         rbody->gravityScale = 0.f;
         rbody->velocity = glm::vec2(0.f);
+    }
+    // It settles inside the walls, whatever the frame's step carried it past.
+    if (field_) {
+        const glm::vec2 kept = field_->keep(glm::vec2(at), radius());
+        if (kept != glm::vec2(at))
+            self().setPosition(glm::vec3(kept, at.z));
     }
     step = 2;
     // Solid from now on, so the fighter can pick it up.

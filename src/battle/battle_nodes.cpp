@@ -6,8 +6,8 @@
 #include "platform/compose/components.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/physics/physics_components.h"
 #include "platform/core/resource_store.h"
+#include "platform/physics/physics_components.h"
 
 #include <algorithm>
 #include <charconv>
@@ -67,6 +67,35 @@ engine::Node SpawnAt(Base& b, const std::string& path, glm::vec3 worldPos) {
     if (n)
         n->setPosition(worldPos);
     return n;
+}
+
+glm::vec2 FieldBox::keep(glm::vec2 p, float inset) const {
+    glm::vec2 out = p;
+    for (int k = 0; k < 2; ++k) {
+        const float a = lo[k] + inset;
+        const float z = hi[k] - inset;
+        out[k] = a > z ? (lo[k] + hi[k]) * 0.5f : std::clamp(p[k], a, z);
+    }
+    return out;
+}
+
+std::optional<FieldBox> FieldInside(Base& b) {
+    const engine::Node walls = b.GO("walls");
+    if (!walls)
+        return std::nullopt;
+    auto box = [&](const char* name) -> const engine::BoxCollider2D* {
+        const engine::Node w = walls->findChild(name);
+        return w ? w->get<engine::BoxCollider2D>() : nullptr;
+    };
+    const auto *l = box("wallL"), *r = box("wallR"), *t = box("wallT"), *d = box("wallB");
+    if (!l || !r || !t || !d)
+        return std::nullopt;
+    FieldBox f;
+    f.lo = glm::vec2(l->worldCenter().x + std::abs(l->worldSize().x) * 0.5f,
+                     d->worldCenter().y + std::abs(d->worldSize().y) * 0.5f);
+    f.hi = glm::vec2(r->worldCenter().x - std::abs(r->worldSize().x) * 0.5f,
+                     t->worldCenter().y - std::abs(t->worldSize().y) * 0.5f);
+    return f;
 }
 
 engine::Node Need(Base& b, const std::string& name) {

@@ -7,6 +7,7 @@
 #include "data/BugInfo.h"
 #include "framework/Base.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,16 @@ bool DampToRest(engine::Rigidbody2D& body);
 
 // The hit-stop store's test: two velocities are the same when their difference is below 1e-5 long.
 bool Same(glm::vec2 a, glm::vec2 b);
+
+// The inside of the field that the walls close ("walls" with "wallL", "wallR", "wallT" and "wallB",
+// each a box collider), in world units; none while a wall or its box is missing.
+struct FieldBox {
+    glm::vec2 lo{0.f};
+    glm::vec2 hi{0.f};
+    // `p` moved the least way to stand at least `inset` inside (the middle where the box is thinner).
+    glm::vec2 keep(glm::vec2 p, float inset) const;
+};
+std::optional<FieldBox> FieldInside(Base& b);
 
 // A rotation about z by `degrees`, as the pictures turn.
 glm::quat ZRotation(float degrees);

@@ -1,9 +1,12 @@
 // Whole battles played through the pointer, as a player would: taps and slingshot drags written as
 // the timed pointer events of a headless run (window pixels, by frame), fed frame by frame.
+#include "battle/bItem.h"
 #include "battle/bMain.h"
 #include "battle/bPlayer.h"
 #include "battle/bEnemy.h"
 #include "platform/core/camera.h"
+#include "platform/core/resource_store.h"
+#include "platform/physics/physics_components.h"
 #include "platform/core/pointer_script.h"
 #include "scenes/mMain.h"
 #include "scenes/scenes_fixture.h"
@@ -183,7 +186,7 @@ TEST_F(BattlePlay, TurnBannersFadeInAndOutOverTheSecondTheyStand) {
     watch("atack2", "_ATKVAL2");
 }
 
-// The dark end panels draw a gold line with round corners (Sprites/battle/panel_dark, 400 x 300,
+// The dark end panels draw a gold line with round corners (Sprites/battle/panel_end, 400 x 300,
 // stretched): every text and button on them stands inside that line, clear of its corners too.
 TEST_F(BattlePlay, EndPanelsKeepTheirTextsAndButtonsInsideTheGoldLine) {
     // The line's inner edge in the picture: 13 of 400 across, 13 of 300 down, corners of radius 25.
@@ -215,6 +218,44 @@ TEST_F(BattlePlay, EndPanelsKeepTheirTextsAndButtonsInsideTheGoldLine) {
             part->require<engine::RectTransform>().worldCorners(c);
             for (const glm::vec3& corner : c) EXPECT_TRUE(inside(glm::vec2(corner))) << part->name();
         }
+    }
+}
+
+// Dropped items fall onto their spots and settle where the fighter can reach them: inside the walls,
+// above the gauge, whichever way their bounce throws them.
+TEST_F(BattlePlay, DroppedItemsSettleOnTheFieldAboveTheGauge) {
+    loadScene("SampleScene");
+    run(2);
+    const engine::Node top = find("topobj");
+    ASSERT_TRUE(top);
+    struct Drop {
+        engine::Node item, spot;
+    };
+    std::vector<Drop> drops;
+    for (const engine::Node& spot : find("itemArea")->children())
+        for (int k = 0; k < 8; ++k) { // the bounce's sideways throw is drawn at random
+            engine::Node item = eng->instantiate(eng->resources().loadTemplate("Prefab/itemAtck"));
+            item->setPosition(glm::vec3(spot->position().x, top->position().y, 0.f));
+            item->requireScript<game::bItem>().trg = spot;
+            drops.push_back({item, spot});
+        }
+    run(90);
+
+    glm::vec3 gauge[4];
+    find("pframe")->require<engine::RectTransform>().worldCorners(gauge);
+    glm::vec3 view[4];
+    find("LeftTop")->require<engine::RectTransform>().worldCorners(view);
+    for (const Drop& d : drops) {
+        SCOPED_TRACE(d.spot->name());
+        ASSERT_TRUE(d.item);
+        EXPECT_EQ(d.item->requireScript<game::bItem>().step, 2) << "settled";
+        const glm::vec3 at = d.item->position();
+        const float r = d.item->require<engine::CircleCollider2D>().worldRadius();
+        EXPECT_NEAR(at.y, d.spot->position().y, 1.f);
+        EXPECT_GT(at.y - r, gauge[1].y) << "above the gauge";
+        EXPECT_GE(at.x - r, view[0].x - 1e-4f) << "on screen";
+        EXPECT_LE(at.x + r, view[2].x + 1e-4f) << "on screen";
+        EXPECT_LE(at.y + r, find("wallT")->require<engine::BoxCollider2D>().worldCenter().y);
     }
 }
 
