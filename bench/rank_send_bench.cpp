@@ -10,7 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/core/prefs_store.h"
 #include "platform/core/tasks.h"
-#include "scenes/rRankingControl.h"
+#include "records/rRankingControl.h"
 #include "services/game_server_posts.h"
 
 #include <benchmark/benchmark.h>

@@ -13,26 +13,35 @@ function(bugsling_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# --- engine layer: one static library per folder of src/platform ---
-# Each folder links the folders it includes, and only folders declared above it here, so the engine
-# stands in layers without a cycle. tests/framework/layers_test.cpp refuses an include of a folder
-# that a folder does not link (and a link it never includes); the list is written for it below.
-set(BUGSLING_PLATFORM_PARTS)
-set(BUGSLING_PLATFORM_LAYERS "")
-function(bugsling_platform_part name)
-  cmake_parse_arguments(PART "" "" "PARTS;LIBS" ${ARGN})
+# One static library per folder, in layers: a folder links the folders it includes, and only folders of
+# its group (platform: the engine, game: the game code) declared above it here, so each group stands in
+# layers without a cycle. tests/framework/layers_test.cpp refuses an include of a folder that a folder
+# does not link (and a link it never includes); the links are written for it to GROUP_layers.txt.
+# TARGET names the library when it is not bugsling_GROUP_NAME.
+function(bugsling_part group dir name)
+  cmake_parse_arguments(PART "" "TARGET" "PARTS;LIBS" ${ARGN})
   foreach(part IN LISTS PART_PARTS)
-    if(NOT part IN_LIST BUGSLING_PLATFORM_PARTS)
-      message(FATAL_ERROR "src/platform/${name} links ${part}, which is not declared before it")
+    if(NOT part IN_LIST BUGSLING_${group}_PARTS)
+      message(FATAL_ERROR "${dir}/${name} links ${part}, which is not declared before it")
     endif()
   endforeach()
-  bugsling_sources(src_${name} src/platform/${name})
-  add_library(bugsling_platform_${name} STATIC ${src_${name}})
-  list(TRANSFORM PART_PARTS PREPEND bugsling_platform_ OUTPUT_VARIABLE linked)
-  target_link_libraries(bugsling_platform_${name} PUBLIC ${linked} ${PART_LIBS})
+  if(NOT PART_TARGET)
+    set(PART_TARGET bugsling_${group}_${name})
+  endif()
+  bugsling_sources(src_${group}_${name} ${dir}/${name})
+  add_library(${PART_TARGET} STATIC ${src_${group}_${name}})
+  list(TRANSFORM PART_PARTS PREPEND bugsling_${group}_ OUTPUT_VARIABLE linked)
+  target_link_libraries(${PART_TARGET} PUBLIC ${linked} ${PART_LIBS})
   list(JOIN PART_PARTS " " joined)
-  set(BUGSLING_PLATFORM_PARTS ${BUGSLING_PLATFORM_PARTS} ${name} PARENT_SCOPE)
-  set(BUGSLING_PLATFORM_LAYERS "${BUGSLING_PLATFORM_LAYERS}${name}: ${joined}\n" PARENT_SCOPE)
+  set(BUGSLING_${group}_PARTS ${BUGSLING_${group}_PARTS} ${name} PARENT_SCOPE)
+  set(BUGSLING_${group}_LAYERS "${BUGSLING_${group}_LAYERS}${name}: ${joined}\n" PARENT_SCOPE)
+endfunction()
+
+# --- engine layer: one static library per folder of src/platform ---
+function(bugsling_platform_part name)
+  bugsling_part(platform src/platform ${name} ${ARGN})
+  set(BUGSLING_platform_PARTS ${BUGSLING_platform_PARTS} PARENT_SCOPE)
+  set(BUGSLING_platform_LAYERS "${BUGSLING_platform_LAYERS}" PARENT_SCOPE)
 endfunction()
 
 bugsling_platform_part(core LIBS nlohmann_json::nlohmann_json ICU::uc ICU::i18n Threads::Threads)
@@ -54,7 +63,7 @@ bugsling_platform_part(sdl PARTS core ui render ads
 # On top: builds an engine with Box2D physics, the UI, the services, the adverts and the headless
 # backends (the app, the tests and the benches start from it).
 bugsling_platform_part(compose PARTS core physics ui render services ads headless)
-file(WRITE "${CMAKE_BINARY_DIR}/platform_layers.txt" "${BUGSLING_PLATFORM_LAYERS}")
+file(WRITE "${CMAKE_BINARY_DIR}/platform_layers.txt" "${BUGSLING_platform_LAYERS}")
 
 # What the game, the tests and the app link: the whole engine layer but SDL, plus the libraries their
 # own code includes directly (XML, JSON, digests, PNG, Box2D).
@@ -63,14 +72,29 @@ target_link_libraries(bugsling_platform INTERFACE
   bugsling_platform_compose
   box2d::box2d pugixml::pugixml nlohmann_json::nlohmann_json OpenSSL::SSL OpenSSL::Crypto PNG::PNG)
 
-# --- all game code ---
-bugsling_sources(GAME_SRC src/framework src/behaviours src/data src/services src/battle src/scenes src/game)
-add_library(bugsling_game STATIC ${GAME_SRC})
-target_link_libraries(bugsling_game PUBLIC bugsling_platform)
+# --- game code: one static library per folder of src/, in layers as the engine's ---
+# The stored data at the bottom, the script base on it, the behaviours and the services beside each
+# other, the records check, the battle, the scenes, and on top the engine composed for the game with
+# every folder's scripts registered (bugsling_game, what the app, the tests and the benches link).
+function(bugsling_game_part name)
+  bugsling_part(game src ${name} ${ARGN} LIBS bugsling_platform)
+  set(BUGSLING_game_PARTS ${BUGSLING_game_PARTS} PARENT_SCOPE)
+  set(BUGSLING_game_LAYERS "${BUGSLING_game_LAYERS}" PARENT_SCOPE)
+endfunction()
+
+bugsling_game_part(data)
+bugsling_game_part(framework PARTS data)
+bugsling_game_part(behaviours PARTS data framework)
+bugsling_game_part(services PARTS data framework)
+bugsling_game_part(records PARTS data framework services)
+bugsling_game_part(battle PARTS data framework behaviours services records)
+bugsling_game_part(scenes PARTS data framework behaviours services records battle)
+bugsling_game_part(game TARGET bugsling_game PARTS framework behaviours services records battle scenes)
+file(WRITE "${CMAKE_BINARY_DIR}/game_layers.txt" "${BUGSLING_game_LAYERS}")
 if(BUGSLING_ADMOB_DEBUG)
-  target_compile_definitions(bugsling_game PUBLIC BUGSLING_ADMOB_DEBUG=1)
+  target_compile_definitions(bugsling_game_services PUBLIC BUGSLING_ADMOB_DEBUG=1)
 else()
-  target_compile_definitions(bugsling_game PUBLIC BUGSLING_ADMOB_DEBUG=0)
+  target_compile_definitions(bugsling_game_services PUBLIC BUGSLING_ADMOB_DEBUG=0)
 endif()
 
 # --- tools the build and the tests run ---

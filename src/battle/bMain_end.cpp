@@ -11,8 +11,7 @@
 #include "platform/compose/components.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "scenes/gMain.h"
-#include "scenes/rRankingControl.h"
+#include "records/rRankingControl.h"
 #include "services/RewordControl.h"
 
 #include <algorithm>
@@ -195,7 +194,7 @@ void bMain::GameClear() {
 
     int mcnt = 0;
     int mlvl = 0;
-    gMain::OwnedStats(*d, mcnt, mlvl);
+    d->OwnedStats(mcnt, mlvl);
     const int stgcnt = stages ? static_cast<int>(stages->size()) - 1 : 0;
     if (Node o = battle::Need(*this, "objJisseki")) {
         if (auto* rc = o->script<rRankingControl>())

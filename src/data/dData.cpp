@@ -3,6 +3,8 @@
 #include "data/TextTable.h"
 #include "data/data_helpers.h"
 
+#include <algorithm>
+
 namespace game {
 
 std::span<const data::FieldDesc<dData>> dData::Fields() {
@@ -112,6 +114,17 @@ void dData::Gain(const std::vector<std::shared_ptr<BugInfo>>& got) {
             row->lvl += 1;
         else
             row->FLG = true;
+    }
+}
+
+void dData::OwnedStats(int& mcnt, int& mlvl) const {
+    mcnt = 0;
+    mlvl = 0;
+    for (const auto& b : Master) {
+        if (!b || !b->FLG)
+            continue;
+        ++mcnt;
+        mlvl = std::max(mlvl, b->lvl);
     }
 }
 

@@ -64,6 +64,10 @@ public:
     // entries and bugs without a master row are skipped.
     void Gain(const std::vector<std::shared_ptr<BugInfo>>& got);
 
+    // The owned count and the highest level among them, for the records check (the clear and the egg
+    // draw both report them).
+    void OwnedStats(int& mcnt, int& mlvl) const;
+
     // Appends the rows of "Data/TAKRO_MASTER". Throws data::TableError naming the table and line
     // when the table is missing or malformed.
     void DataLoad();

@@ -68,7 +68,6 @@ void registerFrameworkScripts(engine::ScriptRegistry& registry) {
         c.method("BackScene2", &Base::BackScene2);
         c.method("WindowOutDestry", &Base::WindowOutDestry);
         c.method("set回転固定", &Base::set回転固定);
-        c.method("AdmSend", &Base::AdmSend);
         c.method("ReviewStart", &Base::ReviewStart);
     });
 }

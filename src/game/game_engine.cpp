@@ -5,6 +5,7 @@
 #include "framework/framework_scripts.h"
 #include "platform/compose/engine_setup.h"
 #include "platform/core/script_registry.h"
+#include "records/records_scripts.h"
 #include "scenes/scenes_scripts.h"
 #include "services/services_scripts.h"
 
@@ -14,6 +15,7 @@ void registerGameScripts(engine::ScriptRegistry& registry) {
     registerFrameworkScripts(registry);
     registerBehaviourScripts(registry);
     registerServiceScripts(registry);
+    registerRecordScripts(registry);
     registerBattleScripts(registry);
     registerSceneScripts(registry);
 }

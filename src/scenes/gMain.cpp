@@ -9,7 +9,7 @@
 #include "platform/core/log.h"
 #include "scenes/gEgg.h"
 #include "scenes/mStatusBar.h"
-#include "scenes/rRankingControl.h"
+#include "records/rRankingControl.h"
 #include "services/RewordControl.h"
 #include "services/ad_support.h"
 
@@ -60,17 +60,6 @@ void gMain::ApplyDraw(dData& d, const std::vector<Row>& drawn, long long cost) {
     d.Gain(drawn);
     d.gachaCount += 1;
     d.coin = static_cast<int>(d.coin - cost);
-}
-
-void gMain::OwnedStats(const dData& d, int& mcnt, int& mlvl) {
-    mcnt = 0;
-    mlvl = 0;
-    for (const Row& b : d.Master) {
-        if (!b || !b->FLG)
-            continue;
-        ++mcnt;
-        mlvl = std::max(mlvl, b->lvl);
-    }
 }
 
 gMain::Card gMain::NextCard(BugInfo& r) {
@@ -211,7 +200,7 @@ void gMain::GachaStart(int cnt) {
 
     auto stored = db();
     int mcnt = 0, mlvl = 0;
-    OwnedStats(*stored, mcnt, mlvl);
+    stored->OwnedStats(mcnt, mlvl);
     if (Node j = GO("objJisseki"))
         if (auto* r = j->script<rRankingControl>())
             r->CheckJisseki(0, 0, stored->gachaCount, mcnt, mlvl, 0, 0);

@@ -37,9 +37,6 @@ public:
     // a bug not owned becomes owned (a second copy in the same draw then adds a level).
     static void ApplyDraw(dData& d, const std::vector<Row>& drawn, long long cost);
 
-    // The owned count and the highest level among them, for the records check.
-    static void OwnedStats(const dData& d, int& mcnt, int& mlvl);
-
     // Advances the snapshot's row for one drawn copy and tells what its card shows.
     static Card NextCard(BugInfo& snapshotRow);
 

@@ -6,7 +6,6 @@
 #include "scenes/gEgg.h"
 #include "scenes/gMain.h"
 #include "scenes/gPlayer.h"
-#include "scenes/jJissekiAlert.h"
 #include "scenes/jMain.h"
 #include "scenes/kMain.h"
 #include "scenes/kkMain.h"
@@ -14,7 +13,6 @@
 #include "scenes/mMapButton.h"
 #include "scenes/mStatusBar.h"
 #include "scenes/rMain.h"
-#include "scenes/rRankingControl.h"
 #include "scenes/weekRankPanel.h"
 #include "scenes/zMain.h"
 
@@ -43,10 +41,6 @@ void registerSceneScripts(engine::ScriptRegistry& registry) {
         c.method("CharOpen", &gMain::CharOpen);
     });
     registry.add<gPlayer>("gPlayer", [](auto& c) { c.base(typeid(Base)); });
-    registry.add<jJissekiAlert>("jJissekiAlert", [](auto& c) {
-        c.base(typeid(Base));
-        c.field("delTime", &jJissekiAlert::delTime);
-    });
     registry.add<jMain>("jMain", [](auto& c) { c.base(typeid(Base)); });
     registry.add<kMain>("kMain", [](auto& c) {
         c.base(typeid(Base));
@@ -80,11 +74,6 @@ void registerSceneScripts(engine::ScriptRegistry& registry) {
     registry.add<rMain>("rMain", [](auto& c) {
         c.base(typeid(Base));
         c.method("PanelChange", &rMain::PanelChange);
-    });
-    registry.add<rRankingControl>("rRankingControl", [](auto& c) {
-        c.base(typeid(Base));
-        c.method("JissekiOpen", &rRankingControl::JissekiOpen);
-        c.method("CharAllOpen", &rRankingControl::CharAllOpen);
     });
     registry.add<weekRankPanel>("weekRankPanel", [](auto& c) {
         c.base(typeid(Base));

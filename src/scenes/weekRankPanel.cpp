@@ -5,7 +5,7 @@
 #include "platform/compose/components.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "scenes/rRankingControl.h"
+#include "records/rRankingControl.h"
 
 #include "data/conversions.h"
 

@@ -1,5 +1,6 @@
 #include "services/services_scripts.h"
 
+#include "framework/Base.h"
 #include "platform/core/script_registry.h"
 #include "services/AdaptiveBanner.h"
 #include "services/AdmobControl.h"
@@ -22,6 +23,9 @@
 namespace game {
 
 void registerServiceScripts(engine::ScriptRegistry& registry) {
+    // Base's game-server sends are defined in this folder, beside the posts they make; so is the name
+    // of the one called by name.
+    registry.extend<Base>([](auto& c) { c.method("AdmSend", &Base::AdmSend); });
     registry.add<AdaptiveBanner>("AdaptiveBanner");
     registry.add<AdmobControl>("AdmobControl", [](auto& c) {
         c.method("LoadAd", &AdmobControl::LoadAd);

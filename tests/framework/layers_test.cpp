@@ -1,8 +1,8 @@
-// The base of the game code includes only what lies below it: a script base that reaches up into the
-// behaviours, services or scenes standing on it makes every change up there a change of the base. The
-// whole game is one library that sees all of src/, so the compiler takes such an include; this walk over
-// the sources refuses it. The same holds inside the engine: each folder of src/platform is a library
-// that may include only the folders it links, and the build declares them in an order without cycles.
+// The code stands in layers, folder by folder: each folder of src/platform (the engine) and each folder
+// of src/ above it (the game) is a library that links only folders declared before it in
+// cmake/targets.cmake, so the build allows no cycle. Every library sees all of src/, though, so the
+// compiler takes an include of a folder the library does not link; this walk over the sources refuses
+// it, and a declared link the folder never includes. The engine includes nothing of the game.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,6 +40,14 @@ std::optional<std::string> includedPlatformFolder(const std::string& line) {
     return m[1].str();
 }
 
+// The game folder of an include ("battle" of #include "battle/bMain.h"); none for the engine's.
+std::optional<std::string> includedGameFolder(const std::string& line) {
+    auto folder = includedFolder(line);
+    if (folder == "platform")
+        return std::nullopt;
+    return folder;
+}
+
 // Calls `each` with every line of the C++ files below `dir`, named "path:line".
 template <class F> void eachLine(const fs::path& dir, F&& each) {
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
@@ -53,45 +61,10 @@ template <class F> void eachLine(const fs::path& dir, F&& each) {
     }
 }
 
-struct Layer {
-    const char* folder;              // under src/
-    std::vector<const char*> allowed; // the folders of src/ it may include from, itself among them
-};
-
-// Each folder of src/ not listed as allowed lies above (or beside) the layer, including one added later.
-const Layer Layers[] = {
-    {"data", {"data", "platform"}},
-    {"framework", {"framework", "data", "platform"}},
-};
-
-class IncludeLayers : public testing::TestWithParam<Layer> {};
-
-TEST_P(IncludeLayers, IncludeNothingFromAFolderAbove) {
-    const Layer& layer = GetParam();
-    std::set<std::string> above;
-    for (const auto& entry : fs::directory_iterator(Src))
-        if (entry.is_directory())
-            above.insert(entry.path().filename().string());
-    for (const char* folder : layer.allowed)
-        above.erase(folder);
-
-    std::vector<std::string> found;
-    eachLine(Src / layer.folder, [&](const std::string& where, const std::string& line) {
-        const auto folder = includedFolder(line);
-        if (folder && above.count(*folder))
-            found.push_back(where + ": " + line);
-    });
-    EXPECT_TRUE(found.empty()) << "src/" << layer.folder << " includes from a folder above it:\n"
-                               << testing::PrintToString(found);
-}
-
-INSTANTIATE_TEST_SUITE_P(Src, IncludeLayers, testing::ValuesIn(Layers),
-                         [](const auto& info) { return std::string(info.param.folder); });
-
-// The folders each engine folder links, as cmake/targets.cmake declares them ("ui: core physics").
-std::map<std::string, std::set<std::string>> platformLinks() {
+// The folders each folder links, as cmake/targets.cmake declares them ("ui: core physics").
+std::map<std::string, std::set<std::string>> declaredLinks(const std::string& file) {
     std::map<std::string, std::set<std::string>> links;
-    std::ifstream in(fs::path(BUGSLING_BINARY_DIR) / "platform_layers.txt");
+    std::ifstream in(fs::path(BUGSLING_BINARY_DIR) / file);
     std::string line;
     while (std::getline(in, line)) {
         const auto colon = line.find(':');
@@ -105,21 +78,40 @@ std::map<std::string, std::set<std::string>> platformLinks() {
     return links;
 }
 
-TEST(PlatformLayers, EachEngineFolderIncludesExactlyTheFoldersItLinks) {
-    const auto links = platformLinks();
+struct Group {
+    const char* name;
+    fs::path dir;             // its folders are the folders below it
+    const char* layersFile;   // written by the build
+    std::optional<std::string> (*folderOf)(const std::string& line);
+    std::set<std::string> notOfIt; // folders below `dir` that are no part of the group
+};
+
+const Group Groups[] = {
+    {"engine", Src / "platform", "platform_layers.txt", includedPlatformFolder, {}},
+    {"game", Src, "game_layers.txt", includedGameFolder, {"platform"}},
+};
+
+void PrintTo(const Group& group, std::ostream* os) { *os << group.name; }
+
+class Layers : public testing::TestWithParam<Group> {};
+
+TEST_P(Layers, EachFolderIncludesExactlyTheFoldersItLinks) {
+    const Group& group = GetParam();
+    const auto links = declaredLinks(group.layersFile);
+    ASSERT_FALSE(links.empty()) << "no layers in " << group.layersFile;
     std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(Src / "platform")) {
-        if (!entry.is_directory())
-            continue;
+    for (const auto& entry : fs::directory_iterator(group.dir)) {
         const std::string folder = entry.path().filename().string();
+        if (!entry.is_directory() || group.notOfIt.count(folder))
+            continue;
         const auto it = links.find(folder);
         if (it == links.end()) {
-            found.push_back("src/platform/" + folder + " is no library of the engine");
+            found.push_back(fs::relative(entry.path(), Src).string() + " is no library of the " + group.name);
             continue;
         }
         std::set<std::string> included;
         eachLine(entry.path(), [&](const std::string& where, const std::string& line) {
-            const auto other = includedPlatformFolder(line);
+            const auto other = group.folderOf(line);
             if (!other || *other == folder)
                 return;
             included.insert(*other);
@@ -128,8 +120,20 @@ TEST(PlatformLayers, EachEngineFolderIncludesExactlyTheFoldersItLinks) {
         });
         for (const std::string& linked : it->second)
             if (!included.count(linked))
-                found.push_back("src/platform/" + folder + " links " + linked + " but includes nothing of it");
+                found.push_back(folder + " links " + linked + " but includes nothing of it");
     }
+    EXPECT_TRUE(found.empty()) << testing::PrintToString(found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Src, Layers, testing::ValuesIn(Groups),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EngineLayers, IncludeNothingOfTheGame) {
+    std::vector<std::string> found;
+    eachLine(Src / "platform", [&](const std::string& where, const std::string& line) {
+        if (includedGameFolder(line))
+            found.push_back(where + ": " + line);
+    });
     EXPECT_TRUE(found.empty()) << testing::PrintToString(found);
 }
 
@@ -143,7 +147,10 @@ TEST(IncludeLayers, ReadsTheFolderOfEachQuotedInclude) {
     EXPECT_EQ(includedPlatformFolder(R"(#include "platform/core/log.h")"), "core");
     EXPECT_EQ(includedPlatformFolder(R"(#include "services/game_server_posts.h")"), std::nullopt);
     EXPECT_EQ(includedPlatformFolder(R"(// #include "platform/ads/ads_service.h")"), std::nullopt);
-    EXPECT_EQ(platformLinks().at("ui"), (std::set<std::string>{"core", "physics"}));
+    EXPECT_EQ(includedGameFolder(R"(#include "battle/bMain.h")"), "battle");
+    EXPECT_EQ(includedGameFolder(R"(#include "platform/core/log.h")"), std::nullopt);
+    EXPECT_EQ(declaredLinks("platform_layers.txt").at("ui"), (std::set<std::string>{"core", "physics"}));
+    EXPECT_EQ(declaredLinks("game_layers.txt").at("framework"), (std::set<std::string>{"data"}));
 }
 
 } // namespace

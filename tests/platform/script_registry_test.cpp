@@ -185,4 +185,22 @@ TEST(RegistryAdd, TheSameClassAgainChangesNothingAnotherClassUnderItsNameIsADupl
     EXPECT_THAT(registry.duplicates(), ElementsAre("Twice"));
 }
 
+// A folder above a class's own names the methods it defines there; extending is as safe to repeat as
+// adding, and a class never registered is an error, not a class made up on the spot.
+TEST(RegistryAdd, ExtendingGivesARegisteredClassMoreMethodsOnce) {
+    ScriptRegistry registry;
+    registry.add<Fields>("Extended", [](ScriptClassBuilder<Fields>& c) { c.field("flag", &Fields::flag); });
+    auto more = [](ScriptClassBuilder<Fields>& c) {
+        c.method("TakeInt", &Fields::TakeInt);
+        c.field("flag", &Fields::flag);
+    };
+    registry.extend<Fields>(more);
+    registry.extend<Fields>(more);
+    const ScriptClassInfo& info = *registry.find("Extended");
+    ASSERT_NE(info.method("TakeInt"), nullptr);
+    EXPECT_EQ(info.method("TakeInt")->arity, 1);
+    EXPECT_EQ(info.allFields().size(), 1u);
+    EXPECT_THROW(registry.extend<FieldBase>([](auto&) {}), ScriptRegistryError);
+}
+
 } // namespace

@@ -78,12 +78,12 @@ TEST(GachaDraw, StoredChangeCountsEveryCopy) {
     EXPECT_FALSE(d.BugInf("untouched")->FLG);
 
     int mcnt = -1, mlvl = -1;
-    gMain::OwnedStats(d, mcnt, mlvl);
+    d.OwnedStats(mcnt, mlvl);
     EXPECT_EQ(mcnt, 2);
     EXPECT_EQ(mlvl, 5);
     game::dData none;
     none.Master = {bug("a", "4")};
-    gMain::OwnedStats(none, mcnt, mlvl);
+    none.OwnedStats(mcnt, mlvl);
     EXPECT_EQ(mcnt, 0);
     EXPECT_EQ(mlvl, 0);
 }

@@ -3,7 +3,7 @@
 #include "scenes/jMain.h"
 #include "scenes/mMain.h"
 #include "scenes/mStatusBar.h"
-#include "scenes/rRankingControl.h"
+#include "records/rRankingControl.h"
 #include "scenes/scenes_fixture.h"
 #include "support/local_game_server.h"
 

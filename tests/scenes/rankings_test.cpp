@@ -1,7 +1,7 @@
 // The ranking post against the local game server, whose answers hold the rows posted, and against a
 // loopback port that refuses, where every send fails and hands back "".
 #include "data/rRankData.h"
-#include "scenes/rRankingControl.h"
+#include "records/rRankingControl.h"
 #include "scenes/weekRankPanel.h"
 #include "services/game_server_posts.h"
 #include "support/local_game_server.h"

@@ -8,7 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/prefs_store.h"
 #include "platform/core/tasks.h"
-#include "scenes/rRankingControl.h"
+#include "records/rRankingControl.h"
 #include "services/game_server_posts.h"
 #include "support/game_fixture.h"
 #include "support/https_test_server.h"

@@ -39,6 +39,11 @@ const ScriptClassInfo* ScriptRegistry::find(std::type_index type) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
+ScriptClassInfo& ScriptRegistry::mutableInfo(std::type_index type) {
+    if (const ScriptClassInfo* info = find(type)) return *byName_.at(info->name());
+    throw ScriptRegistryError(std::string("no script class is registered for the type ") + type.name());
+}
+
 const ScriptClassInfo& ScriptRegistry::require(std::string_view name) const {
     if (const ScriptClassInfo* info = find(name)) return *info;
     throw ScriptRegistryError("no script class is registered as \"" + std::string(name) + "\"");

@@ -183,6 +183,10 @@ public:
     // builds.
     template <class T>
     void add(std::string name, const std::function<void(ScriptClassBuilder<T>&)>& describe = {});
+    // Gives a class registered before more fields and methods: a folder standing on the class's own
+    // folder names what it defines there. An entry named again replaces the earlier one, so extending
+    // twice the same way changes nothing. Throws ScriptRegistryError when T is not registered.
+    template <class T> void extend(const std::function<void(ScriptClassBuilder<T>&)>& describe);
 
     const ScriptClassInfo* find(std::string_view name) const;
     const ScriptClassInfo* find(std::type_index type) const;
@@ -195,6 +199,8 @@ public:
     const std::vector<std::string>& duplicates() const { return duplicates_; }
 
 private:
+    ScriptClassInfo& mutableInfo(std::type_index type); // throws ScriptRegistryError when not registered
+
     std::map<std::string, std::unique_ptr<ScriptClassInfo>, std::less<>> byName_;
     std::unordered_map<std::type_index, const ScriptClassInfo*> byType_;
     std::vector<std::string> duplicates_;
@@ -230,7 +236,7 @@ public:
         f.copy = [member](SceneScript& dst, const SceneScript& src, const NodeRemap& remap) {
             copyFieldValue(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, remap);
         };
-        info_.fields_.push_back(std::move(f));
+        addField(std::move(f));
         return *this;
     }
 
@@ -244,7 +250,7 @@ public:
             f.copy = [copy](SceneScript& d, const SceneScript& s, const NodeRemap& r) {
                 copy(static_cast<T&>(d), static_cast<const T&>(s), r);
             };
-        info_.fields_.push_back(std::move(f));
+        addField(std::move(f));
         return *this;
     }
 
@@ -280,6 +286,14 @@ public:
     }
 
 private:
+    void addField(FieldInfo f) {
+        for (FieldInfo& known : info_.fields_)
+            if (known.name == f.name) {
+                known = std::move(f);
+                return;
+            }
+        info_.fields_.push_back(std::move(f));
+    }
     void addMethod(std::string name, int arity, std::function<void(SceneScript&, const MethodArg&)> call) {
         MethodInfo m{name, arity, std::move(call)};
         info_.methods_.insert_or_assign(std::move(name), std::move(m));
@@ -317,6 +331,11 @@ void ScriptRegistry::add(std::string name, const std::function<void(ScriptClassB
     ScriptClassBuilder<T> builder(*info);
     if (describe) describe(builder);
     add(std::move(info));
+}
+
+template <class T> void ScriptRegistry::extend(const std::function<void(ScriptClassBuilder<T>&)>& describe) {
+    ScriptClassBuilder<T> builder(mutableInfo(typeid(T)));
+    if (describe) describe(builder);
 }
 
 // A test's own script classes may register from a static object of the test program (its objects are

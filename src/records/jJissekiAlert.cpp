@@ -1,4 +1,4 @@
-#include "scenes/jJissekiAlert.h"
+#include "records/jJissekiAlert.h"
 
 #include "platform/compose/components.h"
 #include "platform/core/engine.h"

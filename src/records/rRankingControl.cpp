@@ -1,4 +1,4 @@
-#include "scenes/rRankingControl.h"
+#include "records/rRankingControl.h"
 
 #include "data/DateTime.h"
 #include "data/dData.h"
@@ -6,7 +6,7 @@
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "scenes/jJissekiAlert.h"
+#include "records/jJissekiAlert.h"
 #include "services/game_server_posts.h"
 
 #include <algorithm>

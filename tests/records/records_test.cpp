@@ -1,6 +1,6 @@
 #include "data/rRankData.h"
-#include "scenes/jJissekiAlert.h"
-#include "scenes/rRankingControl.h"
+#include "records/jJissekiAlert.h"
+#include "records/rRankingControl.h"
 
 #include "scenes/scenes_fixture.h"
 
