@@ -3,6 +3,7 @@
 //
 //   bugsling_balance [--map M] [--stage S] [--rank R] [--bug IMG] [--level L] [--battles N]
 //                    [--player unaimed|aimed|both] [--seed N] [--dt SECONDS] [--jobs J] [--limit SECONDS]
+//                    [--assets DIR]
 //
 // Defaults: map 0, stage 1, rank 1, the starter bug "btl111" at level 1, 200 battles, both players,
 // seeds 1 to N, frames of 1/60 s, one job per core (at most 8), battles given up after 900 s.
@@ -56,6 +57,7 @@ struct Options {
     unsigned long long seed = 1;
     float dt = 1.f / 60.f;
     float limit = 900.f;
+    std::string assets; // a folder read in front of the game's assets, to try settings out
 };
 
 // One battle's figures; plain numbers, so a job can hand them over a pipe as they are.
@@ -102,7 +104,9 @@ Result playBattle(const Options& o, const std::string& player, unsigned long lon
     resetProcess();
     Result res;
     {
-        std::unique_ptr<engine::Engine> eng = game::makeGameEngine({});
+        engine::EngineConfig config;
+        if (!o.assets.empty()) config.assetRoots = {o.assets, BUGSLING_ASSETS_DIR, BUGSLING_GENERATED_DIR};
+        std::unique_ptr<engine::Engine> eng = game::makeGameEngine(config);
         eng->device().seed(seed);
         std::mt19937 rng(static_cast<std::uint32_t>(seed * 7919u + 17u));
         auto save = game::dData::MyLoad();
@@ -233,6 +237,22 @@ Result playBattle(const Options& o, const std::string& player, unsigned long lon
             }
         }
         if (!res.won && !res.lost) res.timedOut = 1;
+        if (std::getenv("BALANCE_TRACE") && res.timedOut)
+            if (engine::Node me = eng->find("Main"))
+                if (auto* ctrl = me->script<game::bMain>()) {
+                    std::fprintf(stderr, "  hit-stop %.2f, %zu enemies:", game::bMain::StopTime, ctrl->enemys.size());
+                    for (const engine::Node& e : ctrl->enemys) {
+                        const auto* rb = e->get<engine::Rigidbody2D>();
+                        std::fprintf(stderr, " (%.2f %.2f v %.2f %.2f)", e->position().x, e->position().y,
+                                     rb ? rb->velocity.x : 0.f, rb ? rb->velocity.y : 0.f);
+                    }
+                    if (ctrl->player)
+                        std::fprintf(stderr, " fighter (%.2f %.2f)", ctrl->player->position().x, ctrl->player->position().y);
+                    std::fprintf(stderr, "\n");
+                }
+        if (std::getenv("BALANCE_TRACE"))
+            std::fprintf(stderr, "%s seed %llu: %s after %.1f s, turn state %d, hand %d\n", player.c_str(), seed,
+                         res.won ? "won" : res.lost ? "lost" : "given up", t, game::bMain::atackMode, static_cast<int>(hand));
         res.seconds = t;
         if (engine::Node me = eng->find("Main"))
             if (auto* ctrl = me->script<game::bMain>()) res.shots = ctrl->SmashCount;
@@ -352,6 +372,7 @@ int main(int argc, char** argv) {
             else if (a == "--seed") o.seed = static_cast<unsigned long long>(number("--seed", value()));
             else if (a == "--dt") o.dt = std::strtof(value(), nullptr);
             else if (a == "--limit") o.limit = std::strtof(value(), nullptr);
+            else if (a == "--assets") o.assets = value();
             else if (a == "--player") {
                 const std::string p = value();
                 if (p == "both") o.players = {"unaimed", "aimed"};
@@ -360,7 +381,7 @@ int main(int argc, char** argv) {
             } else if (a == "--help" || a == "-h") {
                 std::printf("bugsling_balance [--map M] [--stage S] [--rank R] [--bug IMG] [--level L] [--battles N]\n"
                             "                 [--player unaimed|aimed|both] [--seed N] [--dt SECONDS] [--jobs J]\n"
-                            "                 [--limit SECONDS]\n");
+                            "                 [--limit SECONDS] [--assets DIR]\n");
                 return 0;
             } else {
                 throw std::invalid_argument("unknown argument " + a);

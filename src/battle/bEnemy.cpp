@@ -94,6 +94,11 @@ void bEnemy::Update2() {
             moveTowards(self().position(), trg->position(), spbrt * 2.f * engine().deltaTime()));
         spbrt *= 1.1f;
     }
+    if (rigid2d && shotDrag >= 0.f && battle::Controller(*this)) {
+        if (ownDrag_ < 0.f)
+            ownDrag_ = rigid2d->drag;
+        rigid2d->drag = bMain::atackMode == bMain::PlayerShot ? shotDrag : ownDrag_;
+    }
     if (self().layer() != LayerNameToLayer("noenemy") && bMain::StopTime > 0.f && rigid2d)
         battle::Freeze(*rigid2d, bkVelocity, bsVelocity);
 }

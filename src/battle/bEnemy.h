@@ -32,6 +32,10 @@ public:
     glm::vec2 bkVelocity{0.f, 0.f};
     float spbrt = 1.f; // flight speed factor toward trg
     Node trg;          // flight target, the cage; none while the enemy fights
+    // The body's drag while the player's shot flies (below 0: the body's drag at all times): low, so that
+    // an enemy knocked away rolls on and may meet the fighter again; the body's own drag keeps the
+    // enemies' own shots short.
+    float shotDrag = -1.f;
 
     void TimeUpdate() override;
     void Start2() override;
@@ -45,6 +49,7 @@ public:
 
 private:
     void playerHit(Node other);
+    float ownDrag_ = -1.f;
     void defeat();
 };
 

@@ -6,9 +6,50 @@
 #include "data/dData.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
+#include "platform/core/camera.h"
 #include "platform/core/log.h"
+#include "platform/physics/physics_components.h"
 
 namespace game {
+
+namespace {
+
+float radiusOf(const engine::Node& n) {
+    const auto* c = n ? n->get<engine::CircleCollider2D>() : nullptr;
+    return c ? c->worldRadius() : 0.f;
+}
+
+// An enemy on a spot another body already stands on moves to the nearest free place around it, so
+// that every enemy of a wave is seen at once; the bodies without a collider are left where they are.
+void StandClear(Base& owner, const engine::Node& e, const std::vector<engine::Node>& enemys, const engine::Node& player) {
+    const float r = radiusOf(e);
+    if (r <= 0.f)
+        return;
+    std::vector<waves::Circle> taken;
+    for (const engine::Node& other : enemys)
+        if (other && other != e && radiusOf(other) > 0.f)
+            taken.push_back({glm::vec2(other->position()), radiusOf(other)});
+    if (radiusOf(player) > 0.f)
+        taken.push_back({glm::vec2(player->position()), radiusOf(player)});
+    std::vector<waves::Box> walls;
+    if (engine::Node w = owner.GO("walls"))
+        for (const engine::Node& c : w->children())
+            if (const auto* box = c->get<engine::BoxCollider2D>()) {
+                const glm::vec2 half = box->worldSize() * 0.5f;
+                walls.push_back({box->worldCenter() - half, box->worldCenter() + half});
+            }
+    // The camera's view, or a field without bounds when there is no camera.
+    waves::Box view{glm::vec2(-1e6f), glm::vec2(1e6f)};
+    if (engine::Node cam = owner.GO("Main Camera"))
+        if (const auto* c = cam->get<engine::Camera>()) {
+            const glm::vec2 half(c->orthographicSize * c->aspect(), c->orthographicSize);
+            view = {glm::vec2(cam->position()) - half, glm::vec2(cam->position()) + half};
+        }
+    const glm::vec2 at = waves::FreePlace(glm::vec2(e->position()), r, taken, walls, view);
+    e->setPosition(glm::vec3(at, e->position().z));
+}
+
+} // namespace
 
 void bMain::SetEnemys() {
     battle::Play(*this, "kyrin");
@@ -47,6 +88,7 @@ void bMain::SetEnemys() {
         if (!e)
             break;
         e->setPosition(spotDrawn()->position());
+        StandClear(*this, e, enemys, player);
         const auto& row = bugList[static_cast<std::size_t>(dev.range(0, static_cast<int>(bugList.size())))];
         enemys.push_back(e);
         battle::SpawnAt(*this, "Prefab/ef4", e->position());
@@ -67,6 +109,7 @@ void bMain::SetEnemys() {
             if (auto* be = e->script<bEnemy>())
                 be->BossFlg = true;
             e->setLocalScale(e->localScale() * 2.f);
+            StandClear(*this, e, enemys, player);
             enemys.push_back(e);
             if (auto* be = e->script<bEnemy>())
                 be->Set(bug, boss->attack, boss->life);

@@ -166,8 +166,11 @@ void bPlayer::release() {
     const float mass = rigid2d ? rigid2d->mass : 1.f;
     const glm::vec2 force =
         slingshot::LaunchForce(startPos, engine().input().pointerPosition(), speed, mass, k);
-    if (rigid2d)
+    if (rigid2d) {
         rigid2d->addForce(force, engine::ForceMode2D::Force);
+        // A new shot is a new touch: an enemy the fighter rests against and is flung into is hit.
+        rigid2d->freshTouches();
+    }
     Log("play atk >- " + battle::VecText(force));
 
     battle::SetActive(yaji, false);
@@ -189,6 +192,10 @@ void bPlayer::fixedUpdate() {
     if (!rigid2d)
         return;
     auto& body = *rigid2d;
+    if (shotDrag_ < 0.f)
+        shotDrag_ = body.drag;
+    if (braceDrag >= 0.f)
+        body.drag = bMain::atackMode == bMain::PlayerShot ? shotDrag_ : braceDrag;
     if (bMain::StopTime > 0.f) {
         battle::Freeze(body, bkVelocity, bsVelocity);
         return;

@@ -43,6 +43,9 @@ public:
     glm::vec2 vec{0.1f, 0.1f};
     int efAttack = 0; // hits left that the attack item doubles
     int efBlock = 0;  // enemy hits left that the guard item halves
+    // The body's drag outside the fighter's own shot (below 0: the body's drag at all times). A fighter
+    // braced this way is shoved a little by an enemy's hit instead of flying off into the others.
+    float braceDrag = -1.f;
 
     void TimeUpdate() override {}
     void Start2() override;
@@ -65,6 +68,7 @@ private:
     void pickUp(Node other);
 
     bool barTaken_ = false; // the life bar's full scale is recorded once
+    float shotDrag_ = -1.f; // the body's own drag, that of the shot
 };
 
 } // namespace game

@@ -24,6 +24,7 @@ void registerBattleScripts(engine::ScriptRegistry& registry) {
         c.field("bkVelocity", &bEnemy::bkVelocity);
         c.field("spbrt", &bEnemy::spbrt);
         c.field("trg", &bEnemy::trg);
+        c.field("shotDrag", &bEnemy::shotDrag);
         c.method("LookPlayer", &bEnemy::LookPlayer);
         c.method("GoFire", &bEnemy::GoFire);
     });
@@ -91,6 +92,7 @@ void registerBattleScripts(engine::ScriptRegistry& registry) {
         c.field("vec", &bPlayer::vec);
         c.field("efAttack", &bPlayer::efAttack);
         c.field("efBlock", &bPlayer::efBlock);
+        c.field("braceDrag", &bPlayer::braceDrag);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "battle/wave_rules.h"
 
+#include <cmath>
+
 namespace game::waves {
 
 Thresholds PoolThresholds(int rank) {
@@ -89,6 +91,41 @@ std::optional<Boss> BossFor(int rank, int stageIdx) {
     default:
         return std::nullopt;
     }
+}
+
+namespace {
+
+bool clear(glm::vec2 p, float r, const std::vector<Circle>& taken, const std::vector<Box>& walls, float gap) {
+    for (const Circle& c : taken)
+        if (glm::distance(p, c.centre) < r + c.r + gap)
+            return false;
+    for (const Box& b : walls)
+        if (glm::distance(p, glm::clamp(p, b.lo, b.hi)) < r)
+            return false;
+    return true;
+}
+
+} // namespace
+
+glm::vec2 FreePlace(glm::vec2 spot, float r, const std::vector<Circle>& taken, const std::vector<Box>& walls,
+                    const Box& view, float gap) {
+    if (clear(spot, r, taken, {}, gap))
+        return spot;
+    // Rings of growing radius around the spot, each walked from the right, counterclockwise.
+    constexpr float kRingStep = 0.05f;
+    constexpr int kRings = 80;
+    constexpr int kAngles = 36;
+    for (int k = 1; k <= kRings; ++k) {
+        const float d = kRingStep * static_cast<float>(k);
+        for (int a = 0; a < kAngles; ++a) {
+            const float t = 6.2831853f * static_cast<float>(a) / kAngles;
+            const glm::vec2 p = spot + d * glm::vec2(std::cos(t), std::sin(t));
+            const bool inView = p.x - r >= view.lo.x && p.y - r >= view.lo.y && p.x + r <= view.hi.x && p.y + r <= view.hi.y;
+            if (inView && clear(p, r, taken, walls, gap))
+                return p;
+        }
+    }
+    return spot;
 }
 
 } // namespace game::waves

@@ -5,6 +5,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 namespace game::waves {
 
@@ -36,5 +39,20 @@ struct Boss {
 // The boss of stages 5, 10 and 15. Rank 6 has no row of its own and reads rank 5's (one rank lower),
 // so its boss has a bug and stats like every other; none for any other stage or an unknown rank.
 std::optional<Boss> BossFor(int rank, int stageIdx);
+
+// Where an enemy of radius `r` drawn onto the spot `spot` stands: on the spot when it keeps `gap`
+// clear of every body in `taken`, else at the nearest place around the spot that does, stays off the
+// `walls` and lies wholly inside `view` (boxes by their lowest and highest corner); on the spot after
+// all when no such place is within four units. The spot is still the one drawn; only the later
+// enemy of two on one spot moves.
+struct Circle {
+    glm::vec2 centre{0.f};
+    float r = 0.f;
+};
+struct Box {
+    glm::vec2 lo{0.f}, hi{0.f};
+};
+glm::vec2 FreePlace(glm::vec2 spot, float r, const std::vector<Circle>& taken, const std::vector<Box>& walls,
+                    const Box& view, float gap = 0.05f);
 
 } // namespace game::waves

@@ -36,6 +36,10 @@ public:
     // Advances the world by dt and appends the contacts that began to `contacts`.
     virtual void step(Engine& engine, float dt, std::vector<ContactEvent>& contacts) = 0;
     virtual void addForce(Rigidbody2D& body, glm::vec2 force, ForceMode2D mode) = 0;
+    // The body's touches begin again at the next step: one it moves into (its velocity, with the
+    // forces added for that step, heads toward the other) is reported as begun; one it moves out of
+    // is not, until the two have come apart and touch again.
+    virtual void freshTouches(Rigidbody2D& body) {}
     // Lifetime notices so a backend can drop what it made for a component or node.
     virtual void componentRemoved(Component& c) {}
     virtual void nodeDestroyed(SceneNode& n) {}

@@ -34,6 +34,9 @@ public:
     std::vector<std::pair<const SceneNode*, const SceneNode*>> carried;
     // Fixture pairs whose touch ended but that have not yet moved kContactOffset apart.
     std::vector<std::pair<b2Fixture*, b2Fixture*>> near;
+    // Bodies whose touches begin again in this step, with the velocity they set out with (the
+    // step's forces added): a touch counts as begun only where such a body moves into the other.
+    std::vector<std::pair<const b2Body*, b2Vec2>> fresh;
 
     void BeginContact(b2Contact* c) override {
         b2Fixture* fa = c->GetFixtureA();
@@ -46,6 +49,10 @@ public:
                 near.erase(it);
                 return;
             }
+        if (!fresh.empty() && !approaching(fa, fb)) {
+            near.emplace_back(fa, fb);
+            return;
+        }
         const SceneNode* na = a->colliderNode.get();
         const SceneNode* nb = b->colliderNode.get();
         for (auto it = carried.begin(); it != carried.end(); ++it)
@@ -80,6 +87,23 @@ public:
     }
 
 private:
+    const b2Vec2* freshVelocity(const b2Body* b) const {
+        for (const auto& [body, v] : fresh)
+            if (body == b) return &v;
+        return nullptr;
+    }
+    // A pair with a body of `fresh` in it: begun when that body heads into the other (a trigger's
+    // touch goes on as it was). Pairs of other bodies are not asked.
+    bool approaching(b2Fixture* fa, b2Fixture* fb) const {
+        const b2Body* ba = fa->GetBody();
+        const b2Body* bb = fb->GetBody();
+        const b2Vec2* va = freshVelocity(ba);
+        const b2Vec2* vb = freshVelocity(bb);
+        if (!va && !vb) return true;
+        if (fa->IsSensor() || fb->IsSensor()) return false;
+        const b2Vec2 rel = (va ? *va : ba->GetLinearVelocity()) - (vb ? *vb : bb->GetLinearVelocity());
+        return b2Dot(rel, bb->GetWorldCenter() - ba->GetWorldCenter()) > 0.0f;
+    }
     static bool apart(b2Fixture* fa, b2Fixture* fb) {
         if (!fa->GetBody()->IsEnabled() || !fb->GetBody()->IsEnabled()) return true;
         b2DistanceInput in;
@@ -177,6 +201,7 @@ void Box2DPhysics::sceneUnloaded() {
     fixtures_.clear();
     bodies_.clear();
     pendingForces_.clear();
+    freshTouches_.clear();
     world_.reset();
     listener_.reset();
     filter_.reset();
@@ -189,6 +214,11 @@ void Box2DPhysics::addForce(Rigidbody2D& rb, glm::vec2 force, ForceMode2D mode) 
         return;
     }
     pendingForces_[&rb] += force;
+}
+
+void Box2DPhysics::freshTouches(Rigidbody2D& rb) {
+    if (std::find(freshTouches_.begin(), freshTouches_.end(), &rb) == freshTouches_.end())
+        freshTouches_.push_back(&rb);
 }
 
 void Box2DPhysics::destroyFixture(FixtureEntry& f) {
@@ -252,6 +282,7 @@ void Box2DPhysics::componentRemoved(Component& c) {
     destroyBody(&c);
     if (auto* rb = dynamic_cast<Rigidbody2D*>(&c)) {
         pendingForces_.erase(rb);
+        std::erase(freshTouches_, rb);
         // Its colliders fall back to whatever holds them at the next step.
         for (auto it = fixtures_.begin(); it != fixtures_.end();)
             it = it->second.bodyKey == rb ? fixtures_.erase(it) : std::next(it);
@@ -425,6 +456,9 @@ void Box2DPhysics::syncFixture(const ColliderRef& c, SceneNode& bodyNode, const 
     if (f.built && (f.bodyKey != bodyKey || f.geometry != shapeScratch_)) {
         carryTouches(f);
         destroyFixture(f);
+    } else if (f.built && std::find(freshTouches_.begin(), freshTouches_.end(), bodyKey) != freshTouches_.end()) {
+        // Made again, its touches are found again in the step and begin anew.
+        destroyFixture(f);
     }
     if (!f.built) {
         f.geometry.swap(shapeScratch_);
@@ -528,6 +562,17 @@ void Box2DPhysics::step(Engine& engine, float dt, std::vector<ContactEvent>& con
     ensureWorld();
     engine_ = &engine;
     collect(engine);
+    listener_->fresh.clear();
+    for (const Rigidbody2D* rb : freshTouches_) {
+        auto it = bodies_.find(rb);
+        if (it == bodies_.end() || !it->second.body) continue;
+        const b2Body* b = it->second.body;
+        b2Vec2 v = b->GetLinearVelocity();
+        if (auto f = pendingForces_.find(rb); f != pendingForces_.end() && b->GetMass() > 0.0f)
+            v += (dt / b->GetMass()) * b2Vec2(f->second.x, f->second.y);
+        listener_->fresh.emplace_back(b, v);
+    }
+    freshTouches_.clear();
     for (auto& [rb, force] : pendingForces_) {
         auto it = bodies_.find(rb);
         if (it != bodies_.end() && it->second.body && it->second.body->IsEnabled())
@@ -536,6 +581,7 @@ void Box2DPhysics::step(Engine& engine, float dt, std::vector<ContactEvent>& con
     pendingForces_.clear();
     listener_->begun.clear();
     world_->Step(dt, 8, 3);
+    listener_->fresh.clear();
     // A rebuilt pair that did not touch again in this step has come apart: its next begin is a new touch.
     listener_->carried.clear();
     listener_->settleNear();

@@ -29,6 +29,7 @@ public:
 
     void step(Engine& engine, float dt, std::vector<ContactEvent>& contacts) override;
     void addForce(Rigidbody2D& body, glm::vec2 force, ForceMode2D mode) override;
+    void freshTouches(Rigidbody2D& body) override;
     void componentRemoved(Component& c) override;
     void nodeDestroyed(SceneNode& n) override;
     void sceneUnloaded() override;
@@ -97,6 +98,8 @@ private:
     std::unordered_map<const void*, BodyEntry> bodies_;
     std::unordered_map<const Component*, FixtureEntry> fixtures_;
     std::unordered_map<const Rigidbody2D*, glm::vec2> pendingForces_;
+    // Bodies whose touches begin again at the next step (freshTouches): their fixtures are rebuilt.
+    std::vector<const Rigidbody2D*> freshTouches_;
     Engine* engine_ = nullptr;
     // Scratch of each step, kept to spare the allocations.
     std::vector<SceneNode*> nodes_;

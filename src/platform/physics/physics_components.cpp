@@ -11,6 +11,7 @@
 namespace engine {
 
 void Rigidbody2D::addForce(glm::vec2 force, ForceMode2D mode) { engine().physics().addForce(*this, force, mode); }
+void Rigidbody2D::freshTouches() { engine().physics().freshTouches(*this); }
 
 glm::vec2 CircleCollider2D::worldCenter() const { return glm::vec2(sceneNode().transformPoint({offset, 0.0f})); }
 float CircleCollider2D::worldRadius() const {

@@ -27,6 +27,9 @@ struct Rigidbody2D : ComponentOf<Rigidbody2D> {
     bool isKinematic() const { return bodyType == BodyType::Kinematic; }
     // Force: applied over the next fixed step; Impulse: changes the velocity at once by impulse / mass.
     void addForce(glm::vec2 force, ForceMode2D mode = ForceMode2D::Force);
+    // Its touches begin again at the next step, as begun where it moves into the other body (a
+    // fresh launch from rest against another body is a new contact).
+    void freshTouches();
 };
 
 // What every collider shares: a trigger only reports overlaps, a solid one also pushes bodies apart.
