@@ -54,6 +54,9 @@ private:
 };
 
 using ComponentRead = void (*)(const ComponentReader&);
+// Checks a component once its whole file is built, where its node's place in the world is known;
+// throws AssetFormatError for a value that cannot be used.
+using ComponentCheck = void (*)(const Component&);
 
 class ComponentTypes {
 public:
@@ -65,8 +68,17 @@ public:
         return it == readers_.end() ? nullptr : it->second;
     }
 
+    // Adds the check of a type name (a second one for the same name replaces the first).
+    void addCheck(std::string typeName, ComponentCheck check) { checks_[std::move(typeName)] = check; }
+    // The check of a type name, or null when it has none.
+    ComponentCheck findCheck(std::string_view typeName) const {
+        auto it = checks_.find(typeName);
+        return it == checks_.end() ? nullptr : it->second;
+    }
+
 private:
     std::map<std::string, ComponentRead, std::less<>> readers_;
+    std::map<std::string, ComponentCheck, std::less<>> checks_;
 };
 
 // The core's own types: Camera, AudioSource, SpriteRenderer. Every engine has them.

@@ -35,8 +35,6 @@ Node SceneBuilder::buildTemplate(Engine& engine, const Json& file, const std::st
         SceneNode& n = b.buildNode(root, nullptr);
         b.finish();
         return n.handle();
-    } catch (const AssetFormatError&) {
-        throw;
     } catch (const std::exception& e) {
         throw AssetFormatError(b.label_ + ": " + e.what());
     }
@@ -64,10 +62,10 @@ namespace {
 glm::vec3 vec3Of(const json& v, glm::vec3 def) {
     if (v.is_array() && v.size() >= 2 && v.size() <= 3) {
         glm::vec3 out = def;
-        for (std::size_t i = 0; i < v.size(); ++i) out[static_cast<int>(i)] = v[i].get<float>();
+        for (std::size_t i = 0; i < v.size(); ++i) out[static_cast<int>(i)] = jsonFloat(v[i]);
         return out;
     }
-    if (v.is_number()) return {def.x, def.y, v.get<float>()};
+    if (v.is_number()) return {def.x, def.y, jsonFloat(v)};
     throw AssetFormatError("expected [x, y] or [x, y, z], got " + v.dump());
 }
 } // namespace
@@ -119,7 +117,7 @@ void SceneBuilder::applyNodeSettings(SceneNode& n, const Json& j) {
     }
     if (j.contains("scale")) {
         const auto& s = j["scale"];
-        n.localScale_ = s.is_number() ? glm::vec3(s.get<float>()) : vec3Of(s, glm::vec3(1.0f));
+        n.localScale_ = s.is_number() ? glm::vec3(jsonFloat(s)) : vec3Of(s, glm::vec3(1.0f));
     }
     n.markTransformDirty();
 }
@@ -220,7 +218,11 @@ void SceneBuilder::readComponent(SceneNode& n, const Json& j) {
     std::string type = j["type"].get<std::string>();
     ComponentRead read = engine_.componentTypes().find(type);
     if (!read) throw AssetFormatError("unknown component type \"" + type + "\"");
-    read(ComponentReader(n, j, *this));
+    try {
+        read(ComponentReader(n, j, *this));
+    } catch (const AssetFormatError& e) {
+        throw AssetFormatError("node \"" + where_ + "\": " + e.what());
+    }
 }
 
 // --- references and the end of the build ----------------------------------------------------------------
@@ -273,7 +275,34 @@ Node SceneBuilder::resolvePath(const std::string& path, SceneNode* contextRoot) 
     return {};
 }
 
+namespace {
+// "Root/Child/Node": the names from the file's root down to the node, for messages.
+std::string pathInFile(const SceneNode& n, const SceneNode& root) {
+    std::string path = n.name();
+    for (const SceneNode* p = &n; p != &root && p->parent(); ) {
+        p = p->parent().get();
+        path = p->name() + "/" + path;
+    }
+    return path;
+}
+} // namespace
+
+void SceneBuilder::checkComponents(SceneNode& n, SceneNode& root) {
+    for (const auto& c : n.components())
+        if (ComponentCheck check = engine_.componentTypes().findCheck(c->typeName())) {
+            try {
+                check(*c);
+            } catch (const AssetFormatError& e) {
+                throw AssetFormatError("node \"" + pathInFile(n, root) + "\": " + e.what());
+            }
+        }
+    for (const Node& child : n.children())
+        if (SceneNode* c = child.get()) checkComponents(*c, root);
+}
+
 void SceneBuilder::finish() {
+    // Values a component can only judge with its node in place (physics sizes in the world).
+    for (SceneNode* r : fileRoots_) checkComponents(*r, *r);
     for (auto& d : deferred_) {
         Node target;
         std::string path;

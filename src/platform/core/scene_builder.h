@@ -33,6 +33,8 @@ private:
     void readScripts(SceneNode& n, const Json& list);
     void applyFields(SceneScript& s, const Json& fields);
     Node resolvePath(const std::string& path, SceneNode* contextRoot) const;
+    // Runs the component checks over the tree of `n`; throws AssetFormatError naming the node.
+    void checkComponents(SceneNode& n, SceneNode& root);
     void finish();
 
     struct Deferred {

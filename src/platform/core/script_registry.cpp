@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -97,6 +98,15 @@ std::vector<const FieldInfo*> ScriptClassInfo::allFields() const {
 
 // --- JSON helpers ---------------------------------------------------------------------------------------
 
+float narrowToFloat(double d) {
+    // A plain cast of a double beyond the float range is undefined.
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (d > kMax) return std::numeric_limits<float>::infinity();
+    if (d < -kMax) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
+float jsonFloat(const Json& j) { return narrowToFloat(j.get<double>()); }
+
 bool jsonIsArray(const Json& j) { return j.is_array(); }
 std::size_t jsonSize(const Json& j) { return j.size(); }
 const Json& jsonAt(const Json& j, std::size_t i) { return j.at(i); }
@@ -124,14 +134,14 @@ bool floats(const Json& j, FieldContext& ctx, float* out, std::size_t n, const c
                 ctx.warn(std::string("expected ") + what);
                 return false;
             }
-            out[i] = j[i].get<float>();
+            out[i] = jsonFloat(j[i]);
         }
         return true;
     }
     if (j.is_object()) {
         static const char* keys[] = {"x", "y", "z", "w"};
         for (std::size_t i = 0; i < n; ++i)
-            if (j.contains(keys[i]) && j[keys[i]].is_number()) out[i] = j[keys[i]].get<float>();
+            if (j.contains(keys[i]) && j[keys[i]].is_number()) out[i] = jsonFloat(j[keys[i]]);
         return true;
     }
     ctx.warn(std::string("expected ") + what + ", got " + typeNameOf(j));
@@ -176,7 +186,7 @@ void readFieldValue(const Json& j, FieldContext& ctx, std::int64_t& out) {
 }
 void readFieldValue(const Json& j, FieldContext& ctx, float& out) {
     double d;
-    if (number(j, ctx, d, "a number")) out = static_cast<float>(d);
+    if (number(j, ctx, d, "a number")) out = narrowToFloat(d);
 }
 void readFieldValue(const Json& j, FieldContext& ctx, double& out) {
     double d;
@@ -217,7 +227,7 @@ void readFieldValue(const Json& j, FieldContext& ctx, Color& out) {
     }
     if (j.is_object()) {
         for (auto [k, p] : {std::pair{"r", &out.r}, {"g", &out.g}, {"b", &out.b}, {"a", &out.a}})
-            if (j.contains(k) && j[k].is_number()) *p = j[k].get<float>();
+            if (j.contains(k) && j[k].is_number()) *p = jsonFloat(j[k]);
         return;
     }
     float v[4] = {out.r, out.g, out.b, 1.0f};

@@ -77,6 +77,10 @@ void readFieldValue(const Json& j, FieldContext& ctx, FontPtr& out);
 void readFieldValue(const Json& j, FieldContext& ctx, MaterialPtr& out);
 void readFieldValue(const Json& j, FieldContext& ctx, TexturePtr& out);
 void readFieldValue(const Json& j, FieldContext& ctx, NodeTemplatePtr& out);
+// A JSON number as a float; one beyond the float range is +-infinity, which the checks of the
+// components that need finite values refuse.
+float jsonFloat(const Json& j);
+float narrowToFloat(double d);
 // Helpers for vectors and enums.
 bool jsonIsArray(const Json& j);
 std::size_t jsonSize(const Json& j);

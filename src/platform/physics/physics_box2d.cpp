@@ -1,6 +1,7 @@
 #include "platform/physics/physics_box2d.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
@@ -17,6 +18,9 @@ struct FixtureTag {
     Node colliderNode;
     Node bodyNode;
     int layer = 0;
+    // The collider's density. Box2D's fixtures keep none, so that Box2D never works out a mass by
+    // itself (it asserts on shapes it cannot weigh): applyMass does, from these.
+    float density = 0.0f;
 };
 
 // How close two colliders that just came apart must stay for touching again to be the same touch.
@@ -149,6 +153,14 @@ b2BodyType toB2(BodyType t) {
     }
     return b2_dynamicBody;
 }
+
+// What reaches Box2D is finite and within kPhysicsExtent: Box2D asserts on anything else.
+bool usable(float v) { return std::isfinite(v) && std::abs(v) <= kPhysicsExtent; }
+bool usable(glm::vec2 v) { return usable(v.x) && usable(v.y); }
+float damping(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; }
+float bounded(float v) { return std::isfinite(v) ? std::clamp(v, -kPhysicsExtent, kPhysicsExtent) : 0.0f; }
+b2Vec2 bounded(glm::vec2 v) { return b2Vec2(bounded(v.x), bounded(v.y)); }
+float massOf(const Rigidbody2D* rb) { return rb && std::isfinite(rb->mass) && rb->mass > 0.0f ? rb->mass : 1.0f; }
 
 enum class ColliderKind { Circle, Box, Edge };
 
@@ -296,13 +308,40 @@ void Box2DPhysics::nodeDestroyed(SceneNode& n) {
 void Box2DPhysics::applyMass(BodyEntry& e, const Rigidbody2D* rb) {
     b2Body* b = e.body;
     if (b->GetType() != b2_dynamicBody) return;
-    b->ResetMassData();
+    // The colliders' mass, centre and inertia, summed as Box2D's own ResetMassData does (the same
+    // float steps, so the same numbers): a body whose inertia that leaves at 0 or less (a collider
+    // far from its body next to its size, or a shape too large) would fail Box2D's checks, and
+    // turns without rotational inertia instead.
+    const bool turns = !b->IsFixedRotation();
+    float shapeMass = 0.0f, inertia = 0.0f;
+    b2Vec2 center(0.0f, 0.0f);
+    for (b2Fixture* fx = b->GetFixtureList(); fx; fx = fx->GetNext()) {
+        const auto* tag = reinterpret_cast<const FixtureTag*>(fx->GetUserData().pointer);
+        if (!tag || tag->density == 0.0f) continue;
+        b2MassData md;
+        fx->GetShape()->ComputeMass(&md, tag->density);
+        shapeMass += md.mass;
+        center += md.mass * md.center;
+        inertia += md.I;
+    }
+    if (shapeMass > 0.0f) center *= 1.0f / shapeMass;
+    if (inertia > 0.0f && turns) inertia -= shapeMass * b2Dot(center, center);
+    else inertia = 0.0f;
+    if (!(inertia > 0.0f) || !std::isfinite(inertia) || !center.IsValid()) {
+        inertia = 0.0f;
+        if (!center.IsValid()) center.SetZero();
+    }
+    const float mass = massOf(rb);
+    // The mass is set by hand; the rotational inertia follows the colliders' shape at that mass
+    // (about the body's origin, as Box2D takes it).
     b2MassData md;
-    b->GetMassData(&md);
-    const float mass = rb && rb->mass > 0.0f ? rb->mass : 1.0f;
-    // The mass is set by hand; the rotational inertia follows the colliders' shape at that mass.
-    md.I = md.mass > 0.0f ? md.I * (mass / md.mass) : 0.0f;
     md.mass = mass;
+    md.center = center;
+    md.I = shapeMass > 0.0f && inertia > 0.0f ? (inertia + shapeMass * b2Dot(center, center)) * (mass / shapeMass) : 0.0f;
+    if (md.I > 0.0f && turns) {
+        const float about = md.I - mass * b2Dot(center, center);
+        if (!(about > 0.0f) || !std::isfinite(about)) md.I = 0.0f;
+    }
     b->SetMassData(&md);
     e.mass = mass;
     e.massDirty = false;
@@ -316,14 +355,18 @@ Box2DPhysics::BodyEntry& Box2DPhysics::bodyFor(const void* key, SceneNode& node,
     b2BodyDef def;
     def.type = rb ? toB2(rb->bodyType) : b2_staticBody;
     const glm::vec3 p = node.position();
-    def.position.Set(p.x, p.y);
-    def.angle = zAngle(node.rotation());
+    const float angle = zAngle(node.rotation());
+    // A node out of reach makes its body where Box2D can take it; syncBodyIn leaves it switched off.
+    if (usable(glm::vec2(p)) && usable(angle)) {
+        def.position.Set(p.x, p.y);
+        def.angle = angle;
+    }
     if (rb) {
-        def.linearVelocity.Set(rb->velocity.x, rb->velocity.y);
-        def.angularVelocity = rb->angularVelocity / kDegPerRad;
-        def.gravityScale = rb->gravityScale;
-        def.linearDamping = rb->drag;
-        def.angularDamping = rb->angularDrag;
+        def.linearVelocity = bounded(rb->velocity);
+        def.angularVelocity = bounded(rb->angularVelocity) / kDegPerRad;
+        def.gravityScale = bounded(rb->gravityScale);
+        def.linearDamping = damping(rb->drag);
+        def.angularDamping = damping(rb->angularDrag);
         def.fixedRotation = rb->freezeRotation;
     }
     e.body = world_->CreateBody(&def);
@@ -337,13 +380,28 @@ Box2DPhysics::BodyEntry& Box2DPhysics::bodyFor(const void* key, SceneNode& node,
 
 void Box2DPhysics::syncBodyIn(BodyEntry& e, const Rigidbody2D* rb, SceneNode& node) {
     b2Body* b = e.body;
-    if (!b->IsEnabled()) b->SetEnabled(true);
     const glm::vec3 p = node.position();
     const glm::quat q = node.rotation();
+    const float angle = zAngle(q);
+    if (!usable(glm::vec2(p)) || !usable(angle)) {
+        // Out of Box2D's reach (moved beyond kPhysicsExtent, or a transform that is not a number):
+        // the body takes no part until its node comes back.
+        if (b->IsEnabled()) b->SetEnabled(false);
+        if (!e.outOfReach)
+            Log::error("physics: node \"" + node.name() + "\" is out of reach at [" + std::to_string(p.x) + ", " +
+                       std::to_string(p.y) + "]; its body takes no part until it comes back");
+        e.outOfReach = true;
+        e.lastPosition = p;
+        e.lastRotation = q;
+        return;
+    }
+    const bool back = e.outOfReach;
+    e.outOfReach = false;
+    if (!b->IsEnabled()) b->SetEnabled(true);
     // Moved by a script since the last step: teleport the body, and wake it, or a body that had come
     // to rest would be carried through triggers and other bodies without a contact.
-    if (p != e.lastPosition || q != e.lastRotation) {
-        b->SetTransform(b2Vec2(p.x, p.y), zAngle(q));
+    if (back || p != e.lastPosition || q != e.lastRotation) {
+        b->SetTransform(b2Vec2(p.x, p.y), angle);
         if (b->GetType() != b2_staticBody) b->SetAwake(true);
     }
     e.lastPosition = p;
@@ -354,13 +412,17 @@ void Box2DPhysics::syncBodyIn(BodyEntry& e, const Rigidbody2D* rb, SceneNode& no
         b->SetType(type);
         e.massDirty = true;
     }
-    if (b->GetGravityScale() != rb->gravityScale) b->SetGravityScale(rb->gravityScale);
-    if (b->GetLinearDamping() != rb->drag) b->SetLinearDamping(rb->drag);
-    if (b->GetAngularDamping() != rb->angularDrag) b->SetAngularDamping(rb->angularDrag);
-    if (b->IsFixedRotation() != rb->freezeRotation) b->SetFixedRotation(rb->freezeRotation);
-    if (rb->mass != e.mass) e.massDirty = true;
-    if (rb->velocity != e.lastVelocity) b->SetLinearVelocity(b2Vec2(rb->velocity.x, rb->velocity.y));
-    if (rb->angularVelocity != e.lastAngular) b->SetAngularVelocity(rb->angularVelocity / kDegPerRad);
+    const float gravityScale = bounded(rb->gravityScale), drag = damping(rb->drag), angularDrag = damping(rb->angularDrag);
+    if (b->GetGravityScale() != gravityScale) b->SetGravityScale(gravityScale);
+    if (b->GetLinearDamping() != drag) b->SetLinearDamping(drag);
+    if (b->GetAngularDamping() != angularDrag) b->SetAngularDamping(angularDrag);
+    if (b->IsFixedRotation() != rb->freezeRotation) {
+        b->SetFixedRotation(rb->freezeRotation); // Box2D works the mass out again: set ours back
+        e.massDirty = true;
+    }
+    if (massOf(rb) != e.mass) e.massDirty = true;
+    if (rb->velocity != e.lastVelocity) b->SetLinearVelocity(bounded(rb->velocity));
+    if (rb->angularVelocity != e.lastAngular) b->SetAngularVelocity(bounded(rb->angularVelocity) / kDegPerRad);
 }
 
 namespace {
@@ -409,32 +471,59 @@ void shapeInBody(const ColliderKind kind, const Component& comp, const SceneNode
 
 } // namespace
 
+namespace {
+// Whether Box2D can take the shape: finite numbers within kPhysicsExtent, and a box whose corners
+// are still apart in floats where it lies (Box2D asserts on a box it finds without area).
+bool shapeUsable(ColliderKind kind, const std::vector<float>& g, b2PolygonShape* box) {
+    for (float v : g)
+        if (!usable(v)) return false;
+    if (kind != ColliderKind::Box) return true;
+    const float hx = std::max(g[0], b2_linearSlop), hy = std::max(g[1], b2_linearSlop);
+    box->SetAsBox(hx, hy, b2Vec2(g[3], g[4]), g[2]);
+    // Its area as Box2D's ComputeMass finds it, from the first corner; at least half the true one.
+    const b2Vec2 s = box->m_vertices[0];
+    float area = 0.0f;
+    for (int i = 1; i + 1 < box->m_count; ++i)
+        area += 0.5f * b2Cross(box->m_vertices[i] - s, box->m_vertices[i + 1] - s);
+    return area > 2.0f * hx * hy && area > b2_epsilon;
+}
+} // namespace
+
 void Box2DPhysics::buildFixtures(FixtureEntry& f, const ColliderRef& c, BodyEntry& be) {
     const Collider2D& col = *c.collider;
+    const ColliderKind kind = colliderKind(*c.component);
+    const std::vector<float>& g = f.geometry;
+    b2PolygonShape box;
+    if (!shapeUsable(kind, g, &box)) {
+        // Takes no part until its shape changes into one Box2D can take.
+        if (!f.refused)
+            Log::error("physics: the " + std::string(c.component->typeName()) + " of node \"" + c.node->name() +
+                       "\" is too large, too far from its body or not a number; it takes no part");
+        f.refused = true;
+        return;
+    }
+    f.refused = false;
     b2FixtureDef def;
-    def.density = col.density;
-    def.friction = col.friction;
-    def.restitution = col.bounciness;
+    def.density = 0.0f; // the mass is ours (applyMass, from the tag)
+    f.tag->density = damping(col.density);
+    def.friction = damping(col.friction);
+    def.restitution = damping(col.bounciness);
     def.isSensor = col.isTrigger;
     def.userData.pointer = reinterpret_cast<uintptr_t>(f.tag);
-    const std::vector<float>& g = f.geometry;
-    switch (colliderKind(*c.component)) {
+    switch (kind) {
     case ColliderKind::Circle: {
         b2CircleShape shape;
-        shape.m_radius = g[0];
+        shape.m_radius = std::max(g[0], 0.0f);
         shape.m_p.Set(g[1], g[2]);
         def.shape = &shape;
         f.fixtures.push_back(be.body->CreateFixture(&def));
         break;
     }
-    case ColliderKind::Box: {
-        b2PolygonShape shape;
-        // A box squashed to nothing still needs an area for Box2D.
-        shape.SetAsBox(std::max(g[0], b2_linearSlop), std::max(g[1], b2_linearSlop), b2Vec2(g[3], g[4]), g[2]);
-        def.shape = &shape;
+    case ColliderKind::Box:
+        // A box squashed to nothing still has an area for Box2D (shapeUsable made it so).
+        def.shape = &box;
         f.fixtures.push_back(be.body->CreateFixture(&def));
         break;
-    }
     case ColliderKind::Edge:
         for (std::size_t i = 0; i + 3 < g.size(); i += 2) {
             b2EdgeShape shape;
@@ -471,10 +560,11 @@ void Box2DPhysics::syncFixture(const ColliderRef& c, SceneNode& bodyNode, const 
         be.massDirty = true;
         return;
     }
+    const float friction = damping(col.friction), bounciness = damping(col.bounciness);
     for (b2Fixture* fx : f.fixtures) {
         if (fx->IsSensor() != col.isTrigger) fx->SetSensor(col.isTrigger);
-        if (fx->GetFriction() != col.friction) fx->SetFriction(col.friction);
-        if (fx->GetRestitution() != col.bounciness) fx->SetRestitution(col.bounciness);
+        if (fx->GetFriction() != friction) fx->SetFriction(friction);
+        if (fx->GetRestitution() != bounciness) fx->SetRestitution(bounciness);
     }
     if (f.layer != node.layer()) {
         f.layer = node.layer();
@@ -576,7 +666,7 @@ void Box2DPhysics::step(Engine& engine, float dt, std::vector<ContactEvent>& con
     for (auto& [rb, force] : pendingForces_) {
         auto it = bodies_.find(rb);
         if (it != bodies_.end() && it->second.body && it->second.body->IsEnabled())
-            it->second.body->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+            it->second.body->ApplyForceToCenter(bounded(force), true);
     }
     pendingForces_.clear();
     listener_->begun.clear();
@@ -588,13 +678,19 @@ void Box2DPhysics::step(Engine& engine, float dt, std::vector<ContactEvent>& con
     for (auto& [key, e] : bodies_) {
         if (e.seenStep != stepCount_ || !e.body || !e.node) continue;
         b2Body* b = e.body;
-        if (b->GetType() == b2_staticBody) continue;
+        if (b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
         auto* rb = static_cast<Rigidbody2D*>(const_cast<void*>(key));
         SceneNode& n = *e.node;
         const b2Vec2 p = b->GetPosition();
         const bool root = !n.parent();
         const glm::vec3 old = e.lastPosition;
-        if (p.x != old.x || p.y != old.y) n.setPosition({p.x, p.y, old.z});
+        if (p.x != old.x || p.y != old.y) {
+            // Under a parent scaled to nothing there is no local place for it: the node stays.
+            const glm::vec3 before = n.localPosition();
+            n.setPosition({p.x, p.y, old.z});
+            const glm::vec3 now = n.localPosition();
+            if (!std::isfinite(now.x) || !std::isfinite(now.y) || !std::isfinite(now.z)) n.setLocalPosition(before);
+        }
         if (!b->IsFixedRotation()) {
             const float before = zAngle(e.lastRotation);
             if (before != b->GetAngle())

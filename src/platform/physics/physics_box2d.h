@@ -56,6 +56,7 @@ private:
         float lastAngular = 0.0f;
         float mass = -1.0f;
         bool massDirty = true;
+        bool outOfReach = false;  // switched off while its node is beyond what Box2D can take
         std::uint64_t seenStep = 0;
     };
     // One collider's part of its body: a circle or a box is one fixture, an edge one per segment
@@ -68,6 +69,7 @@ private:
         bool built = false;
         std::vector<float> geometry;    // the shape in body space it was built from
         int layer = 0;
+        bool refused = false;           // its shape was beyond what Box2D can take (logged once)
         std::uint64_t seenStep = 0;
     };
     struct ColliderRef {

@@ -74,6 +74,12 @@ struct EdgeCollider2D : ComponentOf<EdgeCollider2D>, Collider2D {
     std::vector<glm::vec2> worldPoints() const;
 };
 
+// How far from the origin a body, a collider's centre or an edge point may lie, and how large a
+// collider may be, in world units. Box2D works in floats and asserts on values it cannot handle;
+// a file that goes beyond this is refused when it is built, and a body or collider moved beyond it
+// while the game runs takes no part in the simulation until it comes back.
+constexpr float kPhysicsExtent = 1.0e6f;
+
 class ComponentTypes;
 // The physics types for scene files: Rigidbody2D and the colliders.
 void registerPhysicsComponents(ComponentTypes& types);
