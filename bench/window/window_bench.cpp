@@ -10,6 +10,12 @@
 //                                           in order)
 //   bugsling_window_bench idle              CPU time of 2 s on a scene where nothing changes, beside
 //                                           the same frames drawn in full
+//   bugsling_window_bench changes [RUNS]    every scene change the game makes, played as the game
+//                                           does it (a button's LoadScene, or the scene's own timer):
+//                                           the longest frame from the press to half a second after
+//                                           the new scene came in, and each scene's first visit (the
+//                                           frame that builds it and draws it first); with RUNS, the
+//                                           median of that many fresh processes
 //
 // Run under a display (xvfb-run -a for software GL). Every bug is owned, so the bug list is full.
 // Without a sound device the game runs silent and holds no clips: SDL_AUDIODRIVER=dummy measures
@@ -20,6 +26,7 @@
 #include "data/dData.h"
 #include "framework/Base.h"
 #include "game/game_engine.h"
+#include "platform/core/scene_loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/sdl/sdl_audio.h"
@@ -444,6 +451,138 @@ int idle() {
     return 0;
 }
 
+
+// The scene changes of a tour through the game, in the order a player makes them. A change with a
+// timer of its own (the title, the hint before a battle) is waited for; the others are pressed.
+struct Change {
+    const char* from;
+    const char* to;
+    bool timed;
+};
+constexpr Change kChanges[] = {
+    {"title", "main", true},         {"main", "charList", false},  {"charList", "main", false},
+    {"main", "zukan", false},        {"zukan", "main", false},     {"main", "ranking", false},
+    {"ranking", "main", false},      {"main", "coinbonus", false}, {"coinbonus", "main", false},
+    {"main", "gacha", false},        {"gacha", "main", false},     {"main", "junbi", false},
+    {"junbi", "SampleScene", true},  {"SampleScene", "main", false},
+};
+constexpr std::size_t kChangeCount = std::size(kChanges);
+constexpr std::size_t kMaxScenes = 16;
+
+// What one run measured, written by the child into a page shared with the parent.
+struct TourFigures {
+    double longest[kChangeCount] = {};
+    double firstVisit[kMaxScenes] = {};
+    char scenes[kMaxScenes][24] = {};
+    std::size_t sceneCount = 0;
+    bool done = false;
+};
+TourFigures* tourFigures() {
+    static TourFigures* t = static_cast<TourFigures*>(
+        mmap(nullptr, sizeof(TourFigures), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    return t;
+}
+
+// A script of the scene's own that changes scenes as its buttons do (Base::LoadScene).
+game::Base* sceneScript(const std::vector<engine::Node>& nodes) {
+    for (const auto& n : nodes) {
+        if (!n || !n->activeInHierarchy()) continue;
+        for (auto* b : n->scriptsOf<game::Base>()) return b;
+        if (game::Base* b = sceneScript(n->children())) return b;
+    }
+    return nullptr;
+}
+
+void tour(TourFigures& out) {
+    Game g;
+    auto& scenes = g.eng->scenes();
+    auto& fig = out;
+    fig = TourFigures{};
+    auto firstVisitSlot = [&](const std::string& scene) -> double* {
+        for (std::size_t i = 0; i < fig.sceneCount; ++i)
+            if (scene == fig.scenes[i]) return nullptr; // visited before
+        if (fig.sceneCount == kMaxScenes) return nullptr;
+        std::snprintf(fig.scenes[fig.sceneCount], sizeof fig.scenes[0], "%s", scene.c_str());
+        return &fig.firstVisit[fig.sceneCount++];
+    };
+    // One frame as the app runs it, timed without the pacing wait; answers whether it applied a load.
+    auto timedFrame = [&](double& longest, double* visit) {
+        const bool applies = scenes.pendingLoad().has_value();
+        const float dt = g.backend->nextFrame();
+        const auto t0 = Clock::now();
+        g.backend->pumpEvents(*g.eng);
+        g.eng->step(dt);
+        const double spent = ms(t0, Clock::now());
+        longest = std::max(longest, spent);
+        if (applies && visit) *visit = spent;
+        return applies;
+    };
+    // The first scene comes in as the app starts it, then settles.
+    scenes.loadAsync("title");
+    double unused = 0;
+    double* visit = firstVisitSlot("title");
+    while (!timedFrame(unused, visit)) {
+    }
+    for (int i = 0; i < 30; ++i) timedFrame(unused, nullptr);
+    for (std::size_t c = 0; c < kChangeCount; ++c) {
+        const Change& ch = kChanges[c];
+        double& longest = fig.longest[c];
+        if (scenes.activeSceneName() != ch.from) {
+            std::fprintf(stderr, "tour: expected scene %s, on %s\n", ch.from, scenes.activeSceneName().c_str());
+            return;
+        }
+        if (!ch.timed) {
+            game::Base* b = sceneScript(g.eng->sceneRoots());
+            if (!b) {
+                std::fprintf(stderr, "tour: no script to press on %s\n", ch.from);
+                return;
+            }
+            b->LoadScene(ch.to); // what the button's click calls
+        }
+        double* v = firstVisitSlot(ch.to);
+        // Up to the load (a timer waits at most ten seconds), then half a second of the new scene.
+        const auto giveUp = Clock::now() + std::chrono::seconds(12);
+        while (!timedFrame(longest, v))
+            if (Clock::now() > giveUp) {
+                std::fprintf(stderr, "tour: %s never left for %s\n", ch.from, ch.to);
+                return;
+            }
+        for (int i = 0; i < 30; ++i) timedFrame(longest, nullptr);
+    }
+    fig.done = true;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+int changes(int runs) {
+    std::vector<TourFigures> all;
+    for (int r = 0; r < runs; ++r) {
+        tourFigures()->done = false;
+        inChild([] { tour(*tourFigures()); });
+        if (!tourFigures()->done) return 1;
+        all.push_back(*tourFigures());
+    }
+    double worst = 0;
+    for (std::size_t c = 0; c < kChangeCount; ++c) {
+        std::vector<double> v;
+        for (const auto& f : all) v.push_back(f.longest[c]);
+        const double m = median(v);
+        worst = std::max(worst, m);
+        std::printf("%s -> %s longest frame %.1f ms\n", kChanges[c].from, kChanges[c].to, m);
+    }
+    for (std::size_t s = 0; s < all.front().sceneCount; ++s) {
+        std::vector<double> v;
+        for (const auto& f : all) v.push_back(f.firstVisit[s]);
+        std::printf("first visit %s %.1f ms\n", all.front().scenes[s], median(v));
+    }
+    std::printf("longest frame %.1f ms\n", worst);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -451,6 +590,7 @@ int main(int argc, char** argv) {
     if (mode == "visits") return visits(argc > 2 ? std::atoi(argv[2]) : 20);
     if (mode == "exit") return exitTime();
     if (mode == "idle") return idle();
-    std::fprintf(stderr, "usage: bugsling_window_bench visits [ROUNDS] | exit | idle\n");
+    if (mode == "changes") return changes(argc > 2 ? std::max(1, std::atoi(argv[2])) : 1);
+    std::fprintf(stderr, "usage: bugsling_window_bench visits [ROUNDS] | exit | idle | changes [RUNS]\n");
     return 2;
 }
