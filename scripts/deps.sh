@@ -6,7 +6,7 @@ PKGS=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libpugixml-dev nlohmann-json3-dev libicu-dev libglm-dev
   libcurl4-openssl-dev libssl-dev openssl ca-certificates libpng-dev
-  libcpp-httplib-dev libmicrohttpd-dev libgnutls28-dev libsqlite3-dev
+  libcpp-httplib-dev libmicrohttpd-dev libgnutls28-dev libsqlite3-dev librsvg2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-motoya-l-maruberi fonts-dotgothic16 fonts-klee fonts-liberation fonts-dejavu-core fonts-ipafont-gothic
 )

@@ -4,6 +4,7 @@
 #include "support/game_fixture.h"
 #include "support/https_test_server.h"
 #include "support/temp_dir.h"
+#include "support/test_assets.h"
 
 #include "platform/services/http_client.h"
 
@@ -62,7 +63,7 @@ protected:
     }
     void writeAsset(const std::string& rel, const std::string& text) {
         std::filesystem::create_directories((scratch.path() / rel).parent_path());
-        std::ofstream(scratch.path() / rel) << text;
+        std::ofstream(scratch.path() / rel, std::ios::binary) << text;
     }
 
     testsupport::TempDir scratch{"bugsling-base-motion"};
@@ -265,10 +266,8 @@ TEST_F(BaseMotion, BlinkTurnsOnlyAtTheEndsAndSharesOneClockPerScript) {
 }
 
 TEST_F(BaseMotion, FrameSwapAlternatesTheTwoFramesOnceThePeriodIsPassed) {
-    const char* svg =
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4"/></svg>)";
-    writeAsset("btls/bugx_001.svg", svg);
-    writeAsset("btls/bugx_002.svg", svg);
+    writeAsset("btls/bugx_001.png", testsupport::pngHeader(4, 4));
+    writeAsset("btls/bugx_002.png", testsupport::pngHeader(4, 4));
     Node gm = sprite("Bug");
     auto& sr = gm->require<engine::SpriteRenderer>();
     std::vector<int> stepsAt;

@@ -2,6 +2,7 @@
 #include "base_probe.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
+#include "support/test_assets.h"
 
 #include <gmock/gmock.h>
 
@@ -182,8 +183,7 @@ TEST_F(BaseNodes, SlicesAndSingleSpritesShareOneProcessWideCache) {
 TEST_F(BaseNodes, AMissingSpriteStaysMissingForTheProcess) {
     EXPECT_EQ(probe->LoadSprite("late/face"), nullptr);
     std::filesystem::create_directories(scratch / "late");
-    std::ofstream(scratch / "late" / "face.svg")
-        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"></svg>)";
+    std::ofstream(scratch / "late" / "face.png", std::ios::binary) << testsupport::pngHeader(10, 10);
     EXPECT_EQ(addProbe("Other").LoadSprite("late/face"), nullptr);
     // A template is no sprite: none as well, never an error.
     EXPECT_EQ(probe->LoadSprite("test/base_tree"), nullptr);

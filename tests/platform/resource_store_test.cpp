@@ -1,5 +1,6 @@
 #include "engine_fixture.h"
 #include "support/temp_dir.h"
+#include "support/test_assets.h"
 #include "platform/compose/engine_setup.h"
 
 #include <gmock/gmock.h>
@@ -16,15 +17,7 @@ void write(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
-// The signature and IHDR chunk of a PNG; the core reads no further.
-std::string pngHeader(std::uint32_t w, std::uint32_t h) {
-    std::string s = "\x89PNG\r\n\x1a\n";
-    s += std::string("\0\0\0\x0d", 4) + "IHDR";
-    for (std::uint32_t v : {w, h})
-        for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xff);
-    s += std::string("\x08\x06\0\0\0", 5);
-    return s;
-}
+using testsupport::pngHeader;
 
 std::string wav(std::uint32_t rate, std::uint16_t channels, std::uint32_t frames) {
     auto le = [](std::uint32_t v, int n) {
@@ -49,8 +42,10 @@ protected:
               R"({"pixelsPerUnit": 64, "pivot": [0.5, 0],
                   "slices": [{"name": "left", "rect": [0, 0, 64, 64]},
                              {"name": "right", "rect": [64, 16, 64, 48], "pivot": [0, 1]}]})");
-        write(dir / "Sprites/leaf.svg", R"(<?xml version="1.0"?><svg xmlns="http://www.w3.org/2000/svg" width="40px" height="30"><rect/></svg>)");
-        write(dir / "Sprites/box.svg", R"(<svg viewBox="0 0 120 80" xmlns="http://www.w3.org/2000/svg"></svg>)");
+        write(dir / "Sprites/leaf.png", pngHeader(40, 30));
+        write(dir / "Sprites/box.png", pngHeader(120, 80));
+        // Pictures are drawn from PNG only: an SVG is baked at build time, never read by the game.
+        write(dir / "Sprites/unbaked.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"/>)");
         write(dir / "Audio/pichu.wav", wav(22050, 1, 11025));
         write(dir / "Audio/bgm.ogg", "OggS");
         write(dir / "Font/maru.font.json", R"({"file": "/usr/share/fonts/x.ttf", "fallbacks": ["y.ttf"]})");
@@ -87,14 +82,8 @@ TEST_F(Resources, EachKindResolvesFromAPathWithoutExtension) {
     EXPECT_EQ(ship->size(), glm::vec2(0.64f, 0.32f));
     EXPECT_EQ(ship->name, "ship");
 
-    auto leaf = store().loadSprite("Sprites/leaf");
-    ASSERT_TRUE(leaf);
-    EXPECT_TRUE(leaf->texture->svg);
-    EXPECT_EQ(leaf->texture->width, 40);
-    EXPECT_EQ(leaf->texture->height, 30);
-    auto box = store().loadSprite("Sprites/box");
-    ASSERT_TRUE(box);
-    EXPECT_EQ(box->texture->width, 120) << "the view box gives the size when width and height are missing";
+    EXPECT_EQ(store().loadSprite("Sprites/unbaked"), nullptr);
+    EXPECT_TRUE(store().kindsAt("Sprites/unbaked").empty());
 
     auto clip = store().loadAudioClip("Audio/pichu");
     ASSERT_TRUE(clip);
@@ -169,35 +158,23 @@ TEST_F(Resources, MissingPathsGiveNoneAndOtherKindsATypeError) {
     }
 }
 
-TEST_F(Resources, SvgSizeComesFromTheRootTagOnly) {
-    struct Case {
-        const char* file;
-        std::string text;
-        int w, h; // 0: a format error
-    };
-    const std::string longComment = "<!-- " + std::string(9000, '-') + " -->";
-    const Case cases[] = {
-        {"plain", R"(<svg width="12" height="7"/>)", 12, 7},
-        {"units", R"(<svg height='9px' width='5.6'>)", 6, 9},
-        {"box", R"(<svg viewBox="0,0 30,20" width="50%">)", 30, 20},
-        {"lookalikes", R"(<svgx width="1" height="1"/><svg stroke-width="3" data-height="4" viewBox="0 0 8 6">)", 8, 6},
-        {"quoted", R"(<svg id="a>b" width="3" height="2">)", 3, 2},
-        {"late", longComment + R"(<svg width="21" height="22"><path d=")" + std::string(5000, 'M') + R"("/></svg>)", 21, 22},
-        {"sizeless", R"(<svg viewBox="0 0 0 10">)", 0, 0},
-        {"none", R"(<html><body/></html>)", 0, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        write(dir / "Svg" / (std::string(c.file) + ".svg"), c.text);
-        if (c.w == 0) {
-            EXPECT_THROW(store().loadSprite(std::string("Svg/") + c.file), AssetFormatError);
-            continue;
-        }
-        auto s = store().loadSprite(std::string("Svg/") + c.file);
-        ASSERT_TRUE(s);
-        EXPECT_EQ(s->texture->width, c.w);
-        EXPECT_EQ(s->texture->height, c.h);
-    }
+TEST_F(Resources, ABakedPictureFindsItsDescriptionUnderTheRootOfItsSource) {
+    // assets/Sprites/strip.svg is baked into generated/Sprites/strip.png; its slices stay in assets/.
+    testsupport::TempDir baked{"bugsling-resources-baked"};
+    write(baked / "Sprites/strip.png", pngHeader(100, 40));
+    write(dir / "Sprites/strip.sprite.json",
+          R"({"pixelsPerUnit": 20, "slices": [{"name": "end", "rect": [60, 0, 40, 10]}]})");
+    // A description is looked for beside the picture and in the roots searched before its own.
+    write(baked / "Sprites/ship.sprite.json", R"({"pixelsPerUnit": 1})");
+    store().addRoot(baked.path());
+    auto strip = store().loadSprite("Sprites/strip");
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->pixelsPerUnit, 20.0f);
+    auto end = store().loadSlice("Sprites/strip", "end");
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->rect.y, 30.0f);
+    EXPECT_EQ(store().loadSprite("Sprites/ship")->pixelsPerUnit, 100.0f)
+        << "the ship of the first root has no description, and one of a later root is not its own";
 }
 
 TEST_F(Resources, PicturesNamedByASceneIncludeThoseOfItsTemplatesAndMaterials) {
@@ -213,7 +190,7 @@ TEST_F(Resources, PicturesNamedByASceneIncludeThoseOfItsTemplatesAndMaterials) {
     for (const auto& p : ResourceStore::picturesNamedBy(dir / "scenes/look.scene.json", store().roots()))
         found.push_back(p.lexically_relative(dir.path()).generic_string());
     // The text that reads like a path is one too: drawing it ahead costs a decode, missing it nothing.
-    EXPECT_THAT(found, ::testing::UnorderedElementsAre("Sprites/box.svg", "Sprites/leaf.svg", "Sprites/ship.png"));
+    EXPECT_THAT(found, ::testing::UnorderedElementsAre("Sprites/box.png", "Sprites/leaf.png", "Sprites/ship.png"));
 }
 
 TEST_F(Resources, FilesThatCannotBeReadAreFormatErrors) {

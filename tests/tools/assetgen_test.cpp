@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -239,6 +240,24 @@ TEST(GeneratedSounds, MusicLoopsLastLongEnoughAndJoinWithoutAClick) {
     }
 }
 
+// The game draws the bug pictures baked into PNG in the generated folder: 256 x 256, as drawn.
+::testing::AssertionResult hasBakedBugPictures(const std::string& stem) {
+    for (const auto& p : {kGenerated / "cAmin" / (stem + "_001.png"), kGenerated / "cAmin" / (stem + "_002.png"),
+                          kGenerated / "cFace" / (stem + ".png")}) {
+        const std::string head = readFile(p).substr(0, 24);
+        if (head.size() < 24 || head.compare(1, 3, "PNG") != 0)
+            return ::testing::AssertionFailure() << p << " is no PNG";
+        auto be32 = [&](std::size_t at) {
+            std::uint32_t v = 0;
+            for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(head[at + i]);
+            return v;
+        };
+        if (be32(16) != 256 || be32(20) != 256)
+            return ::testing::AssertionFailure() << p << " is " << be32(16) << " x " << be32(20);
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST(GeneratedBugPictures, EveryBugOfTheMasterHasItsFramesAndFace) {
     const auto table = kAssets / "Data" / "TAKRO_MASTER.csv";
     if (!fs::exists(table))
@@ -248,7 +267,7 @@ TEST(GeneratedBugPictures, EveryBugOfTheMasterHasItsFramesAndFace) {
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const auto cells = split(lines[i], ',');
         ASSERT_GE(cells.size(), 5u) << "line " << i + 1;
-        EXPECT_TRUE(hasBugPictures(kGenerated, stemOf(cells[4])));
+        EXPECT_TRUE(hasBakedBugPictures(stemOf(cells[4])));
     }
 }
 
@@ -289,6 +308,29 @@ TEST(AssetGenerator, DrawsEveryRowOfATableTheSameWayEachTime) {
     // A name that cannot be a file name is left out; the others are still written.
     EXPECT_FALSE(fs::exists(a / "cFace" / "bad name.svg"));
     EXPECT_TRUE(fs::exists(a / "Audio" / "pichu.wav"));
+}
+
+TEST(AssetGenerator, RewritesOnlyPicturesThatChangedAndDropsThoseOfBugsTakenOut) {
+    // The picture baker redoes a picture whose SVG is newer than its PNG: an unchanged bug must keep
+    // its files as they were.
+    TempDir tmp;
+    const auto table = tmp.path() / "bugs.csv";
+    const std::string head = "TYPE_ID,TYPE_NAME,TYPE_NAME_EN,TAKRO_TYPE,IMG,RARE\r\n";
+    std::ofstream(table) << head << "1,a,Hercules Beetle,1,btl101,1\r\n2,b,Genji Firefly,1,btl103,2\r\n";
+    const auto out = tmp.path() / "out", pictures = tmp.path() / "svg";
+    const std::vector<std::string> args{"--out", out.string(), "--table", table.string(), "--pictures",
+                                        pictures.string()};
+    ASSERT_EQ(runGenerator(args), 0);
+    EXPECT_TRUE(hasBugPictures(pictures, "btl101"));
+    EXPECT_FALSE(fs::exists(out / "cFace")) << "the pictures go where they are baked from";
+    const auto face = pictures / "cFace" / "btl101.svg";
+    const auto before = fs::last_write_time(face) - std::chrono::hours(1);
+    fs::last_write_time(face, before);
+    std::ofstream(table, std::ios::trunc) << head << "1,a,Hercules Beetle,1,btl101,1\r\n";
+    ASSERT_EQ(runGenerator(args), 0);
+    EXPECT_EQ(fs::last_write_time(face), before);
+    EXPECT_FALSE(fs::exists(pictures / "cFace" / "btl103.svg"));
+    EXPECT_FALSE(fs::exists(pictures / "cAmin" / "btl103_001.svg"));
 }
 
 TEST(MessageTable, HasFourColumnsAndEveryIdTheGameAsksFor) {

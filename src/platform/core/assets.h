@@ -19,7 +19,6 @@ struct Texture {
     std::filesystem::path file;  // empty for run-time textures
     int width = 0;
     int height = 0;
-    bool svg = false;
     std::vector<unsigned char> rgba; // run-time pixels, rows from the top; empty for files
 };
 

@@ -12,8 +12,6 @@
 #include <functional>
 #include <set>
 #include <algorithm>
-#include <cctype>
-#include <cmath>
 #include <sstream>
 
 namespace engine {
@@ -41,7 +39,7 @@ struct KindSuffixes {
 // "" for text means the path itself, without any extension.
 const KindSuffixes kKinds[] = {
     {AssetKind::Text, {".txt", ".csv", ".tsv", ""}},
-    {AssetKind::Sprite, {".png", ".svg", nullptr, nullptr}},
+    {AssetKind::Sprite, {".png", nullptr, nullptr, nullptr}},
     {AssetKind::AudioClip, {".wav", ".ogg", nullptr, nullptr}},
     {AssetKind::Font, {".font.json", nullptr, nullptr, nullptr}},
     {AssetKind::Material, {".material.json", nullptr, nullptr, nullptr}},
@@ -91,102 +89,6 @@ void pngSize(const fs::path& file, int& w, int& h) {
         throw AssetFormatError("\"" + file.string() + "\" is not a PNG file");
     w = static_cast<int>(be32(head + 16));
     h = static_cast<int>(be32(head + 20));
-}
-
-float svgLength(const std::string& v) {
-    // "64", "64px", "64.5"; percentages and other units give 0 (the view box decides then).
-    try {
-        std::size_t used = 0;
-        float f = std::stof(v, &used);
-        std::string unit = v.substr(used);
-        if (unit.empty() || unit == "px") return f;
-    } catch (const std::exception&) {
-    }
-    return 0.0f;
-}
-
-// The root element's opening tag. Only the head of the file is read: a face of the bug list is a few
-// kilobytes of paths after a tag of a hundred bytes, and hundreds of them are sized on one visit.
-std::string svgRootTag(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetFormatError("cannot open \"" + file.string() + "\"");
-    std::string text;
-    char buf[4096];
-    while (true) {
-        in.read(buf, sizeof buf);
-        const std::streamsize got = in.gcount();
-        if (got <= 0) break;
-        text.append(buf, static_cast<std::size_t>(got));
-        for (std::size_t at = text.find("<svg"); at != std::string::npos; at = text.find("<svg", at + 1)) {
-            const std::size_t after = at + 4;
-            if (after >= text.size()) break; // the next read tells what follows
-            const unsigned char c = static_cast<unsigned char>(text[after]);
-            if (std::isalnum(c) || c == '_') continue; // "<svgx" is another element
-            std::size_t close = after;
-            char quote = 0;
-            for (; close < text.size(); ++close) {
-                if (quote) {
-                    if (text[close] == quote) quote = 0;
-                } else if (text[close] == '"' || text[close] == '\'') {
-                    quote = text[close];
-                } else if (text[close] == '>') {
-                    return text.substr(at, close + 1 - at);
-                }
-            }
-            break; // the tag goes on past what was read
-        }
-    }
-    throw AssetFormatError("\"" + file.string() + "\" has no <svg> element");
-}
-
-// The value of one attribute of a tag, "" when it has none.
-std::string tagAttribute(std::string_view tag, std::string_view name) {
-    std::size_t i = tag.find_first_of(" \t\r\n/>");
-    while (i < tag.size()) {
-        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-        const std::size_t nameStart = i;
-        while (i < tag.size() && tag[i] != '=' && tag[i] != '>' && tag[i] != '/' &&
-               !std::isspace(static_cast<unsigned char>(tag[i])))
-            ++i;
-        const std::string_view attr = tag.substr(nameStart, i - nameStart);
-        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-        if (i >= tag.size() || tag[i] != '=') {
-            if (attr.empty()) ++i; // '/' or '>'
-            continue;
-        }
-        ++i;
-        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
-        const char quote = tag[i++];
-        const std::size_t valueEnd = tag.find(quote, i);
-        if (valueEnd == std::string_view::npos) break;
-        if (attr == name) return std::string(tag.substr(i, valueEnd - i));
-        i = valueEnd + 1;
-    }
-    return {};
-}
-
-// width / height of the root element, else the view box's size.
-void svgSize(const fs::path& file, int& w, int& h) {
-    const std::string tag = svgRootTag(file);
-    float fw = svgLength(tagAttribute(tag, "width"));
-    float fh = svgLength(tagAttribute(tag, "height"));
-    if (fw <= 0 || fh <= 0) {
-        std::string box = tagAttribute(tag, "viewBox");
-        for (char& c : box)
-            if (c == ',') c = ' ';
-        std::istringstream vb(box);
-        std::vector<float> nums;
-        float f;
-        while (vb >> f) nums.push_back(f);
-        float vw = 0, vh = 0;
-        if (nums.size() == 4) vw = nums[2], vh = nums[3];
-        if (fw <= 0) fw = vw;
-        if (fh <= 0) fh = vh;
-    }
-    if (fw <= 0 || fh <= 0) throw AssetFormatError("\"" + file.string() + "\" gives no size");
-    w = static_cast<int>(std::lround(fw));
-    h = static_cast<int>(std::lround(fh));
 }
 
 std::uint32_t le32(const unsigned char* p) {
@@ -320,9 +222,7 @@ TexturePtr ResourceStore::textureFor(const fs::path& file, std::string_view path
     auto t = std::make_shared<Texture>();
     t->path = std::string(path);
     t->file = file;
-    t->svg = file.extension() == ".svg";
-    if (t->svg) svgSize(file, t->width, t->height);
-    else pngSize(file, t->width, t->height);
+    pngSize(file, t->width, t->height);
     textures_.emplace(key, t);
     return t;
 }
@@ -341,13 +241,10 @@ struct ResourceStore::SpriteMeta {
 };
 
 namespace {
-ResourceStore::SpriteMeta readMeta(const fs::path& image) {
+ResourceStore::SpriteMeta readMeta(const fs::path& metaFile) {
     using SpriteMeta = ResourceStore::SpriteMeta;
     SpriteMeta m;
-    fs::path metaFile = image;
-    metaFile.replace_extension(".sprite.json");
-    std::error_code ec;
-    if (!fs::is_regular_file(metaFile, ec)) return m;
+    if (metaFile.empty()) return m;
     nlohmann::json j = readJson(metaFile);
     if (j.contains("pixelsPerUnit") && j["pixelsPerUnit"].is_number()) m.ppu = j["pixelsPerUnit"].get<float>();
     if (m.ppu <= 0) throw AssetFormatError("\"" + metaFile.string() + "\": pixelsPerUnit must be above 0");
@@ -383,10 +280,29 @@ ResourceStore::SpriteMeta readMeta(const fs::path& image) {
 }
 } // namespace
 
+fs::path ResourceStore::metaFileFor(const fs::path& image) const {
+    fs::path beside = image;
+    beside.replace_extension(".sprite.json");
+    std::error_code ec;
+    if (fs::is_regular_file(beside, ec)) return beside;
+    // A picture baked at build time lies in the generated folder; its description stays in the
+    // source folder, a root searched before it, at the same path.
+    for (std::size_t own = 0; own < roots_.size(); ++own) {
+        fs::path meta = image.lexically_relative(roots_[own]);
+        if (meta.empty() || *meta.begin() == "..") continue;
+        meta.replace_extension(".sprite.json");
+        for (std::size_t r = 0; r < own; ++r)
+            if (fs::is_regular_file(roots_[r] / meta, ec)) return roots_[r] / meta;
+        break;
+    }
+    return {};
+}
+
 const ResourceStore::SpriteMeta& ResourceStore::spriteMeta(const fs::path& image) {
     const std::string key = image.string();
     auto it = spriteMeta_.find(key);
-    if (it == spriteMeta_.end()) it = spriteMeta_.emplace(key, std::make_shared<SpriteMeta>(readMeta(image))).first;
+    if (it == spriteMeta_.end())
+        it = spriteMeta_.emplace(key, std::make_shared<SpriteMeta>(readMeta(metaFileFor(image)))).first;
     return *it->second;
 }
 
@@ -563,7 +479,7 @@ std::vector<fs::path> ResourceStore::picturesNamedBy(const fs::path& assetFile, 
         if (v.empty() || v.size() > 160 || !seen.insert("?" + v).second) return;
         for (unsigned char c : v)
             if (c <= ' ' || c >= 0x80 || c == '#' || c == '<') return;
-        if (auto p = existing(v, {".png", ".svg", ""}); p && kindOfExtension(p->string()) == AssetKind::Sprite) {
+        if (auto p = existing(v, {".png", ""}); p && kindOfExtension(p->string()) == AssetKind::Sprite) {
             if (seen.insert(p->string()).second) pictures.push_back(*p);
             return;
         }

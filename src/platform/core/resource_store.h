@@ -3,7 +3,9 @@
 // "cAmin/btl111_001"). Roots are searched in order: the source tree's assets/, the build's
 // generated/ folder, or a folder given with --assets. The extension of the file tells its kind:
 //   text      .txt .csv .tsv or none
-//   sprite    .png .svg (optional PATH.sprite.json: pixelsPerUnit, pivot, slices)
+//   sprite    .png (optional PATH.sprite.json: pixelsPerUnit, pivot, slices; beside the picture, or
+//             at the same path under another root: pictures baked from SVG at build time lie in
+//             generated/, their descriptions in assets/)
 //   audio     .wav .ogg
 //   font      .font.json
 //   material  .material.json
@@ -80,6 +82,7 @@ private:
     std::map<std::string, FontPtr, std::less<>> fonts_;
     std::map<std::string, std::shared_ptr<const SpriteMeta>, std::less<>> spriteMeta_;
     const SpriteMeta& spriteMeta(const std::filesystem::path& image);
+    std::filesystem::path metaFileFor(const std::filesystem::path& image) const; // empty: none
     // Where a path of a kind was found (hits only: a file added later is still found).
     mutable std::map<std::string, std::filesystem::path, std::less<>> found_;
 };

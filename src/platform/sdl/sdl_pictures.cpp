@@ -8,7 +8,7 @@
 namespace engine::sdl {
 
 namespace {
-// Leaves a core to the frame thread; SVG rasterising scales well up to a handful of threads.
+// Leaves a core to the frame thread; PNG decoding scales well up to a handful of threads.
 std::size_t decoderThreads() {
     const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
     return std::clamp<std::size_t>(cores - 1, 1, 4);

@@ -1,5 +1,5 @@
 #pragma once
-// Decoded pictures, shared by every SDL renderer of the process. Decoding an SVG costs milliseconds,
+// Decoded pictures, shared by every SDL renderer of the process. Decoding a large PNG costs milliseconds,
 // so pictures are decoded on a few threads of their own: those of a scene about to load while its
 // fade-out runs, and all those a frame is the first to draw at once, side by side. A decoded surface
 // is kept only until a drawer has made a texture of it (the texture holds the pixels from then on),
@@ -28,7 +28,7 @@ public:
     PictureCache& operator=(const PictureCache&) = delete;
     ~PictureCache();
 
-    // ARGB8888 surface of a PNG/SVG file: decoded here unless a decoding thread has it done or under
+    // ARGB8888 surface of a PNG file: decoded here unless a decoding thread has it done or under
     // way (then waited for). Null (and remembered as such) when it cannot be decoded. The surface
     // stays the cache's until release().
     SDL_Surface* file(const std::string& path);
