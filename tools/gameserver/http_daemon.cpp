@@ -243,15 +243,19 @@ HttpDaemon::HttpDaemon(DaemonOptions options, Handler handler) : state_(std::mak
         {threads > 1 ? MHD_OPTION_THREAD_POOL_SIZE : MHD_OPTION_END, static_cast<intptr_t>(threads), nullptr},
         {MHD_OPTION_END, 0, nullptr},
     };
+    // The listen queue is as long as the connection limit (the kernel may cut it shorter): clients
+    // dropped together reconnect together, and an overflowing queue leaves a player's connection
+    // hanging in the kernel for many seconds.
+    const unsigned connections = connectionsTheProcessCanHold(limits.connections);
     unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ERROR_LOG | (tls ? MHD_USE_TLS : 0);
     s.daemon = MHD_start_daemon(
         flags, 0, nullptr, nullptr, &access, &s,                                                 //
         MHD_OPTION_EXTERNAL_LOGGER, &logMessage, &s,                                             //
         MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&addr),                                //
         MHD_OPTION_LISTENING_ADDRESS_REUSE, 1u,                                                  //
-        MHD_OPTION_LISTEN_BACKLOG_SIZE, 512u,                                                    //
+        MHD_OPTION_LISTEN_BACKLOG_SIZE, connections,                                             //
         MHD_OPTION_ARRAY, pool,                                                                  //
-        MHD_OPTION_CONNECTION_LIMIT, connectionsTheProcessCanHold(limits.connections),           //
+        MHD_OPTION_CONNECTION_LIMIT, connections,                                                //
         MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(std::max<long long>(1, limits.idle.count())), //
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, limits.headBytes,                                    //
         MHD_OPTION_NOTIFY_CONNECTION, &notifyConnection, &s,                                     //
