@@ -59,7 +59,7 @@ bugsling_platform_part(ads PARTS core LIBS nlohmann_json::nlohmann_json)
 bugsling_platform_part(headless PARTS core physics)
 # The window backend (SDL) stands beside the headless one; neither knows the other.
 bugsling_platform_part(sdl PARTS core ui render ads
-  LIBS SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer)
+  LIBS SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer ICU::uc)
 # On top: builds an engine with Box2D physics, the UI, the services, the adverts and the headless
 # backends (the app, the tests and the benches start from it).
 bugsling_platform_part(compose PARTS core physics ui render services ads headless)

@@ -14,9 +14,16 @@
 #include "platform/core/prefs_store.h"
 #include "platform/render/render_list.h"
 #include "platform/sdl/sdl_text.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_markup.h"
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <unicode/brkiter.h>
+#include <unicode/unistr.h>
+
+#include <filesystem>
 
 #include <memory>
 #include <string>
@@ -251,6 +258,98 @@ TEST_F(MenuTexts, CoinBalanceStaysOnOneLineInEveryStatusBar) {
                     EXPECT_EQ(laid[0].lines, 1);
                     expectFits(laid[0]);
                 }
+}
+
+// The texts a scene holds, as they would be drawn: those on screen from the render list, and those
+// of inactive nodes (panels, dialogs) at the size of their rectangle on this screen.
+std::vector<engine::DrawText> sceneTexts(engine::Engine& eng, int width, int height) {
+    std::vector<engine::DrawText> out;
+    engine::RenderList list;
+    engine::RenderListBuilder builder;
+    builder.build(eng, *eng.mainCamera(), width, height, {0, 0, static_cast<float>(width), static_cast<float>(height)}, list);
+    for (const engine::DrawCommand& c : list.commands)
+        if (c.kind == engine::DrawCommand::Kind::Text) out.push_back(c.text);
+    const std::vector<std::string> fonts = out.empty() ? std::vector<std::string>{} : out.front().fontFiles;
+    const float k = static_cast<float>(height) / 1920.0f; // screen pixels per canvas unit
+    for (const engine::Node& n : eng.allNodes()) {
+        if (!n || n->activeInHierarchy() || n->isTemplatePrototype()) continue;
+        const auto* tx = n->get<engine::Text>();
+        const auto* rt = n->get<engine::RectTransform>();
+        if (!tx || !rt || tx->text.empty()) continue;
+        float scale = 1;
+        for (engine::Node p = n; p && !p->get<engine::Canvas>(); p = p->parent()) scale *= std::abs(p->localScale().x);
+        engine::DrawText t;
+        t.fontFiles = fonts;
+        if (tx->font) {
+            t.fontFiles = {tx->font->file.string()};
+            for (const auto& fb : tx->font->fallbacks) t.fontFiles.push_back(fb.string());
+        }
+        t.runs = tx->richText ? engine::parseColorMarkup(tx->text, tx->color)
+                              : std::vector<engine::TextRun>{{tx->text, tx->color}};
+        t.pixelSize = tx->fontSize * k * scale;
+        t.bestFit = tx->bestFit;
+        t.minPixelSize = tx->minSize * k * scale;
+        t.maxPixelSize = tx->maxSize * k * scale;
+        t.box = {0, 0, rt->rect().width * k * scale, rt->rect().height * k * scale};
+        t.alignment = tx->alignment;
+        t.lineSpacing = tx->lineSpacing;
+        t.language = eng.device().languageCode();
+        if (t.box.w > 0 && !t.fontFiles.empty()) out.push_back(std::move(t));
+    }
+    return out;
+}
+
+TEST_F(MenuTexts, EveryTextOfTheShippedScenesBreaksOnlyWhereItsLanguageAllows) {
+    // Each line after the first starts where ICU's line-break iterator for the language allows a
+    // break (between phrases in Japanese), never with a stop, a comma or a closing bracket; a line
+    // broken inside a word is one the word alone was too wide for.
+    const std::u32string forbidden = U"、。，．」』）］｝〕〉》】)]}!?！？,.";
+    std::vector<std::string> scenes;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(BUGSLING_ASSETS_DIR) / "scenes")) {
+        const std::string f = e.path().filename().string();
+        scenes.push_back(f.substr(0, f.find('.')));
+    }
+    std::sort(scenes.begin(), scenes.end());
+    for (const char* lang : {"ja", "en"}) {
+        UErrorCode status = U_ZERO_ERROR;
+        const std::string ja = "ja@lw=phrase";
+        std::unique_ptr<icu::BreakIterator> breaks(icu::BreakIterator::createLineInstance(
+            icu::Locale(std::string(lang) == "ja" ? ja.c_str() : lang), status));
+        ASSERT_TRUE(U_SUCCESS(status));
+        for (int width : {540, 400})
+            for (const std::string& scene : scenes) {
+                SCOPED_TRACE(std::string(lang) + " " + std::to_string(width) + " " + scene);
+                reset();
+                start(lang, width, width * 16 / 9);
+                show(scene);
+                const auto texts = sceneTexts(*eng, screenW, screenH);
+                ASSERT_FALSE(texts.empty());
+                for (const engine::DrawText& t : texts) {
+                    std::string visible;
+                    for (const auto& run : t.runs) visible += run.text;
+                    SCOPED_TRACE(visible);
+                    const icu::UnicodeString u = icu::UnicodeString::fromUTF8(visible);
+                    breaks->setText(u);
+                    const auto laid = rasteriser.layout(t);
+                    for (std::size_t i = 1; i < laid.lines.size(); ++i) {
+                        const auto& line = laid.lines[i];
+                        const int32_t at = u.moveIndex32(0, static_cast<int32_t>(line.begin));
+                        if (at == 0 || at >= u.length() || u.charAt(at - 1) == '\n' || u.charAt(at - 1) == '\r') continue;
+                        SCOPED_TRACE(line.text);
+                        EXPECT_EQ(forbidden.find(static_cast<char32_t>(u.char32At(at))), std::u32string::npos)
+                            << "a line starts with a character that may not";
+                        if (!laid.lines[i - 1].forced) {
+                            EXPECT_TRUE(breaks->isBoundary(at)) << "a break inside a word";
+                        } else {
+                            // Forced: the line before it held no place the iterator allows a break.
+                            const int32_t from = u.moveIndex32(0, static_cast<int32_t>(laid.lines[i - 1].begin));
+                            for (int32_t q = from + 1; q <= at; ++q)
+                                EXPECT_FALSE(breaks->isBoundary(q)) << "broken inside a word that could have moved down whole";
+                        }
+                    }
+                }
+            }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/sdl/sdl_text.h"
 
 #include <gtest/gtest.h>
+#include <unicode/unistr.h>
 
 #include <cstring>
 #include <string>
@@ -89,10 +90,111 @@ TEST(TextRasteriser, ATextHasTheSamePixelsWhateverWasRasterisedBeforeIt) {
         EXPECT_TRUE(got.pixels == alone[i].pixels) << "the same pixels";
     }
 
-    // Bytes that decode past the last character are the missing glyph, as the last character is.
-    const Raster past = rasterise(shared, text("A\xF7\xBF\xBF\xBF", 40, {0, 0, 400, 60}));
-    const Raster last = rasterise(shared, text("A\xF4\x8F\xBF\xBF", 40, {0, 0, 400, 60}));
-    EXPECT_EQ(past.w, last.w);
+}
+
+class TextLines : public ::testing::Test {
+protected:
+    TextLines() {
+        if (FontPtr f = engine.resources().loadFont("Font/Arial")) {
+            fonts.push_back(f->file.string());
+            for (const auto& fb : f->fallbacks) fonts.push_back(fb.string());
+        }
+    }
+    DrawText text(std::string s, float width, const char* language, float size = 20) const {
+        DrawText t;
+        t.fontFiles = fonts;
+        t.runs = {TextRun{std::move(s), Color::white()}};
+        t.pixelSize = size;
+        t.box = {0, 0, width, 400};
+        t.language = language;
+        return t;
+    }
+    std::vector<std::string> lines(const DrawText& t) {
+        std::vector<std::string> out;
+        for (const auto& l : rasteriser.layout(t).lines) out.push_back(l.text);
+        return out;
+    }
+
+    Engine engine;
+    std::vector<std::string> fonts;
+    sdl::TextRasteriser rasteriser;
+};
+
+TEST_F(TextLines, ABadByteIsOneReplacementCharacterAndTakesNothingAfterItAlong) {
+    struct Case {
+        const char* bytes;
+        const char* drawn;
+    };
+    const Case cases[] = {
+        {"\xE3" "AB" "C", "\uFFFD" "ABC"},           // a lead byte without its continuation
+        {"A\xE3\x81" "B", "A\uFFFD" "B"},            // a sequence cut short is one character
+        {"\xC0\xAF" "x", "\uFFFD\uFFFD" "x"},          // an overlong form
+        {"\xF7\xBF\xBF\xBF" "y", "\uFFFD\uFFFD\uFFFD\uFFFD" "y"}, // past the last character
+        {"\xED\xA0\x80" "z", "\uFFFD\uFFFD\uFFFD" "z"},   // a surrogate
+        {"ok\xFF", "ok\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawn);
+        EXPECT_EQ(lines(text(c.bytes, 1000, "en")), std::vector<std::string>{c.drawn});
+    }
+    // And it draws as the replacement character would.
+    const Raster bad = rasterise(rasteriser, text("\xE3" "ABC", 1000, "en", 40));
+    const Raster good = rasterise(rasteriser, text("\uFFFD" "ABC", 1000, "en", 40));
+    EXPECT_EQ(bad.w, good.w);
+    EXPECT_TRUE(bad.pixels == good.pixels);
+}
+
+TEST_F(TextLines, LinesBreakWhereTheLanguageAllows) {
+    // Each text in a box too narrow for it: the lines must be whole words (phrases in Japanese),
+    // and no line starts with a stop, a comma or a closing bracket.
+    struct Case {
+        const char* language;
+        const char* text;
+        float width;
+        std::vector<std::string> whole; // pieces no line may split
+    };
+    const std::vector<Case> cases = {
+        {"ja", "タイムアタックで敵をたおそう", 150, {"タイムアタック"}},
+        {"ja", "「カブトムシ」をゲットした。つぎのステージへ、すすもう！", 170, {"カブトムシ", "ステージ"}},
+        {"ja", "コインが足りません。", 150, {"コイン"}},
+        {"en", "Defeat as many bugs as you can (within two minutes).", 160, {"Defeat", "many", "minutes)."}},
+    };
+    const std::u32string forbidden = U"、。，．」』）］｝〕〉》】)]}!?！？ーッャュョ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const sdl::TextLayout laid = rasteriser.layout(text(c.text, c.width, c.language));
+        ASSERT_GT(laid.lines.size(), 1u) << "the box is narrow enough to break it";
+        for (const sdl::TextLine& l : laid.lines) {
+            SCOPED_TRACE(l.text);
+            EXPECT_FALSE(l.forced);
+            EXPECT_LE(l.width, static_cast<int>(c.width));
+            const icu::UnicodeString u = icu::UnicodeString::fromUTF8(l.text);
+            if (&l != &laid.lines.front() && !u.isEmpty()) {
+                EXPECT_EQ(forbidden.find(static_cast<char32_t>(u.char32At(0))), std::u32string::npos)
+                    << "a line starts with a character that may not";
+            }
+        }
+        std::string joined;
+        for (const sdl::TextLine& l : laid.lines) joined += l.text + "|";
+        for (const std::string& w : c.whole) EXPECT_NE(joined.find(w), std::string::npos) << joined;
+    }
+}
+
+TEST_F(TextLines, AWordWiderThanTheBoxBreaksInsideItButBestFitShrinksItWholeFirst) {
+    const sdl::TextLayout laid = rasteriser.layout(text("タイムアタック", 60, "ja", 20));
+    ASSERT_GT(laid.lines.size(), 1u);
+    EXPECT_TRUE(laid.lines.front().forced) << "broken inside the word, as there was no other way";
+    for (const sdl::TextLine& l : laid.lines) EXPECT_LE(l.width, 60);
+
+    DrawText fit = text("タイムアタック", 60, "ja", 20);
+    fit.bestFit = true;
+    fit.minPixelSize = 4;
+    fit.maxPixelSize = 20;
+    fit.box.h = 60;
+    const sdl::TextLayout fitted = rasteriser.layout(fit);
+    ASSERT_EQ(fitted.lines.size(), 1u) << "a smaller size keeps the word whole";
+    EXPECT_LT(fitted.pixelSize, 20);
+    EXPECT_LE(fitted.lines.front().width, 60);
 }
 
 } // namespace

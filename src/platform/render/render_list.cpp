@@ -1,5 +1,7 @@
 #include "platform/render/render_list.h"
 
+#include "platform/core/device.h"
+
 #include "platform/core/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/core/engine.h"
@@ -394,6 +396,7 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
                         t.alignment = tx->alignment;
                         t.lineSpacing = tx->lineSpacing;
                         t.angle = q.angle;
+                        t.language = engine.device().languageCode();
                         if (!t.runs.empty()) emit(std::move(c), q);
                     }
                 }

@@ -44,6 +44,7 @@ struct DrawText {
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1.0f;
     float angle = 0;
+    std::string language;                         // the text's language ("ja", "en"), for line breaks
     friend bool operator==(const DrawText&, const DrawText&) = default;
 };
 

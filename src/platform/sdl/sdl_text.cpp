@@ -5,43 +5,49 @@
 #include <cstring>
 #include <vector>
 
-namespace engine::sdl {
-namespace {
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
-// One UTF-8 character with what it is drawn in.
-struct Glyph {
+namespace engine::sdl {
+
+// One character with what it is drawn in.
+struct TextRasteriser::Glyph {
     std::string utf8;
     char32_t code = 0;
+    std::size_t index = 0;   // in code points from the start of the visible text
     int font = 0;            // index into the font list
     SDL_Color color{255, 255, 255, 255};
     int advance = 0;
+    signed char breakBefore = -1; // the best break allowed before it (the levels below)
 };
 
-std::vector<std::pair<std::string, char32_t>> decodeUtf8(const std::string& s) {
-    std::vector<std::pair<std::string, char32_t>> out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-        if (i + len > s.size()) len = 1;
-        char32_t code = len == 1 ? c : c & (0x3f >> (len - 1));
-        for (size_t k = 1; k < len; ++k) code = (code << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
-        out.emplace_back(s.substr(i, len), code);
-        i += len;
-    }
-    return out;
-}
+namespace {
+
+// Breaks, from the one a line prefers to the last resort: where the line-break iterator allows one;
+// where Japanese strict breaking does (inside a word, but no line starts with a small kana, a
+// closing bracket or a stop); between characters. -1: inside one character.
+constexpr signed char kBreakLine = 2, kBreakStrict = 1, kBreakChar = 0;
 
 SDL_Color toSdl(const Color& c) {
     auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     return SDL_Color{b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
-struct Line {
-    std::vector<Glyph> glyphs;
-    int width = 0;
-};
-
 bool isSpace(char32_t c) { return c == ' ' || c == '\t'; }
+
+std::string utf8Of(UChar32 c) {
+    std::string out;
+    icu::UnicodeString(c).toUTF8String(out);
+    return out;
+}
+
+std::unique_ptr<icu::BreakIterator> lineBreaker(const std::string& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createLineInstance(icu::Locale(locale.c_str()), status));
+    if (U_FAILURE(status)) return nullptr;
+    return it;
+}
 
 } // namespace
 
@@ -99,71 +105,152 @@ int TextRasteriser::lineSkip(Face& face, int size) {
     return skip;
 }
 
-RasterisedText TextRasteriser::render(const DrawText& text) {
-    ++renders_;
-    RasterisedText result;
-    const float boxW = std::max(0.0f, text.box.w), boxH = std::max(0.0f, text.box.h);
+TextRasteriser::Breakers& TextRasteriser::breakers(const std::string& language) {
+    auto it = breakers_.find(language);
+    if (it != breakers_.end()) return it->second;
+    Breakers b;
+    const bool japanese = language == "ja" || language.rfind("ja_", 0) == 0 || language.rfind("ja-", 0) == 0;
+    // Japanese breaks between phrases (ICU's dictionary keeps "タイムアタック" whole); a phrase wider
+    // than the box breaks by the strict rules.
+    b.line = lineBreaker(japanese ? language + "@lw=phrase" : language);
+    if (japanese) b.strict = lineBreaker(language + "@lb=strict");
+    UErrorCode status = U_ZERO_ERROR;
+    b.chars.reset(icu::BreakIterator::createCharacterInstance(icu::Locale(language.c_str()), status));
+    if (U_FAILURE(status)) b.chars.reset();
+    return breakers_.emplace(language, std::move(b)).first->second;
+}
 
-    auto layout = [&](int size, std::vector<Line>& lines, int& lineHeight) {
-        lines.assign(1, Line{});
-        std::vector<Face*> fonts;
-        for (const auto& f : text.fontFiles)
-            if (Face* opened = face(f)) fonts.push_back(opened);
-        if (fonts.empty()) return fonts;
-        lineHeight = static_cast<int>(std::lround(lineSkip(*fonts[0], size) * text.lineSpacing));
-        const int maxWidth = static_cast<int>(std::floor(boxW));
-        for (const auto& run : text.runs) {
-            for (auto& [utf8, code] : decodeUtf8(run.text)) {
-                if (code == '\n') {
-                    lines.emplace_back();
-                    continue;
+std::vector<TextRasteriser::Glyph> TextRasteriser::shape(const DrawText& text, std::vector<Face*>& fonts) {
+    fonts.clear();
+    for (const auto& f : text.fontFiles)
+        if (Face* opened = face(f)) fonts.push_back(opened);
+    std::vector<Glyph> glyphs;
+    if (fonts.empty()) return glyphs;
+    // ICU decodes: each byte that starts no character, or a sequence cut short, is one U+FFFD.
+    icu::UnicodeString all;
+    std::vector<std::size_t> runOf; // by UTF-16 unit
+    for (std::size_t r = 0; r < text.runs.size(); ++r) {
+        all.append(icu::UnicodeString::fromUTF8(icu::StringPiece(text.runs[r].text.data(),
+                                                                 static_cast<int32_t>(text.runs[r].text.size()))));
+        runOf.resize(static_cast<std::size_t>(all.length()), r);
+    }
+    std::vector<int> glyphAt(static_cast<std::size_t>(all.length()) + 1, -1); // by UTF-16 offset
+    std::size_t index = 0;
+    for (int32_t i = 0; i < all.length(); ++index) {
+        const UChar32 c = all.char32At(i);
+        const int32_t units = U16_LENGTH(c);
+        if (c != '\r') {
+            Glyph g;
+            g.utf8 = utf8Of(c);
+            g.code = static_cast<char32_t>(c);
+            g.index = index;
+            g.color = toSdl(text.runs[runOf[static_cast<std::size_t>(i)]].color);
+            for (std::size_t f = 0; f < fonts.size(); ++f)
+                if (TTF_GlyphIsProvided32(fonts[f]->font, g.code)) {
+                    g.font = static_cast<int>(f);
+                    break;
                 }
-                if (code == '\r') continue;
-                Glyph g{utf8, code, 0, toSdl(run.color), 0};
-                for (size_t i = 0; i < fonts.size(); ++i)
-                    if (TTF_GlyphIsProvided32(fonts[i]->font, code)) {
-                        g.font = static_cast<int>(i);
-                        break;
-                    }
-                g.advance = advance(*fonts[g.font], size, code);
-                Line& line = lines.back();
-                if (maxWidth > 0 && line.width + g.advance > maxWidth && !line.glyphs.empty() && !isSpace(code)) {
-                    // Break after the last space when there is one, else before this character.
-                    auto lastSpace = std::find_if(line.glyphs.rbegin(), line.glyphs.rend(),
-                                                  [](const Glyph& x) { return isSpace(x.code); });
-                    Line next;
-                    if (lastSpace != line.glyphs.rend()) {
-                        auto cut = lastSpace.base();
-                        next.glyphs.assign(cut, line.glyphs.end());
-                        line.glyphs.erase(cut - 1, line.glyphs.end());
-                    }
-                    line.width = 0;
-                    for (auto& x : line.glyphs) line.width += x.advance;
-                    for (auto& x : next.glyphs) next.width += x.advance;
-                    lines.push_back(std::move(next));
+            glyphAt[static_cast<std::size_t>(i)] = static_cast<int>(glyphs.size());
+            glyphs.push_back(std::move(g));
+        }
+        i += units;
+    }
+    Breakers& b = breakers(text.language);
+    auto mark = [&](icu::BreakIterator* it, signed char level) {
+        if (!it) return;
+        it->setText(all);
+        for (int32_t p = it->first(); p != icu::BreakIterator::DONE; p = it->next())
+            if (p < all.length())
+                if (int g = glyphAt[static_cast<std::size_t>(p)]; g >= 0)
+                    glyphs[static_cast<std::size_t>(g)].breakBefore =
+                        std::max(glyphs[static_cast<std::size_t>(g)].breakBefore, level);
+    };
+    mark(b.chars.get(), kBreakChar);
+    mark(b.strict.get(), kBreakStrict);
+    mark(b.line.get(), kBreakLine);
+    return glyphs;
+}
+
+TextLayout TextRasteriser::lay(const DrawText& text, std::vector<Glyph>& glyphs, const std::vector<Face*>& fonts,
+                               std::vector<std::pair<std::size_t, std::size_t>>& ranges) {
+    TextLayout out;
+    ranges.clear();
+    const int size = out.pixelSize = std::max(1, static_cast<int>(std::lround(text.pixelSize)));
+    if (fonts.empty()) return out;
+    out.lineHeight = static_cast<int>(std::lround(lineSkip(*fonts[0], size) * text.lineSpacing));
+    for (Glyph& g : glyphs) g.advance = g.code == '\n' ? 0 : advance(*fonts[g.font], size, g.code);
+    const int maxWidth = static_cast<int>(std::floor(std::max(0.0f, text.box.w)));
+    std::size_t begin = 0; // of the line being filled
+    int width = 0;         // of it so far, its spaces included
+    // Closes the line [begin, end); a break leaves its spaces out.
+    auto close = [&](std::size_t end, bool soft, bool forced) {
+        if (soft)
+            while (end > begin && isSpace(glyphs[end - 1].code)) --end;
+        TextLine line;
+        line.forced = forced;
+        line.begin = begin < glyphs.size() ? glyphs[begin].index : glyphs.empty() ? 0 : glyphs.back().index + 1;
+        line.end = end > begin ? glyphs[end - 1].index + 1 : line.begin;
+        for (std::size_t k = begin; k < end; ++k) {
+            line.text += glyphs[k].utf8;
+            line.width += glyphs[k].advance;
+        }
+        out.lines.push_back(std::move(line));
+        ranges.emplace_back(begin, end);
+    };
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const Glyph& g = glyphs[i];
+        if (g.code == '\n') {
+            close(i, false, false);
+            begin = i + 1;
+            width = 0;
+            continue;
+        }
+        if (maxWidth > 0 && width + g.advance > maxWidth && i > begin && !isSpace(g.code)) {
+            // The last break the iterator allows on this line; failing that, inside the word.
+            std::size_t cut = 0;
+            signed char level = -1;
+            for (signed char want : {kBreakLine, kBreakStrict, kBreakChar}) {
+                for (std::size_t k = i; k > begin && !cut; --k)
+                    if (glyphs[k].breakBefore >= want) cut = k;
+                if (cut) {
+                    level = want;
+                    break;
                 }
-                lines.back().glyphs.push_back(g);
-                lines.back().width += g.advance;
+            }
+            if (cut) {
+                close(cut, true, level < kBreakLine);
+                begin = cut;
+                width = 0;
+                for (std::size_t k = cut; k < i; ++k) width += glyphs[k].advance;
             }
         }
-        return fonts;
-    };
+        width += g.advance;
+    }
+    close(glyphs.size(), false, false);
+    return out;
+}
 
-    int size = std::max(1, static_cast<int>(std::lround(text.pixelSize)));
-    std::vector<Line> lines;
-    int lineHeight = 0;
-    std::vector<Face*> fonts;
+TextLayout TextRasteriser::fit(const DrawText& text, std::vector<Glyph>& glyphs, const std::vector<Face*>& fonts,
+                               std::vector<std::pair<std::size_t, std::size_t>>& ranges) {
+    DrawText atSize = text;
     if (text.bestFit && text.maxPixelSize > 0) {
-        // The largest size whose wrapped lines fit the box; the smallest when none does.
+        // The largest size whose lines fit the box without breaking a word; the smallest when none does.
+        const float boxW = std::max(0.0f, text.box.w), boxH = std::max(0.0f, text.box.h);
         int lo = std::max(1, static_cast<int>(std::lround(text.minPixelSize)));
         int hi = std::max(lo, static_cast<int>(std::lround(text.maxPixelSize)));
         int best = lo;
         while (lo <= hi) {
-            int mid = (lo + hi) / 2;
-            layout(mid, lines, lineHeight);
+            const int mid = (lo + hi) / 2;
+            atSize.pixelSize = static_cast<float>(mid);
+            const TextLayout l = lay(atSize, glyphs, fonts, ranges);
             int widest = 0;
-            for (auto& l : lines) widest = std::max(widest, l.width);
-            bool fits = widest <= boxW + 0.5f && lineHeight * static_cast<int>(lines.size()) <= boxH + 0.5f;
+            bool forced = false;
+            for (const TextLine& line : l.lines) {
+                widest = std::max(widest, line.width);
+                forced |= line.forced;
+            }
+            const bool fits = widest <= boxW + 0.5f &&
+                              l.lineHeight * static_cast<int>(l.lines.size()) <= boxH + 0.5f && !forced;
             if (fits) {
                 best = mid;
                 lo = mid + 1;
@@ -171,15 +258,33 @@ RasterisedText TextRasteriser::render(const DrawText& text) {
                 hi = mid - 1;
             }
         }
-        size = best;
+        atSize.pixelSize = static_cast<float>(best);
     }
-    fonts = layout(size, lines, lineHeight);
-    result.pixelSize = size;
+    return lay(atSize, glyphs, fonts, ranges);
+}
+
+TextLayout TextRasteriser::layout(const DrawText& text) {
+    std::vector<Face*> fonts;
+    std::vector<Glyph> glyphs = shape(text, fonts);
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    return fit(text, glyphs, fonts, ranges);
+}
+
+RasterisedText TextRasteriser::render(const DrawText& text) {
+    ++renders_;
+    RasterisedText result;
+    const float boxW = std::max(0.0f, text.box.w), boxH = std::max(0.0f, text.box.h);
+    std::vector<Face*> fonts;
+    std::vector<Glyph> glyphs = shape(text, fonts);
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    const TextLayout lines = fit(text, glyphs, fonts, ranges);
+    result.pixelSize = lines.pixelSize;
     if (fonts.empty()) return result;
+    const int size = lines.pixelSize, lineHeight = lines.lineHeight;
 
     int widest = 0;
-    for (auto& l : lines) widest = std::max(widest, l.width);
-    const int blockH = lineHeight * static_cast<int>(lines.size());
+    for (const TextLine& l : lines.lines) widest = std::max(widest, l.width);
+    const int blockH = lineHeight * static_cast<int>(lines.lines.size());
     if (widest == 0 || blockH == 0) return result;
 
     int col = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;
@@ -193,23 +298,24 @@ RasterisedText TextRasteriser::render(const DrawText& text) {
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, widest + kOverhang, blockH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return result;
     SDL_FillRect(out, nullptr, 0);
-    for (size_t li = 0; li < lines.size(); ++li) {
-        const Line& line = lines[li];
+    for (std::size_t li = 0; li < lines.lines.size(); ++li) {
+        const TextLine& line = lines.lines[li];
+        const auto [first, last] = ranges[li];
         int x = col == 0 ? 0 : col == 1 ? (widest - line.width) / 2 : widest - line.width;
         const int y = static_cast<int>(li) * lineHeight;
         // Rasterise maximal stretches of one font and one colour together, so kerning applies.
-        for (size_t i = 0; i < line.glyphs.size();) {
-            size_t j = i;
+        for (std::size_t i = first; i < last;) {
+            std::size_t j = i;
             std::string piece;
             int width = 0;
-            while (j < line.glyphs.size() && line.glyphs[j].font == line.glyphs[i].font &&
-                   std::memcmp(&line.glyphs[j].color, &line.glyphs[i].color, sizeof(SDL_Color)) == 0) {
-                piece += line.glyphs[j].utf8;
-                width += line.glyphs[j].advance;
+            while (j < last && glyphs[j].font == glyphs[i].font &&
+                   std::memcmp(&glyphs[j].color, &glyphs[i].color, sizeof(SDL_Color)) == 0) {
+                piece += glyphs[j].utf8;
+                width += glyphs[j].advance;
                 ++j;
             }
-            if (SDL_Surface* s = TTF_RenderUTF8_Blended(sized(*fonts[line.glyphs[i].font], size), piece.c_str(),
-                                                        line.glyphs[i].color)) {
+            if (SDL_Surface* s = TTF_RenderUTF8_Blended(sized(*fonts[glyphs[i].font], size), piece.c_str(),
+                                                        glyphs[i].color)) {
                 SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
                 SDL_Rect dst{x, y, s->w, s->h};
                 SDL_BlitSurface(s, nullptr, out, &dst);

@@ -1,6 +1,8 @@
 #pragma once
-// Lays out and rasterises UI texts with SDL_ttf: colour runs, glyph fallback across fonts, word
-// wrap inside the box (character wrap for text without spaces), alignment and best fit.
+// Lays out and rasterises UI texts with SDL_ttf: colour runs, glyph fallback across fonts, line
+// breaks inside the box where ICU's line-break iterator for the text's language allows them,
+// alignment and best fit. Text is decoded from UTF-8 by ICU: a byte that is no character becomes
+// U+FFFD and takes nothing after it along.
 #include "platform/render/render_list.h"
 
 #include <SDL.h>
@@ -8,8 +10,12 @@
 
 #include <map>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+#include <unicode/brkiter.h>
 
 namespace engine::sdl {
 
@@ -17,6 +23,20 @@ struct RasterisedText {
     SDL_Surface* surface = nullptr;   // owned by the caller; null for an empty text
     float offsetX = 0, offsetY = 0;   // surface's top-left relative to the box's top-left
     int pixelSize = 0;                // the size used (after best fit)
+};
+
+// A text as it is laid out: its lines, each a stretch of the visible text (the mark-up taken out),
+// in code points from its start.
+struct TextLine {
+    std::string text;        // UTF-8 as drawn
+    std::size_t begin = 0, end = 0;
+    int width = 0;           // pixels, without the spaces a break leaves at its end
+    bool forced = false;     // broken where the line-break iterator allows no break: a word wider than the box
+};
+struct TextLayout {
+    int pixelSize = 0;       // the size used (after best fit)
+    int lineHeight = 0;
+    std::vector<TextLine> lines;
 };
 
 class TextRasteriser {
@@ -27,6 +47,8 @@ public:
     ~TextRasteriser();
 
     RasterisedText render(const DrawText& text);
+    // The lines render() draws, without drawing them.
+    TextLayout layout(const DrawText& text);
     std::size_t renderCount() const { return renders_; }
 
 private:
@@ -41,7 +63,24 @@ private:
     int advance(Face& face, int size, char32_t code);
     int lineSkip(Face& face, int size);
 
+    struct Glyph;
+    struct Breakers {
+        std::unique_ptr<icu::BreakIterator> line;   // where a line may break
+        std::unique_ptr<icu::BreakIterator> strict; // where a word too wide for the box may (Japanese)
+        std::unique_ptr<icu::BreakIterator> chars;  // between characters, as a last resort
+    };
+    Breakers& breakers(const std::string& language);
+    // The text's characters with their fonts, colours and the breaks allowed before each.
+    std::vector<Glyph> shape(const DrawText& text, std::vector<Face*>& fonts);
+    // The lines at the text's size; `ranges` gets each line's glyphs.
+    TextLayout lay(const DrawText& text, std::vector<Glyph>& glyphs, const std::vector<Face*>& fonts,
+                   std::vector<std::pair<std::size_t, std::size_t>>& ranges);
+    // The lines at the size best fit picks (the text's own size without best fit).
+    TextLayout fit(const DrawText& text, std::vector<Glyph>& glyphs, const std::vector<Face*>& fonts,
+                   std::vector<std::pair<std::size_t, std::size_t>>& ranges);
+
     std::map<std::string, Face> fonts_;
+    std::map<std::string, Breakers> breakers_;
     // Glyph advances and line skips by font, size and character; forgotten all at once when full
     // (a few thousand characters at a dozen sizes fit).
     static constexpr std::size_t kAdvancesKept = 1u << 16;
