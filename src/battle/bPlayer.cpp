@@ -194,8 +194,14 @@ void bPlayer::fixedUpdate() {
     auto& body = *rigid2d;
     if (shotDrag_ < 0.f)
         shotDrag_ = body.drag;
+    const bool shot = bMain::atackMode == bMain::PlayerShot;
     if (braceDrag >= 0.f)
-        body.drag = bMain::atackMode == bMain::PlayerShot ? shotDrag_ : braceDrag;
+        body.drag = shot ? shotDrag_ : braceDrag;
+    if (auto* col = self().get<engine::CircleCollider2D>(); col && braceBounce >= 0.f) {
+        if (shotBounce_ < 0.f)
+            shotBounce_ = col->bounciness;
+        col->bounciness = shot ? shotBounce_ : braceBounce;
+    }
     if (bMain::StopTime > 0.f) {
         battle::Freeze(body, bkVelocity, bsVelocity);
         return;

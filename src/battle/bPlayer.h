@@ -46,6 +46,9 @@ public:
     // The body's drag outside the fighter's own shot (below 0: the body's drag at all times). A fighter
     // braced this way is shoved a little by an enemy's hit instead of flying off into the others.
     float braceDrag = -1.f;
+    // The collider's bounciness outside the fighter's own shot (below 0: its own at all times). Above
+    // 1, an enemy that hits the braced fighter bounces back off it.
+    float braceBounce = -1.f;
 
     void TimeUpdate() override {}
     void Start2() override;
@@ -69,6 +72,7 @@ private:
 
     bool barTaken_ = false; // the life bar's full scale is recorded once
     float shotDrag_ = -1.f; // the body's own drag, that of the shot
+    float shotBounce_ = -1.f;
 };
 
 } // namespace game

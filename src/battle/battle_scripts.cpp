@@ -93,6 +93,7 @@ void registerBattleScripts(engine::ScriptRegistry& registry) {
         c.field("efAttack", &bPlayer::efAttack);
         c.field("efBlock", &bPlayer::efBlock);
         c.field("braceDrag", &bPlayer::braceDrag);
+        c.field("braceBounce", &bPlayer::braceBounce);
     });
 }
 

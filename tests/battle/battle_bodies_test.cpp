@@ -93,7 +93,7 @@ TEST_F(BattleBodies, AWaveDrawnOntoOneSpotStandsApartInViewAtOnce) {
     }
 }
 
-TEST_F(BattleBodies, AnEnemysHitLeavesItApartFromTheFighter) {
+TEST_F(BattleBodies, AnEnemyThatHitsTheFighterBouncesBackAndStaysOffIt) {
     loadScene("SampleScene");
     eng->step(kDt);
     auto& me = fighter()->requireScript<game::bPlayer>();
@@ -108,7 +108,9 @@ TEST_F(BattleBodies, AnEnemysHitLeavesItApartFromTheFighter) {
     }
     ASSERT_GE(hitAt, 0.f) << "the enemy reached the fighter";
     const float lifeAfterHit = me.life;
-    run(0.5f);
+    const glm::vec2 struck(e->position()), away = glm::vec2(e->position()) - glm::vec2(fighter()->position());
+    run(0.7f);
+    EXPECT_GT(glm::dot(glm::vec2(e->position()) - struck, glm::normalize(away)), 0.04f) << "the enemy bounced back";
     EXPECT_GT(gap(e, fighter()), 0.02f) << "the two came apart";
     // Until the turn comes back the enemy neither stays on the fighter nor hits it again.
     for (int k = 0; k < 200 && bMain::atackMode != bMain::PlayerAim; ++k) {
