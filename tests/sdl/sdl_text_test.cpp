@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/render_list.h"
 #include "platform/sdl/sdl_text.h"
+#include "platform/ui/text_markup.h"
 
 #include <gtest/gtest.h>
 #include <unicode/unistr.h>
@@ -158,11 +159,15 @@ TEST_F(TextLines, LinesBreakWhereTheLanguageAllows) {
         {"ja", "「カブトムシ」をゲットした。つぎのステージへ、すすもう！", 170, {"カブトムシ", "ステージ"}},
         {"ja", "コインが足りません。", 150, {"コイン"}},
         {"en", "Defeat as many bugs as you can (within two minutes).", 160, {"Defeat", "many", "minutes)."}},
+        // Colour mark-up splits the text into runs; the lines break as without it.
+        {"ja", "<color=red>タイムアタック</color>で<color=#00ff00>敵を</color>たおそう", 150, {"タイムアタック"}},
     };
     const std::u32string forbidden = U"、。，．」』）］｝〕〉》】)]}!?！？ーッャュョ";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const sdl::TextLayout laid = rasteriser.layout(text(c.text, c.width, c.language));
+        DrawText t = text("", c.width, c.language);
+        t.runs = parseColorMarkup(c.text, Color::white());
+        const sdl::TextLayout laid = rasteriser.layout(t);
         ASSERT_GT(laid.lines.size(), 1u) << "the box is narrow enough to break it";
         for (const sdl::TextLine& l : laid.lines) {
             SCOPED_TRACE(l.text);

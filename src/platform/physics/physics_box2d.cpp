@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 
 namespace engine {
@@ -387,9 +388,12 @@ void Box2DPhysics::syncBodyIn(BodyEntry& e, const Rigidbody2D* rb, SceneNode& no
         // Out of Box2D's reach (moved beyond kPhysicsExtent, or a transform that is not a number):
         // the body takes no part until its node comes back.
         if (b->IsEnabled()) b->SetEnabled(false);
-        if (!e.outOfReach)
-            Log::error("physics: node \"" + node.name() + "\" is out of reach at [" + std::to_string(p.x) + ", " +
-                       std::to_string(p.y) + "]; its body takes no part until it comes back");
+        if (!e.outOfReach) {
+            char at[64];
+            std::snprintf(at, sizeof at, "[%g, %g]", static_cast<double>(p.x), static_cast<double>(p.y));
+            Log::error("physics: node \"" + node.name() + "\" is out of reach at " + at +
+                       "; its body takes no part until it comes back");
+        }
         e.outOfReach = true;
         e.lastPosition = p;
         e.lastRotation = q;
