@@ -2,6 +2,7 @@
 #include "app_options.h"
 
 #include "game/game_engine.h"
+#include "platform/core/data_folder_lock.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -63,7 +64,19 @@ int main(int argc, char** argv) {
         std::error_code ec;
         std::filesystem::create_directories(data, ec);
         if (ec) return fail("cannot create the data folder \"" + data.string() + "\": " + ec.message());
+        // Taken before anything in the folder is touched: a second game on it stops here.
+        engine::DataFolderLock lock(data);
+        if (lock.inUse()) {
+            const std::string why = "the data folder \"" + data.string() + "\" is in use by another bugsling" +
+                                    (lock.holder() ? " (process " + std::to_string(*lock.holder()) + ")" : std::string()) +
+                                    "; close that game first, or start this one with --data-dir on another folder";
+            if (!opt.headless) engine::showStartError("bugsling is already running on this data folder.\n\n" + why);
+            return fail(why);
+        }
         engine::Log::setFile(data / engine::kLogFileName);
+        if (!lock.held())
+            engine::Log::warning("the data folder cannot be locked (" + lock.problem() +
+                                 "); a second game started on it would not be noticed");
 
         engine::EngineConfig cfg;
         for (const std::filesystem::path& dir : opt.assets) {

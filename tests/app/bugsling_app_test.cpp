@@ -1,14 +1,18 @@
 // The headless app as a player's script or CI runs it: exit codes and the one-line reason.
 #include "support/app_run.h"
+#include "platform/core/data_folder_lock.h"
 #include "support/temp_dir.h"
 #include "support/test_assets.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -88,6 +92,26 @@ TEST_F(App, PointerEventsReplayTheSameBattle) {
     EXPECT_TRUE(frames[0] == frames[1]) << "the replay drew another last frame";
     EXPECT_EQ(prefs[0], prefs[1]);
     EXPECT_FALSE(frames[0] == frames[2]) << "the shots changed nothing";
+}
+
+// A second game on a data folder in use stops at once with one line that says so, and leaves the
+// folder's settings alone; once the first game is gone, it starts.
+TEST_F(App, ASecondGameOnAFolderInUseStopsAndSaysSo) {
+    const std::string args = "--headless --scene test_empty --frames 3 --set GameServerUrl=https://127.0.0.1:1 " +
+                             dataArg() + fixtureAssets();
+    {
+        engine::DataFolderLock first(data.path());
+        ASSERT_TRUE(first.held()) << first.problem();
+        AppRun r = runApp(args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_THAT(r.output, ::testing::HasSubstr("is in use by another bugsling (process " +
+                                                   std::to_string(::getpid()) + ")"));
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(data / "prefs.json"));
+    }
+    AppRun r = runApp(args);
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(data / "prefs.json"));
 }
 
 TEST_F(App, BadPointerEventsStopTheRunWithTheLine) {

@@ -100,12 +100,13 @@ TEST_F(PrefsStoreFile, LeftoverTemporaryFromACrashIsIgnored) {
         PrefsStore prefs(file);
         prefs.setInt("coins", 10);
     }
-    // A crash after writing part of the next save, before its rename.
-    writeFile(PrefsStore::temporaryFor(file), "{\"bugsling-prefs\":1,\"values\":{\"coins\":{\"int\":99");
+    // Crashes after writing part of the next save, before its rename (the plain name is an earlier
+    // version's).
+    for (const char* tmp : {"prefs.json.tmp-k3Jx9Q", "prefs.json.tmp"})
+        writeFile(dir / tmp, "{\"bugsling-prefs\":1,\"values\":{\"coins\":{\"int\":99");
     PrefsStore prefs(file);
     EXPECT_EQ(prefs.getInt("coins"), 10);
-    EXPECT_FALSE(std::filesystem::exists(PrefsStore::temporaryFor(file)));
-    EXPECT_TRUE(corruptCopies(dir.path()).empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
 // A child process saves over and over and is killed at an arbitrary moment: whatever it was doing,
@@ -147,10 +148,17 @@ TEST_F(PrefsStoreFile, KillDuringSavesLeavesACompleteFile) {
     EXPECT_TRUE(corruptCopies(dir.path()).empty());
 }
 
+// The broken file holds the save: the log names the problem but never copies a piece of it (here
+// "U2F2ZQ", standing for the save's text).
 TEST_F(PrefsStoreFile, CorruptFileIsKeptBesideAndTheStoreStartsEmpty) {
     const std::string cases[] = {
         "",                                                     // empty
         "{\"bugsling-prefs\":1,\"values\":{\"a\":{\"int\":1}",  // cut short
+        "{\"bugsling-prefs\":1,\"values\":{\"dData\":{\"string\":\"U2F2ZQ", // cut inside the save
+        "{\"bugsling-prefs\":1,\"values\":{\"dData\":{\"string\":\"U2F2ZQ\"}}U2F2ZQ", // a tail after it
+        "{\"bugsling-prefs\":1,\"values\":{\"dData\":{\"string\":U2F2ZQ}}}",  // not quoted
+        "{\"bugsling-prefs\":1,\"values\":{\"dData\":{\"string\":\"x\"},\"" + std::string(100, 'k') +
+            "U2F2ZQ\":{\"int\":\"x\"}}}", // a long key of the wrong kind
         std::string("\x00\x01garbage", 9),                     // not text
         "{\"bugsling-prefs\":2,\"values\":{}}",                 // unknown version
         "{\"bugsling-prefs\":1,\"values\":{\"a\":{\"int\":\"x\"}}}",  // wrong value kind
@@ -170,6 +178,8 @@ TEST_F(PrefsStoreFile, CorruptFileIsKeptBesideAndTheStoreStartsEmpty) {
             PrefsStore prefs(file);
             EXPECT_FALSE(prefs.hasKey("a")) << bad;
             EXPECT_TRUE(log.contains(engine::LogLevel::Error, "corrupt")) << bad;
+            EXPECT_TRUE(log.contains(engine::LogLevel::Error, "kept as prefs.json.corrupt-")) << bad;
+            EXPECT_FALSE(log.contains(engine::LogLevel::Error, "U2F2ZQ")) << bad;
             prefs.setInt("fresh", 1);
         }
         engine::Log::setStderrEnabled(true);
@@ -179,6 +189,30 @@ TEST_F(PrefsStoreFile, CorruptFileIsKeptBesideAndTheStoreStartsEmpty) {
         EXPECT_EQ(PrefsStore(file).getInt("fresh"), 1) << bad;
         std::filesystem::remove(copies[0]);
     }
+}
+
+// A broken file that cannot be moved aside (here its kept name would be longer than a file name may
+// be, while the file itself and its temporaries are not) is not said to be kept, and no save writes
+// over it: it is the only copy of what it holds.
+TEST_F(PrefsStoreFile, ABrokenFileThatCannotBeMovedIsNeitherCalledKeptNorWrittenOver) {
+    const std::filesystem::path broken = dir.path() / (std::string(235, 'p') + ".json");
+    const std::string text = "{\"bugsling-prefs\":1,\"values\":{\"dData\":{\"string\":\"U2F2ZQ";
+    writeFile(broken, text);
+    engine::Log::setStderrEnabled(false);
+    engine::LogCapture log;
+    {
+        PrefsStore prefs(broken);
+        EXPECT_TRUE(log.contains(engine::LogLevel::Error, "could not be moved aside"));
+        EXPECT_FALSE(log.contains(engine::LogLevel::Error, "kept as"));
+        EXPECT_FALSE(log.contains(engine::LogLevel::Error, "U2F2ZQ"));
+        prefs.setInt("fresh", 1);
+        EXPECT_THROW(prefs.save(), std::runtime_error);
+        EXPECT_TRUE(prefs.dirty());
+        EXPECT_FALSE(prefs.saveAtExit());
+    }
+    engine::Log::setStderrEnabled(true);
+    EXPECT_EQ(readFile(broken), text);
+    EXPECT_TRUE(corruptCopies(dir.path()).empty());
 }
 
 TEST_F(PrefsStoreFile, UnwritableFolderThrowsAndStaysDirty) {

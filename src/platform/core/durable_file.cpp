@@ -1,9 +1,12 @@
 #include "platform/core/durable_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -47,17 +50,43 @@ void ensureFolder(const std::filesystem::path& dir) {
 
 } // namespace
 
-std::filesystem::path durableTemporaryFor(const std::filesystem::path& file) {
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    return tmp;
+namespace {
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr std::size_t kRandomLetters = 6; // mkstemp's "XXXXXX"
+} // namespace
+
+bool isDurableTemporaryOf(const std::filesystem::path& file, std::string_view name) {
+    const std::string base = file.filename().string() + std::string(kTemporarySuffix);
+    if (name.substr(0, base.size()) != base)
+        return false;
+    std::string_view rest = name.substr(base.size());
+    if (rest.empty())
+        return true;
+    if (rest.size() != 1 + kRandomLetters || rest.front() != '-')
+        return false;
+    rest.remove_prefix(1);
+    return std::all_of(rest.begin(), rest.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
+
+void removeDurableTemporaries(const std::filesystem::path& file) {
+    const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
+    std::error_code ec;
+    std::vector<std::filesystem::path> found;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (isDurableTemporaryOf(file, it->path().filename().string()))
+            found.push_back(it->path());
+    for (const std::filesystem::path& p : found)
+        std::filesystem::remove(p, ec);
 }
 
 void writeFileDurably(const std::filesystem::path& file, std::string_view bytes) {
     const std::filesystem::path dir = file.parent_path();
     ensureFolder(dir);
-    const std::filesystem::path tmp = durableTemporaryFor(file);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::string name = file.string() + std::string(kTemporarySuffix) + "-" + std::string(kRandomLetters, 'X');
+    int fd = ::mkostemp(name.data(), O_CLOEXEC); // created 0600, a name no other write has
+    const std::filesystem::path tmp = name;
     if (fd < 0)
         throw std::runtime_error(failure("cannot create", tmp));
     try {

@@ -81,11 +81,21 @@ std::filesystem::path corruptName(const std::filesystem::path& file) {
     std::filesystem::path base = file;
     base += std::string(".corrupt-") + stamp;
     std::filesystem::path candidate = base;
-    for (int n = 2; std::filesystem::exists(candidate); ++n) {
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(candidate, ec); ++n) {
         candidate = base;
         candidate += "-" + std::to_string(n);
     }
     return candidate;
+}
+
+// A key of a broken file as the log names it: its file holds the save, so the log takes no more of it
+// than a short name in plain letters.
+std::string keyForLog(const std::string& key) {
+    constexpr std::size_t kMost = 40;
+    std::string out;
+    for (char c : key.substr(0, kMost)) out += c >= 0x20 && c < 0x7F ? c : '?';
+    return "\"" + out + (key.size() > kMost ? "...\"" : "\"");
 }
 
 } // namespace
@@ -95,10 +105,6 @@ PrefsStore::PrefsStore(std::filesystem::path file) : file_(std::move(file)) { lo
 PrefsStore::PrefsStore() = default;
 
 PrefsStore::~PrefsStore() { saveAtExit(); }
-
-std::filesystem::path PrefsStore::temporaryFor(const std::filesystem::path& file) {
-    return durableTemporaryFor(file);
-}
 
 int PrefsStore::getInt(std::string_view key, int def) const {
     auto it = values_.find(key);
@@ -157,6 +163,10 @@ void PrefsStore::deleteAll() {
 
 void PrefsStore::save() {
     if (!dirty_) return;
+    // A broken file that could not be moved aside is the only copy of what it holds.
+    if (std::string why; corruptStays_ && !moveCorruptAside(why))
+        throw std::runtime_error("the corrupt settings file " + file_->string() + " could not be moved aside (" + why +
+                                 "), so it is not written over");
     if (file_) writeFile();
     dirty_ = false;
     unsaved_.clear();
@@ -196,7 +206,7 @@ void PrefsStore::load() {
     std::error_code ec;
     // A temporary left by a crash before its rename is never trusted: the real file is the last
     // complete save.
-    std::filesystem::remove(temporaryFor(file), ec);
+    removeDurableTemporaries(file);
     if (!std::filesystem::exists(file, ec)) return;
 
     std::string problem;
@@ -214,7 +224,7 @@ void PrefsStore::load() {
         if (!values.is_object()) throw std::runtime_error("\"values\" is not an object");
         for (const auto& [key, entry] : values.items()) {
             if (!entry.is_object() || entry.size() != 1)
-                throw std::runtime_error("bad entry for key " + key);
+                throw std::runtime_error("bad entry for key " + keyForLog(key));
             auto only = entry.begin();
             const std::string& kind = only.key();
             const json& v = only.value();
@@ -223,28 +233,52 @@ void PrefsStore::load() {
                 const bool inRange = v.is_number_unsigned()
                                          ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)
                                          : v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= INT32_MAX;
-                if (!inRange) throw std::runtime_error("int out of range: " + key);
+                if (!inRange) throw std::runtime_error("int out of range for key " + keyForLog(key));
                 values_.emplace(key, Value(static_cast<int>(v.get<std::int64_t>())));
             } else if (float f; kind == "float" && floatFromJson(v, f)) {
                 values_.emplace(key, Value(f));
             } else if (kind == "float" && v.is_number()) {
-                throw std::runtime_error("float out of range: " + key);
+                throw std::runtime_error("float out of range for key " + keyForLog(key));
             } else if (kind == "string" && v.is_string()) {
                 values_.emplace(key, Value(v.get<std::string>()));
             } else {
-                throw std::runtime_error("bad value for key " + key);
+                throw std::runtime_error("bad value for key " + keyForLog(key));
             }
         }
         return;
+    } catch (const json::parse_error& e) {
+        // Its message quotes what it last read, which may be a piece of the save.
+        problem = "not JSON: syntax error at byte " + std::to_string(e.byte);
     } catch (const std::exception& e) {
         problem = e.what();
     }
 
     values_.clear();
-    std::filesystem::path kept = corruptName(file);
+    corruptProblem_ = problem;
+    std::string why;
+    if (!moveCorruptAside(why))
+        Log::error("settings file " + file.string() + " is corrupt (" + problem + ") and could not be moved aside (" +
+                   why + "); starting with empty settings, which are not saved over it");
+}
+
+bool PrefsStore::moveCorruptAside(std::string& why) {
+    const std::filesystem::path& file = *file_;
+    std::error_code ec;
+    const std::filesystem::path kept = corruptName(file);
     std::filesystem::rename(file, kept, ec);
-    Log::error("settings file " + file.string() + " is corrupt (" + problem + "); kept as " +
+    if (ec == std::errc::no_such_file_or_directory) {
+        corruptStays_ = false; // gone meanwhile: nothing left to keep
+        return true;
+    }
+    if (ec) {
+        why = ec.message();
+        corruptStays_ = true;
+        return false;
+    }
+    corruptStays_ = false;
+    Log::error("settings file " + file.string() + " is corrupt (" + corruptProblem_ + "); kept as " +
                kept.filename().string() + ", starting with empty settings");
+    return true;
 }
 
 void PrefsStore::writeFile() const {

@@ -25,7 +25,8 @@ class PrefsStore {
 public:
     // Reads `file` when it exists. A file that cannot be read as a settings file is renamed beside
     // itself with a time stamp ("prefs.json.corrupt-20270101-093000"), an error line is logged, and
-    // the store starts empty.
+    // the store starts empty. When the rename fails, the log says so and no save writes over the
+    // broken file (each save tries the rename again first).
     explicit PrefsStore(std::filesystem::path file);
     // In-memory store for tests: nothing is read or written.
     PrefsStore();
@@ -58,19 +59,23 @@ public:
     bool inMemory() const { return !file_.has_value(); }
     const std::optional<std::filesystem::path>& file() const { return file_; }
 
-    // The name of the temporary file that save() writes before renaming it into place.
-    static std::filesystem::path temporaryFor(const std::filesystem::path& file);
 
 private:
     using Value = std::variant<int, float, std::string>;
     void load();
     void writeFile() const;
+    // Renames the broken file beside itself and logs where it is kept; false (and the reason) when
+    // the rename fails.
+    bool moveCorruptAside(std::string& why);
 
     std::optional<std::filesystem::path> file_;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
     // Keys set or deleted since the file was last written: what an exit without a save loses.
     std::set<std::string, std::less<>> unsaved_;
+    // Why the file read at start was broken, and whether it still stands in the file's place.
+    std::string corruptProblem_;
+    bool corruptStays_ = false;
     bool failureLogged_ = false;
     bool exitFailureLogged_ = false;
 };

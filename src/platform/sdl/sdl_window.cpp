@@ -271,6 +271,10 @@ void endWindowRun(Engine& engine) {
     std::_Exit(saved ? 0 : 1);
 }
 
+void showStartError(const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "bugsling", text.c_str(), nullptr);
+}
+
 bool installCaptureRenderer(Engine& engine, std::string& error) {
     auto renderer = std::make_unique<sdl::SurfaceRenderer>(engine.screenWidth(), engine.screenHeight());
     if (!renderer->ok()) {

@@ -22,6 +22,10 @@ std::unique_ptr<AppBackend> makeWindowedBackend();
 // the settings could not be saved (the log says what was lost).
 [[noreturn]] void endWindowRun(Engine& engine);
 
+// A message box for a player who started the game from the desktop and sees no terminal: why it
+// does not start. Waits until it is closed; does nothing where no display can show it.
+void showStartError(const std::string& text);
+
 // --headless --capture: installs a renderer that draws into memory (the SDL backend's software
 // surface, which needs no display), and writes the last frame it drew as PNG. Each answers false
 // with a one-line reason when it cannot.
