@@ -8,8 +8,10 @@
 //   bugsling_window_bench exit              close event to process end after a few scenes, game beside
 //                                           bare window (and beside the game taking everything down
 //                                           in order)
-//   bugsling_window_bench idle              CPU time of 2 s on a scene where nothing changes, beside
-//                                           the same frames drawn in full
+//   bugsling_window_bench idle              CPU time of 2 s on screens where nothing changes (the map,
+//                                           its options and weekly ranking pop-up, the bug list with
+//                                           its detail panel open, the records), beside the same
+//                                           frames drawn in full
 //   bugsling_window_bench changes [RUNS]    every scene change the game makes, played as the game
 //                                           does it (a button's LoadScene, or the scene's own timer):
 //                                           the longest frame from the press to half a second after
@@ -26,7 +28,11 @@
 #include "data/dData.h"
 #include "framework/Base.h"
 #include "game/game_engine.h"
+#include "platform/core/input_state.h"
 #include "platform/core/scene_loader.h"
+#include "scenes/mMain.h"
+#include "scenes/rMain.h"
+#include "scenes/weekRankPanel.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/sdl/sdl_audio.h"
@@ -426,13 +432,21 @@ int exitTime() {
     return 0;
 }
 
+// A script of a class on the scene, or null.
+template <class T> T* scriptOn(const std::vector<engine::Node>& nodes) {
+    for (const auto& n : nodes) {
+        if (!n) continue;
+        for (auto* s : n->scriptsOf<T>()) return s;
+        if (T* s = scriptOn<T>(n->children())) return s;
+    }
+    return nullptr;
+}
+
 int idle() {
     inChild([] {
         Game g;
-        g.eng->scenes().load("main");
-        g.frames(180); // past every opening motion
         auto* r = dynamic_cast<engine::sdl::SdlRenderer*>(&g.eng->renderer());
-        auto measure = [&](bool redrawEach) {
+        auto measure = [&](const char* screen, bool redrawEach) {
             const double c0 = cpuMs();
             const auto t0 = Clock::now();
             const std::size_t drawn = r ? r->framesDrawn() : 0;
@@ -441,16 +455,59 @@ int idle() {
                 g.frame();
             }
             const double wall = ms(t0, Clock::now()), cpu = cpuMs() - c0;
-            std::printf("main menu, 120 frames %-28s %5.0f ms wall, %5.0f ms CPU (%3.0f%% of a core), %3zu drawn\n",
+            std::printf("%-28s 120 frames %-28s %5.0f ms wall, %5.0f ms CPU (%3.0f%% of a core), %3zu drawn\n", screen,
                         redrawEach ? "drawn every frame (before):" : "unchanged frames skipped:", wall, cpu,
                         cpu / wall * 100, (r ? r->framesDrawn() : 0) - drawn);
         };
-        measure(false);
-        measure(true);
+        auto tap = [&](glm::vec2 at) {
+            g.eng->input().pointerDown(at);
+            g.frame();
+            g.eng->input().pointerUp(at);
+            g.frame();
+        };
+        // Each screen as a player leaves it: opened, then past every opening motion (3 s).
+        struct Screen {
+            const char* name;
+            const char* scene;
+            std::function<void()> open;
+        };
+        const std::vector<Screen> screens = {
+            // The pop-up asks the server once a day: it is there on the first visit of the map only.
+            {"map, weekly ranking pop-up", "main",
+             [&] {
+                 auto p = g.eng->findPath("Canvas/WeekRankPopup");
+                 auto* w = p ? p->script<game::weekRankPanel>() : nullptr;
+                 if (w) w->open();
+                 if (!w || !p->activeInHierarchy()) std::printf("(the weekly ranking pop-up is not on the map)\n");
+             }},
+            {"map", "main", nullptr},
+            {"map, options open", "main",
+             [&] {
+                 if (auto* m = scriptOn<game::mMain>(g.eng->sceneRoots())) m->ObjOpen("Canvas,OptionPanelS");
+                 if (auto p = g.eng->findPath("Canvas/OptionPanelS"); !p || !p->activeInHierarchy())
+                     std::printf("(the options did not open)\n");
+             }},
+            {"bug list", "charList", nullptr},
+            // The first card of the list, where a player taps it (screen pixels from the bottom-left).
+            {"bug list, detail panel open", "charList",
+             [&] { tap({0.185f * g.eng->screenWidth(), 0.47f * g.eng->screenHeight()}); }},
+            {"records, rankings", "ranking", nullptr},
+            {"records, achievements", "ranking",
+             [&] {
+                 if (auto* m = scriptOn<game::rMain>(g.eng->sceneRoots())) m->PanelChange("ScrollView");
+             }},
+        };
+        for (const Screen& s : screens) {
+            g.eng->scenes().load(s.scene);
+            g.frames(60);
+            if (s.open) s.open();
+            g.frames(180);
+            measure(s.name, false);
+            measure(s.name, true);
+        }
     });
     return 0;
 }
-
 
 // The scene changes of a tour through the game, in the order a player makes them. A change with a
 // timer of its own (the title, the hint before a battle) is waited for; the others are pressed.
@@ -506,14 +563,26 @@ void tour(TourFigures& out) {
         return &fig.firstVisit[fig.sceneCount++];
     };
     // One frame as the app runs it, timed without the pacing wait; answers whether it applied a load.
+    // BENCH_TRACE=1 names each frame over 16.7 ms: its place from the load and what it made.
+    const bool trace = std::getenv("BENCH_TRACE") != nullptr;
+    int sinceLoad = 0;
     auto timedFrame = [&](double& longest, double* visit) {
         const bool applies = scenes.pendingLoad().has_value();
         const float dt = g.backend->nextFrame();
+        auto* r = dynamic_cast<engine::sdl::SdlRenderer*>(&g.eng->renderer());
+        const std::size_t texts0 = r ? r->drawer().textTexturesBuilt() : 0;
+        const std::size_t decodes0 = r ? r->drawer().pictures().decodeCount() : 0;
         const auto t0 = Clock::now();
         g.backend->pumpEvents(*g.eng);
         g.eng->step(dt);
         const double spent = ms(t0, Clock::now());
         longest = std::max(longest, spent);
+        sinceLoad = applies ? 0 : sinceLoad + 1;
+        if (trace && spent > 16.7 && r)
+            std::fprintf(stderr, "  %s frame %+d from the load: %.1f ms, %zu texts made, %zu pictures decoded%s\n",
+                         scenes.activeSceneName().c_str(), sinceLoad, spent,
+                         r->drawer().textTexturesBuilt() - texts0, r->drawer().pictures().decodeCount() - decodes0,
+                         r->lastFrameDrawn() ? "" : ", not drawn");
         if (applies && visit) *visit = spent;
         return applies;
     };
@@ -539,6 +608,8 @@ void tour(TourFigures& out) {
             }
             b->LoadScene(ch.to); // what the button's click calls
         }
+        sinceLoad = -1000;
+        if (trace) std::fprintf(stderr, "%s -> %s\n", ch.from, ch.to);
         double* v = firstVisitSlot(ch.to);
         // Up to the load (a timer waits at most ten seconds), then half a second of the new scene.
         const auto giveUp = Clock::now() + std::chrono::seconds(12);
