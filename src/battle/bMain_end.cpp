@@ -28,8 +28,10 @@ constexpr float kScoreDelay = 2.f; // the time-attack score panel follows its en
 constexpr float kBarWidth = 100.f;
 constexpr float kBarHeight = 7.f;
 // Cards are laid out in rows under "chars", centred, left to right and then downwards.
+// Five cards of 180 at 0.8 with their badges fit the 820 of "chars", inside the panel's gold line.
 constexpr int kCardsPerRow = 5;
-constexpr float kCardPitchX = 200.f;
+constexpr float kCardScale = 0.8f;
+constexpr float kCardPitchX = 160.f;
 constexpr float kCardPitchY = 230.f;
 constexpr float kCardTopInset = 110.f; // half a card and its rarity line
 
@@ -93,6 +95,7 @@ void ShowCard(bMain& m, const Card& c, int index, int count) {
     const int inRow = std::min(kCardsPerRow, count - row * kCardsPerRow);
     const float x =
         (static_cast<float>(col) - static_cast<float>(std::max(inRow, 1) - 1) / 2.f) * kCardPitchX;
+    card->setLocalScale(card->localScale() * kCardScale);
     card->require<engine::RectTransform>().setAnchoredPosition(
         glm::vec2(x, -kCardPitchY * static_cast<float>(row)));
 }

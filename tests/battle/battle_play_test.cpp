@@ -187,10 +187,24 @@ TEST_F(BattlePlay, TurnBannersFadeInAndOutOverTheSecondTheyStand) {
 }
 
 // The dark end panels draw a gold line with round corners (Sprites/battle/panel_end, 400 x 300,
-// stretched): every text and button on them stands inside that line, clear of its corners too.
-TEST_F(BattlePlay, EndPanelsKeepTheirTextsAndButtonsInsideTheGoldLine) {
+// stretched): whether a point of the world stands inside that line, clear of its corners too.
+bool InsideGoldLine(const engine::Node& panel, glm::vec2 at) {
     // The line's inner edge in the picture: 13 of 400 across, 13 of 300 down, corners of radius 25.
     constexpr float kInX = 13.f / 400.f, kInY = 13.f / 300.f, kRadX = 25.f / 400.f, kRadY = 25.f / 300.f;
+    glm::vec3 p[4];
+    panel->require<engine::RectTransform>().worldCorners(p);
+    const glm::vec2 lo(p[0]), size = glm::vec2(p[2]) - lo;
+    const glm::vec2 in = size * glm::vec2(kInX, kInY), rad = size * glm::vec2(kRadX, kRadY);
+    const glm::vec2 q = at - lo;
+    if (q.x < in.x || q.y < in.y || q.x > size.x - in.x || q.y > size.y - in.y) return false;
+    const glm::vec2 c(std::clamp(q.x, in.x + rad.x, size.x - in.x - rad.x),
+                      std::clamp(q.y, in.y + rad.y, size.y - in.y - rad.y));
+    const glm::vec2 d = (q - c) / rad;
+    return glm::dot(d, d) <= 1.f;
+}
+
+// Every text and button of the end panels stands inside their gold line.
+TEST_F(BattlePlay, EndPanelsKeepTheirTextsAndButtonsInsideTheGoldLine) {
     loadScene("SampleScene");
     run(2);
     for (const char* name : {"gameover", "congratulate", "tmAtackEnd"}) {
@@ -199,26 +213,43 @@ TEST_F(BattlePlay, EndPanelsKeepTheirTextsAndButtonsInsideTheGoldLine) {
         ASSERT_TRUE(panel);
         panel->setActive(true);
         run(1);
-        glm::vec3 p[4];
-        panel->require<engine::RectTransform>().worldCorners(p);
-        const glm::vec2 lo(p[0]), size = glm::vec2(p[2]) - lo;
-        const glm::vec2 in = size * glm::vec2(kInX, kInY), rad = size * glm::vec2(kRadX, kRadY);
-        // Inside the rounded rectangle, in panel units from its bottom-left corner.
-        auto inside = [&](glm::vec2 at) {
-            const glm::vec2 q = at - lo;
-            if (q.x < in.x || q.y < in.y || q.x > size.x - in.x || q.y > size.y - in.y) return false;
-            const glm::vec2 c(std::clamp(q.x, in.x + rad.x, size.x - in.x - rad.x),
-                              std::clamp(q.y, in.y + rad.y, size.y - in.y - rad.y));
-            const glm::vec2 d = (q - c) / rad;
-            return glm::dot(d, d) <= 1.f;
-        };
         for (const engine::Node& part : panel->children()) {
             if (!part->get<engine::Text>() && !part->get<engine::Button>()) continue;
             glm::vec3 c[4];
             part->require<engine::RectTransform>().worldCorners(c);
-            for (const glm::vec3& corner : c) EXPECT_TRUE(inside(glm::vec2(corner))) << part->name();
+            for (const glm::vec3& corner : c) EXPECT_TRUE(InsideGoldLine(panel, glm::vec2(corner))) << part->name();
         }
     }
+}
+
+// A clear that captured the whole first wave shows its five cards in a row inside the gold line, their
+// "new" badges too, none over another.
+TEST_F(BattlePlay, FiveCapturesShowFiveCardsInsideTheClearPanel) {
+    loadScene("SampleScene");
+    run(2);
+    game::bMain& m = battle();
+    auto d = game::dData::MyLoad();
+    for (std::size_t k = 1; k <= 5; ++k) m.getBugs.push_back(d->Master.at(k));
+    for (const engine::Node& e : m.enemys) e->destroy();
+    m.enemys.clear();
+    run(100); // the clear, its panel and the cards: the fifth 3 s after
+    const engine::Node panel = find("congratulate");
+    ASSERT_TRUE(panel);
+    const std::vector<engine::Node> cards = find("chars")->children();
+    ASSERT_EQ(cards.size(), 5u);
+    std::vector<std::pair<float, float>> spans; // x extent of each card's picture
+    for (const engine::Node& card : cards) {
+        for (const engine::Node& part : {card, card->findChild("new"), card->findChild("rare")}) {
+            glm::vec3 c[4];
+            part->require<engine::RectTransform>().worldCorners(c);
+            for (const glm::vec3& corner : c) EXPECT_TRUE(InsideGoldLine(panel, glm::vec2(corner))) << part->name();
+        }
+        glm::vec3 c[4];
+        card->require<engine::RectTransform>().worldCorners(c);
+        spans.emplace_back(c[0].x, c[2].x);
+    }
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t k = 1; k < spans.size(); ++k) EXPECT_LE(spans[k - 1].second, spans[k].first) << "card " << k;
 }
 
 // Dropped items fall onto their spots and settle where the fighter can reach them: inside the walls,
