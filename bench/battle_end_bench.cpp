@@ -1,8 +1,9 @@
 // The clear of a battle against the bare work it cannot avoid. GameClear reads the stored save object
 // afresh (307 master rows), pays the battle, stores the object once and runs the records check (the
 // first win earns record 7: one store of the records object and a banner). The bare pair is one
-// MyLoadNew and one MySave of the same object. Both run on the same engine with the settings in
-// memory, as MySave hands its text to the settings store and the file is written at the frame's end.
+// MyLoadNew and one MySave of the same object. Both run on an engine of their own (one engine at a time
+// in a process) with the settings in memory, as MySave hands its text to the settings store and the
+// file is written at the frame's end.
 #include "battle/bMain.h"
 #include "data/dData.h"
 #include "data/rRankData.h"
@@ -79,13 +80,8 @@ struct ClearField {
     }
 };
 
-ClearField& field() {
-    static ClearField f;
-    return f;
-}
-
 void BM_GameClear(benchmark::State& state) {
-    ClearField& f = field();
+    ClearField f;
     for (auto _ : state) {
         state.PauseTiming();
         f.reset();
@@ -97,7 +93,7 @@ void BM_GameClear(benchmark::State& state) {
 BENCHMARK(BM_GameClear)->Unit(benchmark::kMillisecond);
 
 void BM_BareLoadAndSave(benchmark::State& state) {
-    ClearField& f = field();
+    ClearField f;
     for (auto _ : state) {
         state.PauseTiming();
         f.reset();

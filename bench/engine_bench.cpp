@@ -19,14 +19,16 @@ namespace {
 // A script with nothing in it, and one whose frame hooks are there but empty (as every script
 // derived from the game's script base has them).
 class Empty : public engine::SceneScript {};
-engine::ScriptClass<Empty> regEmpty("BenchEmpty");
 class EmptyHooks : public engine::SceneScript {
 public:
     void update() override {}
     void lateUpdate() override {}
     void fixedUpdate() override {}
 };
-engine::ScriptClass<EmptyHooks> regEmptyHooks("BenchEmptyHooks");
+void registerBenchScripts() {
+    engine::ScriptRegistry::instance().add<Empty>("BenchEmpty");
+    engine::ScriptRegistry::instance().add<EmptyHooks>("BenchEmptyHooks");
+}
 
 // The bare loop: 1,000 objects behind a base pointer, one virtual call each.
 struct Hook {
@@ -61,6 +63,7 @@ BENCHMARK(BareVirtualCalls);
 
 template <class S> void FrameOf1000Scripts(benchmark::State& state) {
     engine::Log::setStderrEnabled(false);
+    registerBenchScripts();
     engine::Engine eng;
     engine::composeEngine(eng);
     engine::Node cam = eng.createNode("Main Camera");
@@ -101,6 +104,7 @@ std::filesystem::path writeScene(const std::filesystem::path& dir) {
 
 void LoadSceneOf500Nodes(benchmark::State& state) {
     engine::Log::setStderrEnabled(false);
+    registerBenchScripts();
     auto dir = std::filesystem::temp_directory_path() / "bugsling-bench-scene";
     writeScene(dir);
     engine::EngineConfig cfg;

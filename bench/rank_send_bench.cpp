@@ -91,11 +91,6 @@ struct SendBench {
     }
 };
 
-SendBench& sendBench() {
-    static SendBench s;
-    return s;
-}
-
 void report(benchmark::State& state, std::vector<double> latencies, int failures) {
     std::sort(latencies.begin(), latencies.end());
     state.counters["median_ms"] = latencies[latencies.size() / 2];
@@ -104,8 +99,9 @@ void report(benchmark::State& state, std::vector<double> latencies, int failures
     state.counters["failures"] = failures;
 }
 
+// Each benchmark has a server and an engine of its own: a process runs one engine at a time.
 void GameRankSend1000With8InFlight(benchmark::State& state) {
-    SendBench& s = sendBench();
+    SendBench s;
     std::vector<double> latencies;
     int failures = 0;
     for (auto _ : state)
@@ -115,7 +111,7 @@ void GameRankSend1000With8InFlight(benchmark::State& state) {
 BENCHMARK(GameRankSend1000With8InFlight)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void GameRankSendAlone(benchmark::State& state) {
-    SendBench& s = sendBench();
+    SendBench s;
     std::vector<double> latencies;
     int failures = 0;
     for (auto _ : state) {

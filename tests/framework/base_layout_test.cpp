@@ -16,6 +16,7 @@ class BaseLayout : public testsupport::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
+        basetest::registerProbe();
         loadScene("test_base_min");
         probe = &addProbe("Probe", Node{});
         frames(1);

@@ -12,15 +12,11 @@ using ::testing::ElementsAre;
 
 namespace {
 
-engine::ScriptClass<Probe> probeRegistration("TestBaseProbe", [](engine::ScriptClassBuilder<Probe>& c) {
-    c.base<game::Base>();
-    c.field("label", &Probe::label);
-});
-
 class BaseLifecycle : public testsupport::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
+        basetest::registerProbe();
         loadScene("test_base_min");
     }
     Probe& addProbe(const std::string& name) {

@@ -11,6 +11,7 @@ class BaseLookup : public testsupport::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
+        basetest::registerProbe();
         loadScene("test_base_min");
         probe = &addProbe("Probe");
         frames(1);

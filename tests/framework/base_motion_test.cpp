@@ -42,6 +42,7 @@ protected:
     engine::EngineConfig config() override { return testsupport::testEngineConfig(scratch.path()); }
     void SetUp() override {
         GameTest::SetUp();
+        basetest::registerProbe();
         loadScene("test_base_min");
         probe = &eng->createNode("Probe")->addScript<Probe>();
         frames(1);

@@ -21,6 +21,7 @@ protected:
     engine::EngineConfig config() override { return testsupport::testEngineConfig(scratch.path()); }
     void SetUp() override {
         GameTest::SetUp();
+        basetest::registerProbe();
         loadScene("test_base_min");
         probe = &addProbe("Probe");
         frames(1);

@@ -1,7 +1,9 @@
 #pragma once
 // A concrete script on Base for the tests of Base: each hook appends to a journal and runs an
-// optional action, so a test can put work into Start2, Update2 or TimeUpdate and read the order.
+// optional action, so a test can put work into Start2, Update2 or TimeUpdate and read the order. A
+// fixture registers it with registerProbe before it adds one.
 #include "framework/Base.h"
+#include "platform/core/script_registry.h"
 
 #include <functional>
 #include <string>
@@ -36,5 +38,13 @@ public:
         if (onTimeUpdate) onTimeUpdate(*this);
     }
 };
+
+// Scene files and delayed calls reach the probe by name.
+inline void registerProbe() {
+    engine::ScriptRegistry::instance().add<Probe>("TestBaseProbe", [](engine::ScriptClassBuilder<Probe>& c) {
+        c.base<game::Base>();
+        c.field("label", &Probe::label);
+    });
+}
 
 } // namespace basetest

@@ -50,6 +50,14 @@ class FrameworkTest : public testsupport::GameTest {
 protected:
     FrameworkTest() { game::_BGM::DontDestroyEnabled = true; }
     ~FrameworkTest() override { game::_BGM::DontDestroyEnabled = true; }
+    // Scene files and delayed calls reach the probe by name.
+    void SetUp() override {
+        GameTest::SetUp();
+        engine::ScriptRegistry::instance().add<Probe>("FrameworkTestProbe", [](auto& c) {
+            c.template base<game::Base>();
+            c.field("label", &Probe::label);
+        });
+    }
 
     virtual std::vector<std::filesystem::path> roots() {
         return {fixturesDir(), testsupport::testFixturesDir(), BUGSLING_ASSETS_DIR, BUGSLING_GENERATED_DIR};

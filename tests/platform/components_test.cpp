@@ -18,14 +18,16 @@ public:
     void onDrag(const PointerEvent& e) override { journal().push_back(self().name() + ".drag"); }
     void onEndDrag(const PointerEvent& e) override { journal().push_back(self().name() + ".end"); }
 };
-ScriptClass<Clicks> regClicks("TestClicks", [](ScriptClassBuilder<Clicks>& c) {
-    c.method("Pick", &Clicks::Pick);
-    c.method("Named", &Clicks::Named);
-});
 
 class Components : public testsupport::EngineTest {
 protected:
-    void SetUp() override { journal().clear(); }
+    void SetUp() override {
+        ScriptRegistry::instance().add<Clicks>("TestClicks", [](auto& c) {
+            c.method("Pick", &Clicks::Pick);
+            c.method("Named", &Clicks::Named);
+        });
+        journal().clear();
+    }
 };
 
 void expectNear(glm::vec3 a, glm::vec3 b, float eps = 1e-4f) {

@@ -11,39 +11,11 @@
 
 using namespace engine;
 using testsupport::journal;
+using testsupport::Recorder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
-
-// Records each hook with its label into the shared journal.
-class Recorder : public SceneScript {
-public:
-    std::string label = "r";
-    int number = 0;
-    bool recordFixed = false;
-    void log(const std::string& hook) { journal().push_back(label + "." + hook); }
-    void start() override { log("start" + (number ? ":" + std::to_string(number) : std::string())); }
-    void update() override { log("update"); }
-    void lateUpdate() override { log("late"); }
-    void fixedUpdate() override {
-        if (recordFixed) log("fixed");
-    }
-    void onEnable() override { log("enable"); }
-    void onDisable() override { log("disable"); }
-    void onDestroy() override { log("destroy"); }
-    void onBecameVisible() override { log("visible"); }
-    void onBecameInvisible() override { log("invisible"); }
-    void onApplicationPause(bool paused) override { log(paused ? "pause" : "resume"); }
-    void Ping() { log("Ping"); }
-    void Say(std::string what) { log("Say:" + what); }
-};
-ScriptClass<Recorder> regRecorder("TestRecorder", [](ScriptClassBuilder<Recorder>& c) {
-    c.field("label", &Recorder::label);
-    c.field("number", &Recorder::number);
-    c.method("Ping", &Recorder::Ping);
-    c.method("Say", &Recorder::Say);
-});
 
 // Fails in the hook named by `where`.
 class Thrower : public SceneScript {
@@ -56,11 +28,16 @@ public:
         if (where == "update") throw MissingNodeError("lost node");
     }
 };
-ScriptClass<Thrower> regThrower("TestThrower");
+
+// The classes of these tests the engine must know by name.
+void registerEngineTestScripts();
 
 class Frames : public testsupport::EngineTest {
 protected:
-    void SetUp() override { journal().clear(); }
+    void SetUp() override {
+        registerEngineTestScripts();
+        journal().clear();
+    }
     std::vector<std::string> take() {
         auto j = journal();
         journal().clear();
@@ -415,7 +392,6 @@ class SavesOnGoodbye : public SceneScript {
 public:
     void onDestroy() override { engine().prefs().setInt("goodbye", engine().prefs().getInt("goodbye") + 1); }
 };
-ScriptClass<SavesOnGoodbye> regSavesOnGoodbye("TestSavesOnGoodbye");
 } // namespace
 
 // Closing the window shuts the engine down and ends the process without freeing the world: what the
@@ -426,6 +402,7 @@ TEST(EngineShutdown, TellsEveryScriptOnceAndSavesWhatItsGoodbyesChanged) {
     engine::EngineConfig config = testsupport::testEngineConfig();
     config.prefsFile = file;
     Log::setStderrEnabled(false);
+    registerEngineTestScripts();
     auto eng = makeEngine(config);
     Node n = eng->createNode("n");
     n->addScript<Recorder>();
@@ -452,7 +429,6 @@ public:
     void update() override { ++updates; }
 };
 class DerivedQuiet : public HookInBase {};
-ScriptClass<DerivedQuiet> regDerivedQuiet("TestDerivedQuiet");
 
 class DisablesItself : public SceneScript {
 public:
@@ -460,6 +436,14 @@ public:
     void start() override { setEnabled(false); }
     void update() override { ++updates; }
 };
+
+void registerEngineTestScripts() {
+    testsupport::registerFixtureScripts();
+    ScriptRegistry& registry = ScriptRegistry::instance();
+    registry.add<Thrower>("TestThrower");
+    registry.add<SavesOnGoodbye>("TestSavesOnGoodbye");
+    registry.add<DerivedQuiet>("TestDerivedQuiet");
+}
 } // namespace
 
 TEST_F(Frames, FrameHooksOfBaseClassesRunAndDisabledScriptsSkipThem) {
@@ -486,6 +470,7 @@ TEST(BareEngine, RunsASceneWithoutAnyPartAboveTheCore) {
     Log::setStderrEnabled(false);
     LogCapture log;
     journal().clear();
+    registerEngineTestScripts();
     {
         Engine eng(testsupport::testEngineConfig());
         eng.scenes().load("test_order");

@@ -3,43 +3,15 @@
 #include <gmock/gmock.h>
 
 using namespace engine;
+using testsupport::TestEnemy;
 using ::testing::ElementsAre;
 
 namespace {
 
-// A base with fields of its own, as game scripts inherit theirs from one base class.
-class TestBase : public SceneScript {
-public:
-    virtual void Start2() = 0;
-    void start() override { Start2(); }
-    std::string NScene;
-    int hop = 0;
+class Templates : public testsupport::EngineTest {
+protected:
+    void SetUp() override { testsupport::registerFixtureScripts(); }
 };
-ScriptClass<TestBase> regBase("TestBase", [](ScriptClassBuilder<TestBase>& c) { c.field("hop", &TestBase::hop); });
-
-class TestEnemy : public TestBase {
-public:
-    int life = 1;
-    float speed = 0;
-    Node bar;
-    Node self;
-    Node target;
-    std::vector<std::string> names;
-    bool started2 = false;
-    void Start2() override { started2 = true; }
-};
-ScriptClass<TestEnemy> regEnemy("TestEnemy", [](auto& c) {
-    c.base(typeid(TestBase));
-    c.field("life", &TestEnemy::life);
-    c.field("speed", &TestEnemy::speed);
-    c.field("bar", &TestEnemy::bar);
-    c.field("self", &TestEnemy::self);
-    c.field("target", &TestEnemy::target);
-    c.field("names", &TestEnemy::names);
-    c.field("NScene", &TestEnemy::NScene); // a member of the base, registered on the derived class
-});
-
-using Templates = testsupport::EngineTest;
 
 } // namespace
 

@@ -220,10 +220,10 @@ public:
     }
     Node made;
 };
-static ScriptClass<FadeIn> regFadeIn("RenderTestFadeIn", [](auto&) {});
-static ScriptClass<Spawner> regSpawner("RenderTestSpawner", [](auto&) {});
 
 TEST(FirstFrame, ANodeShowsOnlyOnceItsScriptsHaveStarted) {
+    ScriptRegistry::instance().add<FadeIn>("RenderTestFadeIn");
+    ScriptRegistry::instance().add<Spawner>("RenderTestSpawner");
     Engine engine;
     engine::composeEngine(engine);
     auto recorder = std::make_unique<testsupport::RecordingRenderer>();

@@ -23,11 +23,12 @@ public:
         journal().push_back("asked");
     }
 };
-ScriptClass<Loader> regLoader("TestLoader");
 
 class Scenes : public testsupport::EngineTest {
 protected:
     void SetUp() override {
+        testsupport::registerFixtureScripts();
+        ScriptRegistry::instance().add<Loader>("TestLoader");
         journal().clear();
         eng->scenes().onUnloaded([](const std::string& name) { journal().push_back("unloaded " + name); });
     }

@@ -16,10 +16,6 @@ public:
     void Hello() { ++hellos; }
     int hellos = 0;
 };
-ScriptClass<FieldBase> regFieldBase("TestFieldBase", [](ScriptClassBuilder<FieldBase>& c) {
-    c.field("baseText", &FieldBase::baseText);
-    c.method("Hello", &FieldBase::Hello);
-});
 
 class Fields : public FieldBase {
 public:
@@ -47,28 +43,38 @@ public:
     void TakeNode(Node n) { lastNode = n; }
     int Answer() const { return 42; }
 };
-ScriptClass<Fields> regFields("TestFields", [](ScriptClassBuilder<Fields>& c) {
-    c.base(typeid(FieldBase));
-    c.field("flag", &Fields::flag)
-        .field("count", &Fields::count)
-        .field("big", &Fields::big)
-        .field("ratio", &Fields::ratio)
-        .field("precise", &Fields::precise)
-        .field("text", &Fields::text)
-        .field("v2", &Fields::v2)
-        .field("v3", &Fields::v3)
-        .field("tint", &Fields::tint)
-        .field("mode", &Fields::mode)
-        .field("numbers", &Fields::numbers)
-        .field("switches", &Fields::switches)
-        .field("points", &Fields::points)
-        .field("custom", [](Fields& f, const Json& j, FieldContext&) { f.custom = "<" + j.get<std::string>() + ">"; });
-    c.method("TakeInt", &Fields::TakeInt)
-        .method("TakeFloat", &Fields::TakeFloat)
-        .method("TakeText", &Fields::TakeText)
-        .method("TakeNode", &Fields::TakeNode)
-        .method("Answer", &Fields::Answer);
-});
+
+void registerFieldScripts() {
+    ScriptRegistry& registry = ScriptRegistry::instance();
+    registry.add<FieldBase>("TestFieldBase", [](ScriptClassBuilder<FieldBase>& c) {
+        c.field("baseText", &FieldBase::baseText);
+        c.method("Hello", &FieldBase::Hello);
+    });
+    registry.add<Fields>("TestFields", [](ScriptClassBuilder<Fields>& c) {
+        c.base(typeid(FieldBase));
+        c.field("flag", &Fields::flag)
+            .field("count", &Fields::count)
+            .field("big", &Fields::big)
+            .field("ratio", &Fields::ratio)
+            .field("precise", &Fields::precise)
+            .field("text", &Fields::text)
+            .field("v2", &Fields::v2)
+            .field("v3", &Fields::v3)
+            .field("tint", &Fields::tint)
+            .field("mode", &Fields::mode)
+            .field("numbers", &Fields::numbers)
+            .field("switches", &Fields::switches)
+            .field("points", &Fields::points)
+            .field("custom", [](Fields& f, const Json& j, FieldContext&) {
+                f.custom = "<" + j.get<std::string>() + ">";
+            });
+        c.method("TakeInt", &Fields::TakeInt)
+            .method("TakeFloat", &Fields::TakeFloat)
+            .method("TakeText", &Fields::TakeText)
+            .method("TakeNode", &Fields::TakeNode)
+            .method("Answer", &Fields::Answer);
+    });
+}
 
 // Reads fields without a scene: node references resolve to null, warnings are kept.
 class PlainContext : public FieldContext {
@@ -81,7 +87,10 @@ public:
     std::vector<std::string> warnings;
 };
 
-using Registry = testsupport::EngineTest;
+class Registry : public testsupport::EngineTest {
+protected:
+    void SetUp() override { registerFieldScripts(); }
+};
 
 } // namespace
 

@@ -55,16 +55,16 @@ public:
     std::vector<int> picked;
 };
 
-static ScriptClass<PointerLog> regPointer("UiTestPointerLog", [](auto&) {});
-static ScriptClass<DragLog> regDrag("UiTestDragLog", [](auto&) {});
-static ScriptClass<DropLog> regDrop("UiTestDropLog", [](auto&) {});
-static ScriptClass<Bystander> regBystander("UiTestBystander", [](auto&) {});
-static ScriptClass<Picker> regPicker("UiTestPicker", [](auto& c) { c.method("Pick", &Picker::Pick); });
-
 // 1080 x 1920 screen: a screen pixel is one canvas unit, the canvas centre at pixel (540, 960).
 class Ui : public ::testing::Test {
 protected:
     void SetUp() override {
+        ScriptRegistry& registry = ScriptRegistry::instance();
+        registry.add<PointerLog>("UiTestPointerLog");
+        registry.add<DragLog>("UiTestDragLog");
+        registry.add<DropLog>("UiTestDropLog");
+        registry.add<Bystander>("UiTestBystander");
+        registry.add<Picker>("UiTestPicker", [](auto& c) { c.method("Pick", &Picker::Pick); });
         gLog.clear();
         Node cam = engine.createNode("Main Camera");
         cam->add<Camera>();
@@ -196,9 +196,9 @@ public:
     void onPointerUp(const PointerEvent& e) override { releases.push_back(e.eligibleForClick); }
     std::vector<bool> releases;
 };
-static ScriptClass<ReleaseLog> regRelease("UiTestReleaseLog", [](auto&) {});
 
 TEST_F(Ui, APressThatTurnsIntoADragNeverClicks) {
+    ScriptRegistry::instance().add<ReleaseLog>("UiTestReleaseLog");
     // A button that is itself draggable, and a row of a scroll view that takes the drag.
     Node handle = element("handle", {}, {200, 200}, {-300, 600});
     int handleClicks = 0;

@@ -37,8 +37,6 @@ public:
     void Update2() override {}
 };
 
-engine::ScriptClass<Sender> senderRegistration("TestRankSender", [](auto& c) { c.base(typeid(game::Base)); });
-
 // Answers handed to one callback, with the thread each came on.
 struct Answers {
     std::vector<std::string> texts;
@@ -64,6 +62,8 @@ class SendTest : public testsupport::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
+        engine::ScriptRegistry::instance().add<Sender>("TestRankSender",
+                                                       [](auto& c) { c.base(typeid(game::Base)); });
         loadScene("test_base_min");
         sender = &eng->createNode("Sender")->addScript<Sender>();
         frames(1); // the start sequence sets Base's application id

@@ -342,13 +342,4 @@ template <class T> void ScriptRegistry::extend(const std::function<void(ScriptCl
     if (describe) describe(builder);
 }
 
-// A test's own script classes may register from a static object of the test program (its objects are
-// all linked); the game registers through ScriptRegistry::add, folder by folder.
-template <class T> class ScriptClass {
-public:
-    ScriptClass(std::string name, const std::function<void(ScriptClassBuilder<T>&)>& describe = {}) {
-        ScriptRegistry::instance().add<T>(std::move(name), describe);
-    }
-};
-
 } // namespace engine
