@@ -24,6 +24,8 @@ const char* usage() {
            "                        the same FILE, --seed and --dt play the same game again\n"
            "  --clock STAMP         headless: the local clock starts at STAMP (yyyyMMddHHmmss) and\n"
            "                        moves on with the frames, so a replay does not depend on the day\n"
+           "  --sync-workers        headless: network requests and other worker jobs run at once on\n"
+           "                        the frame thread, so their answers reach a replay at the same frame\n"
            "  --help                show this help\n";
 }
 
@@ -72,6 +74,7 @@ Options parseOptions(const std::vector<std::string>& args) {
         else if (a == "--assets") o.assets.emplace_back(value());
         else if (a == "--capture") o.capture = value();
         else if (a == "--input") o.input = value();
+        else if (a == "--sync-workers") o.syncWorkers = true;
         else if (a == "--clock") {
             const std::string& v = value();
             bool digits = v.size() == 14;
@@ -98,6 +101,8 @@ Options parseOptions(const std::vector<std::string>& args) {
         throw std::invalid_argument("--input needs --headless");
     } else if (o.clock) {
         throw std::invalid_argument("--clock needs --headless");
+    } else if (o.syncWorkers) {
+        throw std::invalid_argument("--sync-workers needs --headless");
     }
     return o;
 }

@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
         eng.device().readEnvironment();
         if (opt.lang) eng.device().setLanguage(*opt.lang);
         if (opt.seed) eng.device().seed(*opt.seed);
+        if (opt.syncWorkers) eng.workers().setInline(true);
         if (opt.clock) {
             const std::string& c = *opt.clock;
             auto field = [&](std::size_t at, std::size_t n) { return std::stoi(c.substr(at, n)); };

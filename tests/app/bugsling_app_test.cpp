@@ -128,6 +128,6 @@ TEST_F(App, BadPointerEventsStopTheRunWithTheLine) {
 TEST_F(App, HelpListsTheOptions) {
     AppRun r = runApp("--help");
     EXPECT_EQ(r.code, 0);
-    for (const char* opt : {"--headless", "--scene", "--frames", "--dt", "--data-dir", "--lang", "--seed", "--assets", "--set", "--input", "--clock"})
+    for (const char* opt : {"--headless", "--scene", "--frames", "--dt", "--data-dir", "--lang", "--seed", "--assets", "--set", "--input", "--clock", "--sync-workers"})
         EXPECT_THAT(r.output, ::testing::HasSubstr(opt));
 }

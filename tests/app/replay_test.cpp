@@ -69,9 +69,10 @@ TEST_P(Replays, PlaysToTheRecordedSaveAndLastFrame) {
     fs::remove_all(out);
     fs::create_directories(out);
     if (fs::exists(prefs)) fs::copy_file(prefs, out / "prefs.json");
-    // A game server that refuses at once: the runs never wait on the network.
+    // A game server that refuses at once, asked on the frame thread: the runs never wait on the network,
+    // and its answers come at the same frame however loaded the machine is.
     const testsupport::AppRun r = testsupport::runApp(
-        "--headless" + runOptions(input) + " --set GameServerUrl=https://127.0.0.1:1 --data-dir '" + out.string() +
+        "--headless --sync-workers" + runOptions(input) + " --set GameServerUrl=https://127.0.0.1:1 --data-dir '" + out.string() +
         "' --input '" + input.string() + "' --capture '" + (out / "last.png").string() + "'");
     ASSERT_EQ(r.code, 0) << r.output;
 

@@ -72,3 +72,25 @@ TEST(WorkerPool, AThrowingTaskIsLoggedAndTheWorkerGoesOn) {
     EXPECT_EQ(done.load(), 1);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "lost connection"));
 }
+
+// A replay runs worker tasks inline: each is done when run() returns, on the caller's thread, so what it
+// posts reaches the very next drain; a throwing one is still only logged.
+TEST(WorkerPool, InlineTasksRunAtOnceOnTheCallersThread) {
+    engine::Log::setStderrEnabled(false);
+    engine::LogCapture log;
+    WorkerPool pool(1);
+    FrameQueue frame;
+    pool.setInline(true);
+    std::thread::id ranOn;
+    int answers = 0;
+    pool.run([&] {
+        ranOn = std::this_thread::get_id();
+        frame.post([&] { ++answers; });
+    });
+    pool.run([] { throw std::runtime_error("refused"); });
+    engine::Log::setStderrEnabled(true);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    frame.drain();
+    EXPECT_EQ(answers, 1);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "refused"));
+}

@@ -67,6 +67,10 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::run(std::function<void()> task) {
+    if (inline_) {
+        runLogged(task, "worker task failed");
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return;

@@ -43,6 +43,9 @@ public:
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     void run(std::function<void()> task);
+    // Runs each task at once on the caller's thread instead (a replay, where how fast a worker answers
+    // must not change which frame sees the answer). Off by default.
+    void setInline(bool runInline) { inline_ = runInline; }
     // Blocks until no task is queued or running (tests and shutdown).
     void waitIdle();
     std::size_t threadCount() const { return threads_.size(); }
@@ -58,6 +61,7 @@ private:
     std::deque<std::function<void()>> queue_;
     std::size_t running_ = 0;
     bool stopping_ = false;
+    bool inline_ = false;
     CancelSignal cancel_;
     std::vector<std::thread> threads_;
 };
