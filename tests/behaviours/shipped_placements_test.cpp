@@ -184,8 +184,11 @@ TEST_F(ShippedPlacements, TheFightersShadowFollowsTheFighter) {
     ASSERT_NE(shadow->script<game::_Position>(), nullptr);
     player->setPosition({1.25f, -0.5f, 0.f});
     frames(1, kFrame);
-    EXPECT_NEAR(shadow->position().x, 1.25f, 1e-3f);
-    EXPECT_NEAR(shadow->position().y, -0.5f, 1e-3f);
+    // Where the fighter stands after the frame: its body may have been nudged there (an enemy of the
+    // random wave it was put against), and the shadow goes with it either way.
+    ASSERT_NEAR(player->position().x, 1.25f, 0.2f) << "the fighter was not moved";
+    EXPECT_NEAR(shadow->position().x, player->position().x, 1e-3f);
+    EXPECT_NEAR(shadow->position().y, player->position().y, 1e-3f);
     player->destroy();
     frames(2, kFrame);
     EXPECT_TRUE(gone(shadow));
