@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -141,8 +142,12 @@ std::optional<std::string> mMain::stageName(int st) {
         return Msg("_BTN9", "") + "②" + Msg("_BTN6", "");
     case 5:
         return Msg("_BTN9", "") + "③" + Msg("_BTN6", "");
-    case 6:
-        return Msg("_BTN10", "");
+    case 6: {
+        // The tab's text may break its lines to fit the small tab; the header is one line.
+        std::string name = Msg("_BTN10", "");
+        name.erase(std::remove(name.begin(), name.end(), '\n'), name.end());
+        return name;
+    }
     default:
         return std::nullopt;
     }
