@@ -175,3 +175,8 @@ if(BUGSLING_BUILD_BENCH)
     add_dependencies(bugsling_balance bugsling_assets_gen)
   endif()
 endif()
+
+# --- fuzz targets (preset "fuzz", clang) ---
+if(BUGSLING_BUILD_FUZZ)
+  add_subdirectory(fuzz)
+endif()

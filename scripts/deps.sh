@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package that building, playing and testing bugsling needs.
+# Installs every Debian 12 package that building, playing and testing bugsling needs; with --fuzz also
+# what the fuzz targets need (clang with its fuzzer and sanitizer runtimes, the symbolizer for traces).
 set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config git
@@ -10,6 +11,9 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-motoya-l-maruberi fonts-dotgothic16 fonts-klee fonts-liberation fonts-dejavu-core fonts-ipafont-gothic
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  PKGS+=(clang libclang-rt-14-dev llvm-14)
+fi
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -334,6 +335,21 @@ TEST_F(Frames, LayersAndSortingLayersComeFromTheProjectFile) {
     EXPECT_EQ(eng->sortingLayers().front(), "Default");
     EXPECT_LT(eng->sortingLayerIndex("Default"), eng->sortingLayerIndex("ui"));
     EXPECT_LT(eng->sortingLayerIndex("ui"), eng->sortingLayerIndex("ui2"));
+}
+
+// A project file that cannot be read stops the engine with a clear error, and leaves the process
+// free to make the next engine.
+TEST(EngineStart, ABrokenProjectFileIsRefusedAndAnotherEngineCanFollow) {
+    testsupport::TempDir dir;
+    std::ofstream(dir.path() / "project.json") << "{\"layers\": [";
+    Log::setStderrEnabled(false);
+    engine::EngineConfig broken;
+    broken.assetRoots = {dir.path()};
+    EXPECT_THROW(Engine{broken}, AssetFormatError);
+    EXPECT_EQ(Engine::currentOrNull(), nullptr);
+    Engine next(testsupport::testEngineConfig());
+    EXPECT_EQ(&Engine::current(), &next);
+    Log::setStderrEnabled(true);
 }
 
 TEST_F(Frames, VisibilityFollowsTheCameraView) {

@@ -38,6 +38,14 @@ Engine::Engine(EngineConfig config)
     : impl_(std::make_unique<Impl>()), config_(std::move(config)), scenes_(*this) {
     if (g_current) throw std::logic_error("an engine is already running in this process");
     g_current = this;
+    // An engine that fails to come up (a broken project.json) leaves the process free to make another.
+    struct Claim {
+        Engine* engine;
+        bool done = false;
+        ~Claim() {
+            if (!done && g_current == engine) g_current = nullptr;
+        }
+    } claim{this};
     if (config_.assetRoots.empty()) {
         config_.assetRoots.emplace_back(BUGSLING_ASSETS_DIR);
         config_.assetRoots.emplace_back(BUGSLING_GENERATED_DIR);
@@ -63,6 +71,7 @@ Engine::Engine(EngineConfig config)
     layers_[0] = "Default";
     sortingLayers_ = {"Default"};
     loadProjectSettings();
+    claim.done = true;
 }
 
 bool Engine::shutdown() {

@@ -306,7 +306,9 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
         const SceneNode* hiddenPlaceholder = nullptr; // of a field that has text
         const SceneNode* caretAt = nullptr;           // the text child of the field being edited
         while (!ui.empty()) {
-            auto [u, clip] = ui.back();
+            // Plain copies, not a structured binding: the lambda below captures the clip index.
+            SceneNode* const u = ui.back().first;
+            const int clip = ui.back().second;
             ui.pop_back();
             if (!u->activeSelf() || u == hiddenPlaceholder || u->awaitingStart()) continue;
             // What a viewport hides entirely costs nothing to draw: a long list draws only the rows in view.
