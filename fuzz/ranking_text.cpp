@@ -19,7 +19,6 @@ public:
     void Update2() override {}
 };
 
-engine::ScriptClass<FuzzRankRows> reg("FuzzRankRows", [](auto& c) { c.base(typeid(game::Base)); });
 
 constexpr const char* kScene = R"({"nodes": [
   {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
@@ -45,6 +44,12 @@ std::size_t records(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::Engine& eng = fuzz::gameEngine();
+    static const bool registered = [] {
+        engine::ScriptRegistry::instance().add<FuzzRankRows>(
+            "FuzzRankRows", [](engine::ScriptClassBuilder<FuzzRankRows>& c) { c.base<game::Base>(); });
+        return true;
+    }();
+    (void)registered;
     fuzz::enterScene("fuzz_ranking", kScene);
     engine::Node list = eng.find("list");
     FUZZ_CHECK(list, "the list is gone");
