@@ -39,12 +39,12 @@ template <class T> bool has(const engine::Node& n) { return n->script<T>() != nu
 
 TEST_F(SceneBehaviours, EachScriptDoesItsJobWhereTheSceneCarriesIt) {
     const std::vector<Case> cases = {
-        // The bug list's backdrop drifts sideways, its picture wrapping round.
-        {"charList", "jimen2", has<game::BackScroll>, {},
+        // The bug list's backdrop holds still: the list is read at rest, and a screen where nothing
+        // moves is not drawn again.
+        {"charList", "jimen2", [](const engine::Node& n) { return !has<game::BackScroll>(n); }, {},
          [](const std::vector<glm::vec4>& seen) {
-             EXPECT_GT(seen.back().x, seen.front().x + 0.05f);
              for (const auto& s : seen)
-                 EXPECT_TRUE(s.x >= 0.f && s.x < 1.f) << s.x;
+                 EXPECT_EQ(s.x, seen.front().x);
          },
          [](const engine::Node& n) {
              const auto& r = n->require<engine::SpriteRenderer>();
