@@ -22,6 +22,8 @@ namespace game {
 namespace {
 
 constexpr float kFirePower = 2000.f;
+// The speed an enemy's own shot meets the fighter with, in units a second, unless it comes slower.
+constexpr float kArriveSpeed = 20.f;
 constexpr float kToCageDelay = 2.f;
 constexpr int kCaptureChance = 40; // in 100
 
@@ -84,7 +86,30 @@ void bEnemy::GoFire() {
     const float mass = rigid2d->mass;
     const glm::vec2 force(n.x * kFirePower * mass, n.y * kFirePower * mass);
     rigid2d->addForce(force, engine::ForceMode2D::Force);
+    inFlight_ = flightDrag >= 0.f;
+    if (inFlight_) {
+        if (ownDrag_ < 0.f)
+            ownDrag_ = rigid2d->drag;
+        launchSpeed_ = kFirePower * engine().fixedDeltaTime(); // what the force gives it in the coming step
+        rigid2d->drag = approachDrag(launchSpeed_);
+    }
     Log("atk >- " + battle::VecText(force));
+}
+
+// The drag of an enemy in its own shot, going at `speed`: its flight drag, so that it reaches the fighter
+// anywhere on the field, but no lower than what brings it to the fighter at kArriveSpeed (at most its
+// own drag): a near enemy hits no harder than a far one, and the fighter it shoves stays off the walls.
+float bEnemy::approachDrag(float speed) {
+    Node p = GO("player");
+    const auto* mine = node()->get<engine::CircleCollider2D>();
+    const auto* theirs = p ? p->get<engine::CircleCollider2D>() : nullptr;
+    if (!mine || !theirs)
+        return flightDrag;
+    const float gap = glm::distance(glm::vec2(self().position()), glm::vec2(p->position())) - mine->worldRadius() -
+                      theirs->worldRadius();
+    if (gap <= 0.f)
+        return ownDrag_;
+    return std::clamp((speed - kArriveSpeed) / gap, flightDrag, std::max(flightDrag, ownDrag_));
 }
 
 void bEnemy::Update2() {
@@ -98,6 +123,18 @@ void bEnemy::Update2() {
         if (ownDrag_ < 0.f)
             ownDrag_ = rigid2d->drag;
         rigid2d->drag = bMain::atackMode == bMain::PlayerShot ? shotDrag : ownDrag_;
+    }
+    if (rigid2d && inFlight_) {
+        if (bMain::atackMode != bMain::EnemyFire && bMain::atackMode != bMain::EnemySettle)
+            inFlight_ = false;
+        else {
+            if (ownDrag_ < 0.f)
+                ownDrag_ = rigid2d->drag;
+            const float speed = glm::length(rigid2d->velocity);
+            if (speed > 0.f)
+                launchSpeed_ = 0.f;
+            rigid2d->drag = approachDrag(std::max(speed, launchSpeed_));
+        }
     }
     if (self().layer() != LayerNameToLayer("noenemy") && bMain::StopTime > 0.f && rigid2d)
         battle::Freeze(*rigid2d, bkVelocity, bsVelocity);
@@ -118,6 +155,11 @@ void bEnemy::TimeUpdate() {
 }
 
 void bEnemy::onCollisionEnter2D(Node other) {
+    if (other && inFlight_) {
+        inFlight_ = false;
+        if (rigid2d && ownDrag_ >= 0.f)
+            rigid2d->drag = ownDrag_;
+    }
     if (other && bMain::atackMode == bMain::PlayerShot && battle::Begins(other->name(), "player"))
         playerHit(other);
 }

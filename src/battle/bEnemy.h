@@ -36,6 +36,10 @@ public:
     // an enemy knocked away rolls on and may meet the fighter again; the body's own drag keeps the
     // enemies' own shots short.
     float shotDrag = -1.f;
+    // The body's drag in its own shot until it first touches something (below 0: its own drag): low,
+    // so that an enemy reaches the fighter anywhere on the field; after the touch its own drag stops it
+    // soon, so it rebounds off the fighter without flying on through the field.
+    float flightDrag = -1.f;
 
     void TimeUpdate() override;
     void Start2() override;
@@ -49,7 +53,10 @@ public:
 
 private:
     void playerHit(Node other);
+    float approachDrag(float speed);
     float ownDrag_ = -1.f;
+    bool inFlight_ = false; // launched by GoFire and not yet touching anything
+    float launchSpeed_ = 0.f; // the speed of a launch the physics has not yet stepped
     void defeat();
 };
 

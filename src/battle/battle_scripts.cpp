@@ -25,6 +25,7 @@ void registerBattleScripts(engine::ScriptRegistry& registry) {
         c.field("spbrt", &bEnemy::spbrt);
         c.field("trg", &bEnemy::trg);
         c.field("shotDrag", &bEnemy::shotDrag);
+        c.field("flightDrag", &bEnemy::flightDrag);
         c.method("LookPlayer", &bEnemy::LookPlayer);
         c.method("GoFire", &bEnemy::GoFire);
     });

@@ -74,13 +74,13 @@ TEST_F(App, FailuresExitNonZeroWithOneLine) {
 
 // A battle played from a file of pointer events, twice: the same events, seed and frame time give the
 // same battle (its last frame, pixel for pixel) and the same stored settings, save object included; the
-// same run without the events ends elsewhere.
+// same run without the events ends elsewhere. The clock is set: a battle won stamps its achievement.
 TEST_F(App, PointerEventsReplayTheSameBattle) {
     const std::string script = std::string(BUGSLING_SOURCE_DIR) + "/tests/fixtures/input/battle_shots.txt";
     std::string frames[3], prefs[3];
     for (int run = 0; run < 3; ++run) {
         testsupport::TempDir dir{"bugsling-replay"};
-        AppRun r = runApp("--headless --scene SampleScene --frames 3300 --dt 0.0166667 --seed 11 --lang en "
+        AppRun r = runApp("--headless --scene SampleScene --frames 3300 --dt 0.0166667 --seed 11 --clock 20270101000000 --lang en "
                           "--set GameServerUrl=https://127.0.0.1:1 --capture '" + (dir / "last.png").string() +
                           "' --data-dir '" + dir.path().string() + "'" +
                           (run < 2 ? " --input '" + script + "'" : std::string()));

@@ -93,11 +93,14 @@ TEST_F(BattleBodies, AWaveDrawnOntoOneSpotStandsApartInViewAtOnce) {
     }
 }
 
-TEST_F(BattleBodies, AnEnemyThatHitsTheFighterBouncesBackAndStaysOffIt) {
+// An enemy close by, and one across the whole field from the fighter resting at the bottom.
+class EnemyHit : public BattleBodies, public testing::WithParamInterface<glm::vec2> {};
+
+TEST_P(EnemyHit, AnEnemyThatHitsTheFighterBouncesBackAndStaysOffIt) {
     loadScene("SampleScene");
     eng->step(kDt);
     auto& me = fighter()->requireScript<game::bPlayer>();
-    const engine::Node e = loneEnemyAt({0.4f, 1.5f});
+    const engine::Node e = loneEnemyAt(GetParam());
     ctrl().EnemyAtack(); // the fighter's shot has come to rest
     run(1.1f);           // the enemy fires at 1.1 s
     float hitAt = -1.f;
@@ -121,6 +124,8 @@ TEST_F(BattleBodies, AnEnemyThatHitsTheFighterBouncesBackAndStaysOffIt) {
     EXPECT_EQ(me.life, lifeAfterHit);
     EXPECT_GT(gap(e, fighter()), 0.02f);
 }
+
+INSTANTIATE_TEST_SUITE_P(BattleBodies, EnemyHit, testing::Values(glm::vec2(0.4f, 1.5f), glm::vec2(-1.75f, 5.2f)));
 
 TEST_F(BattleBodies, AShotFromRestAgainstAnEnemyHitsItWhenFlungIntoIt) {
     struct Case {
