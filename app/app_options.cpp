@@ -39,7 +39,8 @@ long long wholeNumber(const std::string& opt, const std::string& v, long long mi
         used = 0;
     }
     if (used != v.size() || v.empty() || n < min)
-        throw std::invalid_argument(opt + " needs a whole number of at least " + std::to_string(min) + ", got \"" + v + "\"");
+        throw std::invalid_argument(opt + " needs a whole number of at least " + std::to_string(min) +
+                                    ", got \"" + v + "\"");
     return n;
 }
 } // namespace
@@ -49,13 +50,18 @@ Options parseOptions(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+            if (i + 1 >= args.size())
+                throw std::invalid_argument(a + " needs a value");
             return args[++i];
         };
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--scene") o.scene = value();
-        else if (a == "--frames") o.frames = wholeNumber(a, value(), 0);
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--scene")
+            o.scene = value();
+        else if (a == "--frames")
+            o.frames = wholeNumber(a, value(), 0);
         else if (a == "--dt") {
             const std::string& v = value();
             std::size_t used = 0;
@@ -66,35 +72,50 @@ Options parseOptions(const std::vector<std::string>& args) {
                 used = 0;
             }
             if (used != v.size() || !std::isfinite(dt) || dt <= 0 || dt > 10)
-                throw std::invalid_argument("--dt needs a number of seconds above 0 and at most 10, got \"" + v + "\"");
+                throw std::invalid_argument("--dt needs a number of seconds above 0 and at most 10, got \"" +
+                                            v + "\"");
             o.dt = dt;
-        } else if (a == "--data-dir") o.dataDir = value();
-        else if (a == "--lang") o.lang = value();
-        else if (a == "--seed") o.seed = static_cast<unsigned long long>(wholeNumber(a, value(), 0));
-        else if (a == "--assets") o.assets.emplace_back(value());
-        else if (a == "--capture") o.capture = value();
-        else if (a == "--input") o.input = value();
-        else if (a == "--sync-workers") o.syncWorkers = true;
+        } else if (a == "--data-dir")
+            o.dataDir = value();
+        else if (a == "--lang")
+            o.lang = value();
+        else if (a == "--seed")
+            o.seed = static_cast<unsigned long long>(wholeNumber(a, value(), 0));
+        else if (a == "--assets")
+            o.assets.emplace_back(value());
+        else if (a == "--capture")
+            o.capture = value();
+        else if (a == "--input")
+            o.input = value();
+        else if (a == "--sync-workers")
+            o.syncWorkers = true;
         else if (a == "--clock") {
             const std::string& v = value();
             bool digits = v.size() == 14;
-            for (char c : v) digits = digits && c >= '0' && c <= '9';
+            for (char c : v)
+                digits = digits && c >= '0' && c <= '9';
             auto part = [&](std::size_t at) { return digits ? std::stoi(v.substr(at, 2)) : 0; };
-            digits = digits && part(4) >= 1 && part(4) <= 12 && part(6) >= 1 && part(6) <= 31 && part(8) < 24 &&
-                     part(10) < 60 && part(12) < 60;
-            if (!digits) throw std::invalid_argument("--clock needs a time yyyyMMddHHmmss, got \"" + v + "\"");
+            digits = digits && part(4) >= 1 && part(4) <= 12 && part(6) >= 1 && part(6) <= 31 &&
+                     part(8) < 24 && part(10) < 60 && part(12) < 60;
+            if (!digits)
+                throw std::invalid_argument("--clock needs a time yyyyMMddHHmmss, got \"" + v + "\"");
             o.clock = v;
         } else if (a == "--set") {
             const std::string& v = value();
             auto eq = v.find('=');
-            if (eq == std::string::npos || eq == 0) throw std::invalid_argument("--set needs KEY=VALUE, got \"" + v + "\"");
+            if (eq == std::string::npos || eq == 0)
+                throw std::invalid_argument("--set needs KEY=VALUE, got \"" + v + "\"");
             o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
-        } else throw std::invalid_argument("unknown option \"" + a + "\" (see --help)");
+        } else
+            throw std::invalid_argument("unknown option \"" + a + "\" (see --help)");
     }
-    if (o.help) return o;
+    if (o.help)
+        return o;
     if (o.headless) {
-        if (o.scene.empty()) throw std::invalid_argument("--headless needs --scene NAME");
-        if (!o.frames) throw std::invalid_argument("--headless needs --frames N");
+        if (o.scene.empty())
+            throw std::invalid_argument("--headless needs --scene NAME");
+        if (!o.frames)
+            throw std::invalid_argument("--headless needs --frames N");
     } else if (o.capture) {
         throw std::invalid_argument("--capture needs --headless");
     } else if (o.input) {

@@ -20,8 +20,10 @@
 namespace {
 
 std::filesystem::path defaultDataDir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "bugsling";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share/bugsling";
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+        return std::filesystem::path(x) / "bugsling";
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return std::filesystem::path(h) / ".local/share/bugsling";
     return std::filesystem::current_path() / ".bugsling";
 }
 
@@ -36,7 +38,8 @@ int fail(const std::string& reason) {
 // The --input file, read before the first frame so that a bad line stops the run at once.
 engine::PointerScriptPlayer readPointerScript(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read the pointer events \"" + file.string() + "\"");
+    if (!in)
+        throw std::runtime_error("cannot read the pointer events \"" + file.string() + "\"");
     std::stringstream text;
     text << in.rdbuf();
     try {
@@ -63,14 +66,17 @@ int main(int argc, char** argv) {
         std::filesystem::path data = opt.dataDir ? *opt.dataDir : defaultDataDir();
         std::error_code ec;
         std::filesystem::create_directories(data, ec);
-        if (ec) return fail("cannot create the data folder \"" + data.string() + "\": " + ec.message());
+        if (ec)
+            return fail("cannot create the data folder \"" + data.string() + "\": " + ec.message());
         // Taken before anything in the folder is touched: a second game on it stops here.
         engine::DataFolderLock lock(data);
         if (lock.inUse()) {
-            const std::string why = "the data folder \"" + data.string() + "\" is in use by another bugsling" +
-                                    (lock.holder() ? " (process " + std::to_string(*lock.holder()) + ")" : std::string()) +
-                                    "; close that game first, or start this one with --data-dir on another folder";
-            if (!opt.headless) engine::showStartError("bugsling is already running on this data folder.\n\n" + why);
+            const std::string why =
+                "the data folder \"" + data.string() + "\" is in use by another bugsling" +
+                (lock.holder() ? " (process " + std::to_string(*lock.holder()) + ")" : std::string()) +
+                "; close that game first, or start this one with --data-dir on another folder";
+            if (!opt.headless)
+                engine::showStartError("bugsling is already running on this data folder.\n\n" + why);
             return fail(why);
         }
         engine::Log::setFile(data / engine::kLogFileName);
@@ -89,9 +95,12 @@ int main(int argc, char** argv) {
         game::composeGameEngine(eng);
 
         eng.device().readEnvironment();
-        if (opt.lang) eng.device().setLanguage(*opt.lang);
-        if (opt.seed) eng.device().seed(*opt.seed);
-        if (opt.syncWorkers) eng.workers().setInline(true);
+        if (opt.lang)
+            eng.device().setLanguage(*opt.lang);
+        if (opt.seed)
+            eng.device().seed(*opt.seed);
+        if (opt.syncWorkers)
+            eng.workers().setInline(true);
         if (opt.clock) {
             const std::string& c = *opt.clock;
             auto field = [&](std::size_t at, std::size_t n) { return std::stoi(c.substr(at, n)); };
@@ -104,7 +113,8 @@ int main(int argc, char** argv) {
             start.second = field(12, 2);
             eng.device().setFixedNow(start);
         }
-        for (const auto& [k, v] : opt.settings) eng.prefs().setString(k, v);
+        for (const auto& [k, v] : opt.settings)
+            eng.prefs().setString(k, v);
 
         std::unique_ptr<engine::AppBackend> backend;
         if (!opt.headless) {
@@ -112,17 +122,20 @@ int main(int argc, char** argv) {
             backend->attach(eng);
         }
         std::string scene = opt.scene.empty() ? kFirstScene : opt.scene;
-        if (!eng.scenes().exists(scene)) return fail("unknown scene \"" + scene + "\"");
+        if (!eng.scenes().exists(scene))
+            return fail("unknown scene \"" + scene + "\"");
         eng.scenes().load(scene);
 
         if (opt.headless) {
             std::string error;
-            engine::PointerScriptPlayer pointer = opt.input ? readPointerScript(*opt.input) : engine::PointerScriptPlayer({});
+            engine::PointerScriptPlayer pointer =
+                opt.input ? readPointerScript(*opt.input) : engine::PointerScriptPlayer({});
             double clockSeconds = 0; // simulated time the fixed clock has not yet been moved on by
             for (long long i = 0; i < *opt.frames; ++i) {
                 // Only the last frame is drawn: software drawing of every frame would make a long
                 // replay take minutes, and nothing in the game reads the pixels.
-                if (opt.capture && i + 1 == *opt.frames && !engine::installCaptureRenderer(eng, error)) return fail(error);
+                if (opt.capture && i + 1 == *opt.frames && !engine::installCaptureRenderer(eng, error))
+                    return fail(error);
                 pointer.feed(eng, static_cast<std::uint64_t>(i) + 1);
                 eng.step(opt.dt);
                 if (opt.clock && (clockSeconds += opt.dt) >= 1.0) {
@@ -131,12 +144,14 @@ int main(int argc, char** argv) {
                     clockSeconds -= static_cast<double>(whole);
                 }
             }
-            if (opt.capture && !engine::writeCapturedFrame(eng, *opt.capture, error)) return fail(error);
+            if (opt.capture && !engine::writeCapturedFrame(eng, *opt.capture, error))
+                return fail(error);
         } else {
             long long frames = 0;
             while (backend->pumpEvents(eng)) {
                 eng.step(backend->nextFrame());
-                if (opt.frames && ++frames >= *opt.frames) break;
+                if (opt.frames && ++frames >= *opt.frames)
+                    break;
             }
             engine::endWindowRun(eng);
         }

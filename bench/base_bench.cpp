@@ -42,9 +42,15 @@ void frameStep(benchmark::State& state, int actions, bool repeating) {
     game::Base::ResetProcessState();
 }
 
-void BM_BaseFrameStep_NoActions(benchmark::State& state) { frameStep(state, 0, false); }
-void BM_BaseFrameStep_100FinishedOneShots(benchmark::State& state) { frameStep(state, 100, false); }
-void BM_BaseFrameStep_100FinishedRepeating(benchmark::State& state) { frameStep(state, 100, true); }
+void BM_BaseFrameStep_NoActions(benchmark::State& state) {
+    frameStep(state, 0, false);
+}
+void BM_BaseFrameStep_100FinishedOneShots(benchmark::State& state) {
+    frameStep(state, 100, false);
+}
+void BM_BaseFrameStep_100FinishedRepeating(benchmark::State& state) {
+    frameStep(state, 100, true);
+}
 
 } // namespace
 

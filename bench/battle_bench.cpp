@@ -6,8 +6,8 @@
 #include "battle/bEnemy.h"
 #include "battle/bItem.h"
 #include "battle/bMain.h"
-#include "framework/Base.h"
 #include "data/dData.h"
+#include "framework/Base.h"
 #include "game/game_engine.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -48,12 +48,15 @@ struct Battle {
         freshProcess();
         e = game::makeGameEngine(testsupport::testEngineConfig());
         e->scenes().load("SampleScene");
-        for (int i = 0; i < 200; ++i) e->step(kStep); // the wave in place, the first ef4 gone
+        for (int i = 0; i < 200; ++i)
+            e->step(kStep); // the wave in place, the first ef4 gone
         player = e->find("player");
-        for (const engine::Node& s : e->find("itemArea")->children()) spots.push_back(s);
+        for (const engine::Node& s : e->find("itemArea")->children())
+            spots.push_back(s);
         auto& main = e->find("Main")->requireScript<game::bMain>();
         // Nobody falls, so the wave stays full however often the shot hits.
-        for (const engine::Node& n : main.enemys) n->requireScript<game::bEnemy>().life = 1e9f;
+        for (const engine::Node& n : main.enemys)
+            n->requireScript<game::bEnemy>().life = 1e9f;
         refill();
     }
     ~Battle() {
@@ -73,7 +76,8 @@ struct Battle {
     void refill() {
         static const char* kinds[] = {"Prefab/itemAtck", "Prefab/itemBogy", "Prefab/itemKaihk"};
         for (int i = itemsOnField(); i < 5; ++i) {
-            engine::Node it = e->instantiate(e->resources().loadTemplate(kinds[i % 3]), {}, spots[i % spots.size()]->position());
+            engine::Node it = e->instantiate(e->resources().loadTemplate(kinds[i % 3]), {},
+                                             spots[i % spots.size()]->position());
             auto& bi = it->requireScript<game::bItem>();
             bi.step = 2;
             it->require<engine::Rigidbody2D>().gravityScale = 0;
@@ -115,12 +119,24 @@ void BM_BareBox2DBattleStep(benchmark::State& state) {
         b2Filter f;
         f.categoryBits = cat;
         switch (cat) {
-        case kPlayer: f.maskBits = kEnemy | kWall | kItem; break;
-        case kEnemy: f.maskBits = kPlayer | kEnemy | kWall | kCage; break;
-        case kWall: f.maskBits = kPlayer | kEnemy; break;
-        case kItem: f.maskBits = kPlayer | kSpot; break;
-        case kSpot: f.maskBits = kItem; break;
-        default: f.maskBits = kEnemy; break;
+        case kPlayer:
+            f.maskBits = kEnemy | kWall | kItem;
+            break;
+        case kEnemy:
+            f.maskBits = kPlayer | kEnemy | kWall | kCage;
+            break;
+        case kWall:
+            f.maskBits = kPlayer | kEnemy;
+            break;
+        case kItem:
+            f.maskBits = kPlayer | kSpot;
+            break;
+        case kSpot:
+            f.maskBits = kItem;
+            break;
+        default:
+            f.maskBits = kEnemy;
+            break;
         }
         return f;
     };
@@ -161,12 +177,16 @@ void BM_BareBox2DBattleStep(benchmark::State& state) {
     box({0, 4.46f}, 3.8f, 0.5f);
     box({0, -3.78f}, 3.8f, 0.5f);
     const b2Vec2 spots[] = {{-1.85f, -1.35f}, {1.85f, -1.35f}, {0, -0.35f}, {-1.9f, 3.3f}, {1.9f, 2.2f}};
-    for (b2Vec2 s : spots) circle(b2_staticBody, s, 0.3f, kSpot, true, 0);
+    for (b2Vec2 s : spots)
+        circle(b2_staticBody, s, 0.3f, kSpot, true, 0);
     circle(b2_staticBody, {2.05f, 3.4f}, 0.36f, kCage, true, 0);
-    const b2Vec2 enemies[] = {{-1.75f, 2.95f}, {0, 3.05f}, {1.75f, 2.95f}, {-0.95f, 2}, {0.95f, 2}, {-1.85f, 1}, {0, 0.9f}};
-    for (b2Vec2 p : enemies) circle(b2_dynamicBody, p, 0.5f, kEnemy, false, 9);
+    const b2Vec2 enemies[] = {{-1.75f, 2.95f}, {0, 3.05f},  {1.75f, 2.95f}, {-0.95f, 2},
+                              {0.95f, 2},      {-1.85f, 1}, {0, 0.9f}};
+    for (b2Vec2 p : enemies)
+        circle(b2_dynamicBody, p, 0.5f, kEnemy, false, 9);
     circle(b2_dynamicBody, {1.85f, 1}, 1.0f, kEnemy, false, 9); // the boss at double size
-    for (b2Vec2 s : spots) circle(b2_dynamicBody, s, 0.34f, kItem, false, 0);
+    for (b2Vec2 s : spots)
+        circle(b2_dynamicBody, s, 0.34f, kItem, false, 0);
     b2Body* player = circle(b2_dynamicBody, {0, -2.28f}, 0.5f, kPlayer, false, 0.7f);
     int steps = 0, launches = 0;
     auto launch = [&] {
@@ -176,7 +196,8 @@ void BM_BareBox2DBattleStep(benchmark::State& state) {
     launch();
     for (auto _ : state) {
         world.Step(kStep, 8, 3);
-        if (++steps % 100 == 0) launch();
+        if (++steps % 100 == 0)
+            launch();
     }
     state.counters["bodies"] = world.GetBodyCount();
 }
@@ -193,7 +214,8 @@ void BM_BattleSceneSoftwareDraw540x960(benchmark::State& state) {
         engine::sdl::SurfaceRenderer* r = surface.get();
         e.setRenderer(std::move(surface));
         e.scenes().load("SampleScene");
-        for (int i = 0; i < 90; ++i) e.step(1.f / 60.f); // mid-battle: the wave, its appearance effects gone
+        for (int i = 0; i < 90; ++i)
+            e.step(1.f / 60.f); // mid-battle: the wave, its appearance effects gone
         engine::Node player = e.find("player");
         int frames = 0;
         for (auto _ : state) {

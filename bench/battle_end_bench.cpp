@@ -30,7 +30,8 @@ struct ClearField {
 
     static engine::EngineConfig config() {
         engine::EngineConfig c = testsupport::testEngineConfig();
-        c.assetRoots.insert(c.assetRoots.begin(), std::string(BUGSLING_SOURCE_DIR) + "/tests/battle/fixtures");
+        c.assetRoots.insert(c.assetRoots.begin(),
+                            std::string(BUGSLING_SOURCE_DIR) + "/tests/battle/fixtures");
         return c;
     }
 
@@ -41,7 +42,8 @@ struct ClearField {
         game::rRankData::_LoadGObj.reset();
         // A save as the map leaves it: stage 1 of every map open, fifteen stages of rank flags.
         auto d = dData::MyLoad();
-        for (auto* l : {&d->stageLst1, &d->stageLst2, &d->stageLst3, &d->stageLst4, &d->stageLst5, &d->stageLst6})
+        for (auto* l :
+             {&d->stageLst1, &d->stageLst2, &d->stageLst3, &d->stageLst4, &d->stageLst5, &d->stageLst6})
             l->assign(1, std::make_shared<game::StageInf>());
         d->ClierList.assign(15, std::vector<int>(6, 0));
         d->MySave();

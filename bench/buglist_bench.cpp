@@ -67,8 +67,12 @@ void openScene(benchmark::State& state, const std::string& scene) {
     game::Base::ResetProcessState();
 }
 
-void BugListAllOwnedFirstFrame(benchmark::State& state) { openScene(state, "charList"); }
-void EmptySceneFirstFrame(benchmark::State& state) { openScene(state, "test_empty"); }
+void BugListAllOwnedFirstFrame(benchmark::State& state) {
+    openScene(state, "charList");
+}
+void EmptySceneFirstFrame(benchmark::State& state) {
+    openScene(state, "test_empty");
+}
 
 } // namespace
 

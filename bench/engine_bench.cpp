@@ -47,8 +47,10 @@ void BareVirtualCalls(benchmark::State& state) {
     std::vector<std::unique_ptr<Hook>> hooks;
     // Two classes mixed, and the pointer hidden from the optimiser, so each call stays virtual.
     for (int i = 0; i < 1000; ++i) {
-        if (i % 2) hooks.push_back(std::make_unique<HookImpl>());
-        else hooks.push_back(std::make_unique<OtherHookImpl>());
+        if (i % 2)
+            hooks.push_back(std::make_unique<HookImpl>());
+        else
+            hooks.push_back(std::make_unique<OtherHookImpl>());
     }
     for (auto _ : state) {
         for (auto& h : hooks) {
@@ -75,7 +77,8 @@ template <class S> void FrameOf1000Scripts(benchmark::State& state) {
         eng.createNode(name)->addScript<S>();
     }
     eng.step(1.0f / 60.0f); // start pass
-    for (auto _ : state) eng.step(1.0f / 60.0f);
+    for (auto _ : state)
+        eng.step(1.0f / 60.0f);
 }
 BENCHMARK(FrameOf1000Scripts<Empty>)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FrameOf1000Scripts<EmptyHooks>)->Unit(benchmark::kMicrosecond);
@@ -90,9 +93,12 @@ std::filesystem::path writeScene(const std::filesystem::path& dir) {
     for (int g = 0; count < 500; ++g) {
         out << R"(, {"name": "group)" << g << R"(", "position": [)" << g << R"(, 0, 0], "children": [)";
         for (int k = 0; k < 9 && count + 1 < 500 + 1; ++k, ++count) {
-            if (k) out << ",";
-            out << R"({"name": "item)" << k << R"(", "position": [0, )" << k << R"(, 0], "scale": [1, 1, 1], "tag": "bench",)"
-                << R"("components": [{"type": "SpriteRenderer", "color": [1, 0.5, 0.5, 1], "sortingOrder": )" << k
+            if (k)
+                out << ",";
+            out << R"({"name": "item)" << k << R"(", "position": [0, )" << k
+                << R"(, 0], "scale": [1, 1, 1], "tag": "bench",)"
+                << R"("components": [{"type": "SpriteRenderer", "color": [1, 0.5, 0.5, 1], "sortingOrder": )"
+                << k
                 << R"(}, {"type": "CircleCollider2D", "radius": 0.5}], "scripts": [{"class": "BenchEmpty"}]})";
         }
         out << "]}";
@@ -111,7 +117,8 @@ void LoadSceneOf500Nodes(benchmark::State& state) {
     cfg.assetRoots = {dir};
     engine::Engine eng(std::move(cfg));
     engine::composeEngine(eng);
-    for (auto _ : state) eng.scenes().load("bench500");
+    for (auto _ : state)
+        eng.scenes().load("bench500");
     state.counters["nodes"] = static_cast<double>(eng.allNodes().size());
     std::filesystem::remove_all(dir);
 }
@@ -124,9 +131,11 @@ void FindByNameOver1000Nodes(benchmark::State& state) {
     // 100 roots of 10 children; the name asked for is the very last node, so the whole tree is walked.
     for (int r = 0; r < 100; ++r) {
         engine::Node root = eng.createNode("root" + std::to_string(r));
-        for (int c = 0; c < 9; ++c) eng.createNode("child" + std::to_string(r) + "_" + std::to_string(c), root);
+        for (int c = 0; c < 9; ++c)
+            eng.createNode("child" + std::to_string(r) + "_" + std::to_string(c), root);
     }
-    for (auto _ : state) benchmark::DoNotOptimize(eng.find("child99_8"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(eng.find("child99_8"));
 }
 BENCHMARK(FindByNameOver1000Nodes)->Unit(benchmark::kMicrosecond);
 

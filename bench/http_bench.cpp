@@ -2,8 +2,8 @@
 // a fresh connection (new TLS handshake). Run by hand: cmake --preset bench && cmake --build --preset
 // bench && build/bench/bugsling_bench --benchmark_filter=RankPost
 #include "gameserver/game_server.h"
-#include "platform/services/http_client.h"
 #include "platform/core/tasks.h"
+#include "platform/services/http_client.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +29,8 @@ struct BenchServer {
                           " -subj /CN=localhost -addext subjectAltName=IP:127.0.0.1 -keyout '" +
                           (dir / "server.key").string() + "' -out '" + (dir / "server.crt").string() +
                           "' 2>/dev/null";
-        if (std::system(cmd.c_str()) != 0) throw std::runtime_error("openssl could not make a certificate");
+        if (std::system(cmd.c_str()) != 0)
+            throw std::runtime_error("openssl could not make a certificate");
         gameserver::ServerOptions o;
         o.dataDir = dir / "data";
         o.certFile = dir / "server.crt";
@@ -72,12 +73,15 @@ void RankPost1000From8Clients(benchmark::State& state) {
                     auto t0 = std::chrono::steady_clock::now();
                     engine::HttpResponse r = client.postEmptyNow(url);
                     auto t1 = std::chrono::steady_clock::now();
-                    if (!r.ok()) failures.fetch_add(1);
-                    latencies[static_cast<std::size_t>(i)] = std::chrono::duration<double, std::milli>(t1 - t0).count();
+                    if (!r.ok())
+                        failures.fetch_add(1);
+                    latencies[static_cast<std::size_t>(i)] =
+                        std::chrono::duration<double, std::milli>(t1 - t0).count();
                 }
             });
         }
-        for (auto& t : clients) t.join();
+        for (auto& t : clients)
+            t.join();
         std::vector<double> sorted = latencies;
         std::sort(sorted.begin(), sorted.end());
         median = sorted[kPosts / 2];
@@ -98,10 +102,12 @@ void RankPostSingleClient(benchmark::State& state) {
     engine::FrameQueue frame;
     engine::HttpClient client(unused, frame);
     client.setCaFile(s.dir / "server.crt");
-    std::string url = s.server->baseUrl() + "/Info/Rank.aspx?p=5&id=solo&appid=com.bugsling.game&un=bench&rn=26_2&";
+    std::string url =
+        s.server->baseUrl() + "/Info/Rank.aspx?p=5&id=solo&appid=com.bugsling.game&un=bench&rn=26_2&";
     for (auto _ : state) {
         engine::HttpResponse r = client.postEmptyNow(url);
-        if (!r.ok()) state.SkipWithError(r.error.c_str());
+        if (!r.ok())
+            state.SkipWithError(r.error.c_str());
     }
 }
 BENCHMARK(RankPostSingleClient)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -16,10 +16,13 @@ namespace {
 constexpr int kBodies = 30;
 
 // A 6 x 5 pile of circles pressed into a bowl of static circles, so every body touches others.
-glm::vec2 bodyPos(int i) { return {-1.5f + (i % 6) * 0.6f, 0.3f + (i / 6) * 0.6f}; }
+glm::vec2 bodyPos(int i) {
+    return {-1.5f + (i % 6) * 0.6f, 0.3f + (i / 6) * 0.6f};
+}
 std::vector<glm::vec2> bowl() {
     std::vector<glm::vec2> out;
-    for (int i = -6; i <= 6; ++i) out.push_back({i * 0.5f, -0.5f});
+    for (int i = -6; i <= 6; ++i)
+        out.push_back({i * 0.5f, -0.5f});
     for (int j = 0; j < 8; ++j) {
         out.push_back({-3.0f, j * 0.5f});
         out.push_back({3.0f, j * 0.5f});
@@ -47,7 +50,8 @@ void BM_EngineStep30Bodies(benchmark::State& state) {
     std::vector<engine::ContactEvent> contacts;
     p->step(e, 0.02f, contacts);
     p->world()->SetAllowSleeping(false); // measure bodies at work, not asleep
-    for (int i = 0; i < 200; ++i) p->step(e, 0.02f, contacts); // settle into resting contact
+    for (int i = 0; i < 200; ++i)
+        p->step(e, 0.02f, contacts); // settle into resting contact
     for (auto _ : state) {
         contacts.clear();
         p->step(e, 0.02f, contacts);
@@ -86,7 +90,8 @@ void BM_BareBox2DStep30Bodies(benchmark::State& state) {
         c.m_radius = 0.25f;
         b->CreateFixture(&c, 0);
     }
-    for (int i = 0; i < 200; ++i) world.Step(0.02f, 8, 3);
+    for (int i = 0; i < 200; ++i)
+        world.Step(0.02f, 8, 3);
     for (auto _ : state) {
         world.Step(0.02f, 8, 3);
         benchmark::ClobberMemory();

@@ -4,8 +4,8 @@
 // the figures are the client's cost over the bare exchange (see http_bench.cpp), not a frame rate.
 // Run by hand: cmake --preset bench && cmake --build --preset bench &&
 // build/bench/bugsling_bench --benchmark_filter=GameRankSend
-#include "gameserver/game_server.h"
 #include "game/game_engine.h"
+#include "gameserver/game_server.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs_store.h"

@@ -3,12 +3,12 @@
 // straight to SDL, unrotated and rotated; a battle-sized frame; and what a static label costs.
 #include "platform/compose/engine_setup.h"
 #include "platform/core/camera.h"
-#include "platform/ui/canvas.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/render/render_components.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "support/test_assets.h"
 
 #include <SDL.h>
@@ -39,7 +39,8 @@ struct Scene {
             engine::Node n = e.createNode("s" + std::to_string(i));
             n->setPosition({-2.5f + (i % 20) * 0.25f, -4.5f + (i / 20) * 0.35f, 0});
             n->setLocalScale({0.6f, 0.6f, 1});
-            if (rotated) n->setLocalEulerAngles({0, 0, 15.0f + i % 90});
+            if (rotated)
+                n->setLocalEulerAngles({0, 0, 15.0f + i % 90});
             n->add<engine::SpriteRenderer>().sprite = sprite;
         }
         engine::Node canvas = e.createNode("Canvas");
@@ -77,7 +78,8 @@ __attribute__((noinline)) void issueRaw(SDL_Renderer* ren, SDL_Texture* tex, con
     SDL_SetRenderDrawColor(ren, 48, 77, 120, 255);
     SDL_RenderClear(ren);
     for (const auto& c : list.commands) {
-        if (c.kind != engine::DrawCommand::Kind::Image) continue;
+        if (c.kind != engine::DrawCommand::Kind::Image)
+            continue;
         const auto& im = c.image;
         SDL_FRect dst{im.center.x - im.size.x / 2, im.center.y - im.size.y / 2, im.size.x, im.size.y};
         SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -87,7 +89,8 @@ __attribute__((noinline)) void issueRaw(SDL_Renderer* ren, SDL_Texture* tex, con
         else
             SDL_RenderCopyExF(ren, tex, nullptr, &dst, im.angle, nullptr, SDL_FLIP_NONE);
     }
-    for (const auto& [t, dst] : labels) SDL_RenderCopyF(ren, t, nullptr, &dst);
+    for (const auto& [t, dst] : labels)
+        SDL_RenderCopyF(ren, t, nullptr, &dst);
 }
 
 // The same textures and rectangles, issued straight to SDL with no engine in between.
@@ -103,25 +106,38 @@ void rawFrame(benchmark::State& state, int sprites, int texts, bool rotated) {
     std::vector<std::pair<SDL_Texture*, SDL_FRect>> labels;
     for (const auto& c : list.commands)
         if (c.kind == engine::DrawCommand::Kind::Text) {
-            SDL_Surface* ts = TTF_RenderUTF8_Blended(font, c.text.runs[0].text.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* ts =
+                TTF_RenderUTF8_Blended(font, c.text.runs[0].text.c_str(), SDL_Color{255, 255, 255, 255});
             labels.push_back({SDL_CreateTextureFromSurface(ren, ts),
-                              SDL_FRect{c.text.box.x, c.text.box.y, static_cast<float>(ts->w), static_cast<float>(ts->h)}});
+                              SDL_FRect{c.text.box.x, c.text.box.y, static_cast<float>(ts->w),
+                                        static_cast<float>(ts->h)}});
             SDL_FreeSurface(ts);
         }
     for (auto _ : state) {
         issueRaw(ren, tex, list, labels);
         benchmark::ClobberMemory();
     }
-    for (auto& [t, dst] : labels) SDL_DestroyTexture(t);
+    for (auto& [t, dst] : labels)
+        SDL_DestroyTexture(t);
     SDL_DestroyTexture(tex);
     TTF_CloseFont(font);
 }
 
-void BM_Engine_500Sprites200Texts(benchmark::State& s) { engineFrame(s, 500, 200, false); }
-void BM_RawSdl_500Sprites200Texts(benchmark::State& s) { rawFrame(s, 500, 200, false); }
-void BM_Engine_500RotatedSprites200Texts(benchmark::State& s) { engineFrame(s, 500, 200, true); }
-void BM_RawSdl_500RotatedSprites200Texts(benchmark::State& s) { rawFrame(s, 500, 200, true); }
-void BM_Engine_Battle100Sprites50Texts(benchmark::State& s) { engineFrame(s, 100, 50, false); }
+void BM_Engine_500Sprites200Texts(benchmark::State& s) {
+    engineFrame(s, 500, 200, false);
+}
+void BM_RawSdl_500Sprites200Texts(benchmark::State& s) {
+    rawFrame(s, 500, 200, false);
+}
+void BM_Engine_500RotatedSprites200Texts(benchmark::State& s) {
+    engineFrame(s, 500, 200, true);
+}
+void BM_RawSdl_500RotatedSprites200Texts(benchmark::State& s) {
+    rawFrame(s, 500, 200, true);
+}
+void BM_Engine_Battle100Sprites50Texts(benchmark::State& s) {
+    engineFrame(s, 100, 50, false);
+}
 BENCHMARK(BM_Engine_500Sprites200Texts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawSdl_500Sprites200Texts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Engine_500RotatedSprites200Texts)->Unit(benchmark::kMillisecond);
@@ -145,9 +161,11 @@ BENCHMARK(BM_RasteriseOneLabel)->Unit(benchmark::kMicrosecond);
 
 // The same label straight from SDL_ttf, without layout, fallback fonts or colour runs.
 void BM_RawTtfOneLabel(benchmark::State& state) {
-    if (!TTF_WasInit()) TTF_Init();
+    if (!TTF_WasInit())
+        TTF_Init();
     TTF_Font* font = TTF_OpenFont("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", 18);
-    for (auto _ : state) SDL_FreeSurface(TTF_RenderUTF8_Blended(font, "Lv.12", SDL_Color{255, 255, 255, 255}));
+    for (auto _ : state)
+        SDL_FreeSurface(TTF_RenderUTF8_Blended(font, "Lv.12", SDL_Color{255, 255, 255, 255}));
     TTF_CloseFont(font);
 }
 BENCHMARK(BM_RawTtfOneLabel)->Unit(benchmark::kMicrosecond);
@@ -156,7 +174,8 @@ BENCHMARK(BM_RawTtfOneLabel)->Unit(benchmark::kMicrosecond);
 void BM_StaticLabelFrame(benchmark::State& state) {
     Scene s(0, 1, false);
     const std::size_t built = s.r->drawer().textTexturesBuilt();
-    for (auto _ : state) s.r->draw(s.e);
+    for (auto _ : state)
+        s.r->draw(s.e);
     state.counters["rasterised_in_loop"] = static_cast<double>(s.r->drawer().textTexturesBuilt() - built);
 }
 BENCHMARK(BM_StaticLabelFrame)->Unit(benchmark::kMicrosecond);

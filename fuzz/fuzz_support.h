@@ -22,10 +22,10 @@ inline std::string_view bytesOf(const std::uint8_t* data, std::size_t size) {
 // Prints `what` and aborts, so libFuzzer keeps the input as a crash.
 [[noreturn]] void fail(std::string_view what);
 
-#define FUZZ_CHECK(cond, what)                                                                       \
-    do {                                                                                             \
-        if (!(cond))                                                                                 \
-            ::fuzz::fail(std::string("check failed: " #cond ": ") + (what));                         \
+#define FUZZ_CHECK(cond, what)                                                                               \
+    do {                                                                                                     \
+        if (!(cond))                                                                                         \
+            ::fuzz::fail(std::string("check failed: " #cond ": ") + (what));                                 \
     } while (false)
 
 // A folder of this process under the temporary folder, removed at exit.

@@ -19,7 +19,6 @@ public:
     void Update2() override {}
 };
 
-
 constexpr const char* kScene = R"({"nodes": [
   {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
   {"name": "Canvas", "components": [{"type": "Canvas", "sortingLayer": "ui"}], "children": [
@@ -31,7 +30,8 @@ std::size_t records(const std::string& text) {
     std::size_t n = 0, from = 0;
     for (;;) {
         const std::size_t at = text.find("@@@", from);
-        const std::string_view r = std::string_view(text).substr(from, at == std::string::npos ? at : at - from);
+        const std::string_view r =
+            std::string_view(text).substr(from, at == std::string::npos ? at : at - from);
         if (!std::all_of(r.begin(), r.end(), [](unsigned char c) { return std::isspace(c) != 0; }))
             ++n;
         if (at == std::string::npos)

@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             engine::PrefsStore again(file);
             FUZZ_CHECK(std::filesystem::exists(file), "a written settings file is refused:\n" + written);
             rewrite(again);
-            FUZZ_CHECK(contents(file) == written, "the settings file changed when written again:\n" + written);
+            FUZZ_CHECK(contents(file) == written,
+                       "the settings file changed when written again:\n" + written);
         }
     }
     std::error_code ec;

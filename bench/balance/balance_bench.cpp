@@ -97,21 +97,27 @@ Circle circleOf(const engine::Node& n) {
 }
 
 // Closer than their radii by more than the solver's slop.
-bool overlap(const Circle& a, const Circle& b) { return glm::distance(a.c, b.c) < a.r + b.r - 0.02f; }
-bool touch(const Circle& a, const Circle& b) { return glm::distance(a.c, b.c) < a.r + b.r + 0.02f; }
+bool overlap(const Circle& a, const Circle& b) {
+    return glm::distance(a.c, b.c) < a.r + b.r - 0.02f;
+}
+bool touch(const Circle& a, const Circle& b) {
+    return glm::distance(a.c, b.c) < a.r + b.r + 0.02f;
+}
 
 Result playBattle(const Options& o, const std::string& player, unsigned long long seed) {
     resetProcess();
     Result res;
     {
         engine::EngineConfig config;
-        if (!o.assets.empty()) config.assetRoots = {o.assets, BUGSLING_ASSETS_DIR, BUGSLING_GENERATED_DIR};
+        if (!o.assets.empty())
+            config.assetRoots = {o.assets, BUGSLING_ASSETS_DIR, BUGSLING_GENERATED_DIR};
         std::unique_ptr<engine::Engine> eng = game::makeGameEngine(config);
         eng->device().seed(seed);
         std::mt19937 rng(static_cast<std::uint32_t>(seed * 7919u + 17u));
         auto save = game::dData::MyLoad();
         auto row = save->BugInf(o.bug);
-        if (!row) throw std::runtime_error("the bug master has no row \"" + o.bug + "\"");
+        if (!row)
+            throw std::runtime_error("the bug master has no row \"" + o.bug + "\"");
         row->lvl = o.level;
         game::bMain::mb = row;
         game::bMain::StageIdx = o.stage;
@@ -122,7 +128,8 @@ Result playBattle(const Options& o, const std::string& player, unsigned long lon
         auto& audio = static_cast<engine::HeadlessAudio&>(eng->audio());
         const glm::vec2 centre(eng->screenWidth() * 0.5f, eng->screenHeight() * 0.5f);
         const float halfH = eng->mainCamera() ? eng->mainCamera()->orthographicSize : 5.f;
-        const float halfW = halfH * static_cast<float>(eng->screenWidth()) / static_cast<float>(eng->screenHeight());
+        const float halfW =
+            halfH * static_cast<float>(eng->screenWidth()) / static_cast<float>(eng->screenHeight());
 
         enum class Hand { Idle, Pressed, Held } hand = Hand::Idle;
         float waited = 0.f, t = 0.f;
@@ -142,13 +149,16 @@ Result playBattle(const Options& o, const std::string& player, unsigned long lon
                     res.enemyTurns += 1;
                     turnHit = false;
                 }
-                const bool wasEnemyTurn = lastMode == game::bMain::EnemyFire || lastMode == game::bMain::EnemySettle;
-                if (wasEnemyTurn && mode != game::bMain::EnemySettle) res.turnsHit += turnHit ? 1 : 0;
+                const bool wasEnemyTurn =
+                    lastMode == game::bMain::EnemyFire || lastMode == game::bMain::EnemySettle;
+                if (wasEnemyTurn && mode != game::bMain::EnemySettle)
+                    res.turnsHit += turnHit ? 1 : 0;
                 if (mode == game::bMain::PlayerAim && lastMode == game::bMain::EnemySettle) {
                     res.turnsBack += 1;
                     bool over = false, touching = false;
                     std::vector<Circle> all{circleOf(fighter)};
-                    for (const engine::Node& e : ctrl->enemys) all.push_back(circleOf(e));
+                    for (const engine::Node& e : ctrl->enemys)
+                        all.push_back(circleOf(e));
                     for (std::size_t i = 0; i < all.size(); ++i)
                         for (std::size_t j = i + 1; j < all.size(); ++j) {
                             over |= overlap(all[i], all[j]);
@@ -158,8 +168,10 @@ Result playBattle(const Options& o, const std::string& player, unsigned long lon
                     res.turnsTouch += touching ? 1 : 0;
                 }
                 if (mode == game::bMain::BattleOver) {
-                    if (ctrl->enemys.empty()) res.won = 1;
-                    else res.lost = 1;
+                    if (ctrl->enemys.empty())
+                        res.won = 1;
+                    else
+                        res.lost = 1;
                     break;
                 }
                 lastMode = mode;
@@ -167,12 +179,14 @@ Result playBattle(const Options& o, const std::string& player, unsigned long lon
             if (ctrl && !waveChecked && t >= 0.5f) {
                 waveChecked = true;
                 std::vector<Circle> wave;
-                for (const engine::Node& e : ctrl->enemys) wave.push_back(circleOf(e));
+                for (const engine::Node& e : ctrl->enemys)
+                    wave.push_back(circleOf(e));
                 bool bad = false;
                 for (std::size_t i = 0; i < wave.size(); ++i) {
                     const Circle& a = wave[i];
                     bad |= std::abs(a.c.x) + a.r > halfW || std::abs(a.c.y) + a.r > halfH;
-                    for (std::size_t j = i + 1; j < wave.size(); ++j) bad |= overlap(a, wave[j]);
+                    for (std::size_t j = i + 1; j < wave.size(); ++j)
+                        bad |= overlap(a, wave[j]);
                 }
                 res.waveBad = bad ? 1 : 0;
             }
@@ -236,26 +250,34 @@ Result playBattle(const Options& o, const std::string& player, unsigned long lon
                 }
             }
         }
-        if (!res.won && !res.lost) res.timedOut = 1;
+        if (!res.won && !res.lost)
+            res.timedOut = 1;
         if (std::getenv("BALANCE_TRACE") && res.timedOut)
             if (engine::Node me = eng->find("Main"))
                 if (auto* ctrl = me->script<game::bMain>()) {
-                    std::fprintf(stderr, "  hit-stop %.2f, %zu enemies:", game::bMain::StopTime, ctrl->enemys.size());
+                    std::fprintf(stderr, "  hit-stop %.2f, %zu enemies:", game::bMain::StopTime,
+                                 ctrl->enemys.size());
                     for (const engine::Node& e : ctrl->enemys) {
                         const auto* rb = e->get<engine::Rigidbody2D>();
                         std::fprintf(stderr, " (%.2f %.2f v %.2f %.2f)", e->position().x, e->position().y,
                                      rb ? rb->velocity.x : 0.f, rb ? rb->velocity.y : 0.f);
                     }
                     if (ctrl->player)
-                        std::fprintf(stderr, " fighter (%.2f %.2f)", ctrl->player->position().x, ctrl->player->position().y);
+                        std::fprintf(stderr, " fighter (%.2f %.2f)", ctrl->player->position().x,
+                                     ctrl->player->position().y);
                     std::fprintf(stderr, "\n");
                 }
         if (std::getenv("BALANCE_TRACE"))
-            std::fprintf(stderr, "%s seed %llu: %s after %.1f s, turn state %d, hand %d\n", player.c_str(), seed,
-                         res.won ? "won" : res.lost ? "lost" : "given up", t, game::bMain::atackMode, static_cast<int>(hand));
+            std::fprintf(stderr, "%s seed %llu: %s after %.1f s, turn state %d, hand %d\n", player.c_str(),
+                         seed,
+                         res.won    ? "won"
+                         : res.lost ? "lost"
+                                    : "given up",
+                         t, game::bMain::atackMode, static_cast<int>(hand));
         res.seconds = t;
         if (engine::Node me = eng->find("Main"))
-            if (auto* ctrl = me->script<game::bMain>()) res.shots = ctrl->SmashCount;
+            if (auto* ctrl = me->script<game::bMain>())
+                res.shots = ctrl->SmashCount;
         eng.reset();
     }
     resetProcess();
@@ -269,9 +291,11 @@ std::vector<Result> playAll(const Options& o, const std::string& player) {
     std::vector<std::pair<pid_t, int>> kids;
     for (int j = 0; j < jobs; ++j) {
         int fd[2];
-        if (pipe(fd) != 0) throw std::runtime_error("pipe failed");
+        if (pipe(fd) != 0)
+            throw std::runtime_error("pipe failed");
         const pid_t pid = fork();
-        if (pid < 0) throw std::runtime_error("fork failed");
+        if (pid < 0)
+            throw std::runtime_error("fork failed");
         if (pid == 0) {
             close(fd[0]);
             int rc = 0;
@@ -299,7 +323,8 @@ std::vector<Result> playAll(const Options& o, const std::string& player) {
         auto* p = reinterpret_cast<char*>(&r);
         for (;;) {
             const ssize_t n = read(rd, p + got, sizeof r - got);
-            if (n <= 0) break;
+            if (n <= 0)
+                break;
             got += static_cast<std::size_t>(n);
             if (got == sizeof r) {
                 all.push_back(r);
@@ -309,7 +334,8 @@ std::vector<Result> playAll(const Options& o, const std::string& player) {
         close(rd);
         int status = 0;
         waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("a job failed");
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            throw std::runtime_error("a job failed");
     }
     return all;
 }
@@ -336,17 +362,18 @@ void report(const std::string& player, const std::vector<Result>& rs) {
     auto per = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     const double p = sum.won / n;
     const double half = 1.96 * std::sqrt(p * (1 - p) / n);
-    std::printf("%-8s %7zu %6.1f (%4.1f-%5.1f) %4d %4d %6.1f %8.1f %9.2f %8.0f %9.2f %8d %8d %8d\n", player.c_str(),
-                rs.size(), 100 * p, 100 * std::max(0.0, p - half), 100 * std::min(1.0, p + half), sum.lost,
-                sum.timedOut, sum.shots / n, seconds / n, per(sum.enemyHits, sum.enemyTurns),
-                100 * per(sum.turnsHit, sum.enemyTurns), per(sum.playerHits, sum.shots), sum.turnsOverlap,
-                sum.turnsTouch, sum.waveBad);
+    std::printf("%-8s %7zu %6.1f (%4.1f-%5.1f) %4d %4d %6.1f %8.1f %9.2f %8.0f %9.2f %8d %8d %8d\n",
+                player.c_str(), rs.size(), 100 * p, 100 * std::max(0.0, p - half),
+                100 * std::min(1.0, p + half), sum.lost, sum.timedOut, sum.shots / n, seconds / n,
+                per(sum.enemyHits, sum.enemyTurns), 100 * per(sum.turnsHit, sum.enemyTurns),
+                per(sum.playerHits, sum.shots), sum.turnsOverlap, sum.turnsTouch, sum.waveBad);
 }
 
 int number(const char* flag, const char* v) {
     char* end = nullptr;
     const long x = std::strtol(v, &end, 10);
-    if (!end || *end) throw std::invalid_argument(std::string(flag) + " wants a whole number");
+    if (!end || *end)
+        throw std::invalid_argument(std::string(flag) + " wants a whole number");
     return static_cast<int>(x);
 }
 
@@ -359,45 +386,64 @@ int main(int argc, char** argv) {
         for (int i = 1; i < argc; ++i) {
             const std::string a = argv[i];
             auto value = [&]() -> const char* {
-                if (i + 1 >= argc) throw std::invalid_argument(a + " wants a value");
+                if (i + 1 >= argc)
+                    throw std::invalid_argument(a + " wants a value");
                 return argv[++i];
             };
-            if (a == "--map") o.map = number("--map", value());
-            else if (a == "--stage") o.stage = number("--stage", value());
-            else if (a == "--rank") o.rank = number("--rank", value());
-            else if (a == "--bug") o.bug = value();
-            else if (a == "--level") o.level = number("--level", value());
-            else if (a == "--battles") o.battles = number("--battles", value());
-            else if (a == "--jobs") o.jobs = number("--jobs", value());
-            else if (a == "--seed") o.seed = static_cast<unsigned long long>(number("--seed", value()));
-            else if (a == "--dt") o.dt = std::strtof(value(), nullptr);
-            else if (a == "--limit") o.limit = std::strtof(value(), nullptr);
-            else if (a == "--assets") o.assets = value();
+            if (a == "--map")
+                o.map = number("--map", value());
+            else if (a == "--stage")
+                o.stage = number("--stage", value());
+            else if (a == "--rank")
+                o.rank = number("--rank", value());
+            else if (a == "--bug")
+                o.bug = value();
+            else if (a == "--level")
+                o.level = number("--level", value());
+            else if (a == "--battles")
+                o.battles = number("--battles", value());
+            else if (a == "--jobs")
+                o.jobs = number("--jobs", value());
+            else if (a == "--seed")
+                o.seed = static_cast<unsigned long long>(number("--seed", value()));
+            else if (a == "--dt")
+                o.dt = std::strtof(value(), nullptr);
+            else if (a == "--limit")
+                o.limit = std::strtof(value(), nullptr);
+            else if (a == "--assets")
+                o.assets = value();
             else if (a == "--player") {
                 const std::string p = value();
-                if (p == "both") o.players = {"unaimed", "aimed"};
-                else if (p == "unaimed" || p == "aimed") o.players = {p};
-                else throw std::invalid_argument("--player is unaimed, aimed or both");
+                if (p == "both")
+                    o.players = {"unaimed", "aimed"};
+                else if (p == "unaimed" || p == "aimed")
+                    o.players = {p};
+                else
+                    throw std::invalid_argument("--player is unaimed, aimed or both");
             } else if (a == "--help" || a == "-h") {
-                std::printf("bugsling_balance [--map M] [--stage S] [--rank R] [--bug IMG] [--level L] [--battles N]\n"
-                            "                 [--player unaimed|aimed|both] [--seed N] [--dt SECONDS] [--jobs J]\n"
-                            "                 [--limit SECONDS] [--assets DIR]\n");
+                std::printf(
+                    "bugsling_balance [--map M] [--stage S] [--rank R] [--bug IMG] [--level L] [--battles "
+                    "N]\n"
+                    "                 [--player unaimed|aimed|both] [--seed N] [--dt SECONDS] [--jobs J]\n"
+                    "                 [--limit SECONDS] [--assets DIR]\n");
                 return 0;
             } else {
                 throw std::invalid_argument("unknown argument " + a);
             }
         }
-        if (!(o.dt > 0.f) || !(o.limit > 0.f) || o.battles < 1) throw std::invalid_argument("nothing to play");
+        if (!(o.dt > 0.f) || !(o.limit > 0.f) || o.battles < 1)
+            throw std::invalid_argument("nothing to play");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bugsling_balance: %s\n", e.what());
         return 2;
     }
     engine::Log::setStderrEnabled(false);
-    std::printf("map %d, stage %d, rank %d, bug %s at level %d; %d battles from seed %llu, frames of %.4f s\n", o.map,
-                o.stage, o.rank, o.bug.c_str(), o.level, o.battles, o.seed, o.dt);
-    std::printf("%-8s %7s %-18s %4s %4s %6s %8s %9s %8s %9s %8s %8s %8s\n", "player", "battles", "won % (95% range)",
-                "lost", "gave", "shots", "seconds", "hits/turn", "turns %", "hits/shot", "overlap", "touch",
-                "wave bad");
+    std::printf(
+        "map %d, stage %d, rank %d, bug %s at level %d; %d battles from seed %llu, frames of %.4f s\n", o.map,
+        o.stage, o.rank, o.bug.c_str(), o.level, o.battles, o.seed, o.dt);
+    std::printf("%-8s %7s %-18s %4s %4s %6s %8s %9s %8s %9s %8s %8s %8s\n", "player", "battles",
+                "won % (95% range)", "lost", "gave", "shots", "seconds", "hits/turn", "turns %", "hits/shot",
+                "overlap", "touch", "wave bad");
     std::fflush(stdout);
     try {
         for (const std::string& p : o.players) {

@@ -50,11 +50,14 @@ struct Options {
     int seconds = 30;
 };
 
-bool tls(const Options& o) { return o.url.rfind("https://", 0) == 0; }
+bool tls(const Options& o) {
+    return o.url.rfind("https://", 0) == 0;
+}
 
 int portOf(const std::string& url) {
     std::size_t colon = url.rfind(':');
-    if (colon == std::string::npos || colon < 6) return url.rfind("https://", 0) == 0 ? 443 : 80;
+    if (colon == std::string::npos || colon < 6)
+        return url.rfind("https://", 0) == 0 ? 443 : 80;
     return std::atoi(url.c_str() + colon + 1);
 }
 
@@ -80,7 +83,8 @@ Answer post(const Options& o, const std::string& pathAndQuery, long timeoutMs = 
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
-    if (!o.ca.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, o.ca.c_str());
+    if (!o.ca.empty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, o.ca.c_str());
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeoutMs);
     curl_easy_setopt(h, CURLOPT_POST, 1L);
     curl_easy_setopt(h, CURLOPT_POSTFIELDS, "");
@@ -118,7 +122,8 @@ std::string clientHello() {
 
 int connectTo(int port) {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
+    if (fd < 0)
+        return -1;
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -136,16 +141,20 @@ public:
     Hostiles(const Options& o) : port_(portOf(o.url)) {
         slowText_ = tls(o) ? clientHello()
                            : "POST /Info/Admob.aspx?appid=com.bugsling.game& HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                             "Content-Length: 0\r\nX-Padding: " + std::string(4000, 'a');
-        for (int i = 0; i < o.slow; ++i) conns_.push_back({-1, true, 0});
-        for (int i = 0; i < o.idle; ++i) conns_.push_back({-1, false, 0});
+                             "Content-Length: 0\r\nX-Padding: " +
+                                 std::string(4000, 'a');
+        for (int i = 0; i < o.slow; ++i)
+            conns_.push_back({-1, true, 0});
+        for (int i = 0; i < o.idle; ++i)
+            conns_.push_back({-1, false, 0});
         thread_ = std::thread([this] { run(); });
     }
     ~Hostiles() {
         stop_ = true;
         thread_.join();
         for (Conn& c : conns_)
-            if (c.fd >= 0) ::close(c.fd);
+            if (c.fd >= 0)
+                ::close(c.fd);
     }
     // Waits until every connection has been opened once.
     void waitOpen() {
@@ -180,18 +189,22 @@ private:
         auto nextByte = Clock::now();
         std::vector<pollfd> fds(conns_.size());
         while (!stop_) {
-            for (std::size_t i = 0; i < conns_.size(); ++i) fds[i] = {conns_[i].fd, POLLIN, 0};
+            for (std::size_t i = 0; i < conns_.size(); ++i)
+                fds[i] = {conns_[i].fd, POLLIN, 0};
             ::poll(fds.data(), fds.size(), 100);
             for (std::size_t i = 0; i < conns_.size(); ++i) {
-                if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                    continue;
                 char buf[4096];
                 ssize_t n = ::recv(conns_[i].fd, buf, sizeof buf, 0);
-                if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) reopen(conns_[i]);
+                if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
+                    reopen(conns_[i]);
             }
             if (Clock::now() >= nextByte) {
                 nextByte += std::chrono::seconds(1);
                 for (Conn& c : conns_) {
-                    if (!c.slow || c.fd < 0) continue;
+                    if (!c.slow || c.fd < 0)
+                        continue;
                     if (c.sent < slowText_.size() &&
                         ::send(c.fd, slowText_.data() + c.sent, 1, MSG_NOSIGNAL) == 1)
                         ++c.sent;
@@ -209,7 +222,8 @@ private:
 };
 
 double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
+    if (v.empty())
+        return 0;
     std::sort(v.begin(), v.end());
     std::size_t i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
     return v[std::min(i, v.size() - 1)];
@@ -245,10 +259,12 @@ int latency(const Options& o) {
             }
         });
     }
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     std::printf("normal clients: %d; answered %zu, failed %d; ms p50 %.1f p99 %.1f max %.1f\n", o.clients,
                 ms.size(), failed, percentile(ms, 0.5), percentile(ms, 0.99), percentile(ms, 1.0));
-    for (auto& [e, n] : errors) std::printf("  %d x %s\n", n, e.c_str());
+    for (auto& [e, n] : errors)
+        std::printf("  %d x %s\n", n, e.c_str());
     std::printf("hostile reconnects after being dropped: %d\n", hostile.reconnects());
     return failed == 0 ? 0 : 1;
 }
@@ -276,12 +292,15 @@ int posts(const Options& o) {
             }
         });
     }
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     Answer board = post(o, "/Info/Rank.aspx?p=0&id=&appid=com.bugsling.game&un=&rn=" + key + "&");
     int lost = 0;
     for (int k = 0; k < o.clients; ++k) {
-        const std::string row = ",post" + std::to_string(k) + "," + std::to_string(best[static_cast<std::size_t>(k)]) + ",";
-        if (board.body.find(row) == std::string::npos) ++lost;
+        const std::string row =
+            ",post" + std::to_string(k) + "," + std::to_string(best[static_cast<std::size_t>(k)]) + ",";
+        if (board.body.find(row) == std::string::npos)
+            ++lost;
     }
     std::printf("posts: %d clients for %d s; sent %d, failed %d; ms p50 %.1f p99 %.1f max %.1f\n", o.clients,
                 o.seconds, sent.load(), failed.load(), percentile(ms, 0.5), percentile(ms, 0.99),
@@ -318,21 +337,27 @@ std::string exchangeRaw(const Options& o, const std::string& text, std::chrono::
     while (done < text.size()) { // the server may refuse before it has read everything
         int n = ssl ? SSL_write(ssl, text.data() + done, static_cast<int>(text.size() - done))
                     : static_cast<int>(::send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL));
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         done += static_cast<std::size_t>(n);
     }
     char buf[4096];
     for (;;) {
         int n = ssl ? SSL_read(ssl, buf, sizeof buf) : static_cast<int>(::recv(fd, buf, sizeof buf, 0));
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         got.append(buf, static_cast<std::size_t>(n));
-        if (got.find("\r\n") != std::string::npos) break;
+        if (got.find("\r\n") != std::string::npos)
+            break;
     }
     ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (ssl) SSL_free(ssl);
-    if (ctx) SSL_CTX_free(ctx);
+    if (ssl)
+        SSL_free(ssl);
+    if (ctx)
+        SSL_CTX_free(ctx);
     ::close(fd);
-    if (got.empty()) return ms >= static_cast<double>(limit.count()) * 1000 ? "no answer" : "closed without an answer";
+    if (got.empty())
+        return ms >= static_cast<double>(limit.count()) * 1000 ? "no answer" : "closed without an answer";
     return got.substr(0, got.find("\r\n"));
 }
 
@@ -342,7 +367,8 @@ int longLine(const Options& o) {
     // The request line alone, its head never finished: refused as soon as the line is too long?
     std::string first = exchangeRaw(o, line, std::chrono::seconds(20), ms);
     std::printf("100 KB request line, head left open: \"%s\" after %.1f ms\n", first.c_str(), ms);
-    first = exchangeRaw(o, line + "Host: 127.0.0.1\r\nContent-Length: 0\r\n\r\n", std::chrono::seconds(20), ms);
+    first =
+        exchangeRaw(o, line + "Host: 127.0.0.1\r\nContent-Length: 0\r\n\r\n", std::chrono::seconds(20), ms);
     std::printf("100 KB request line, whole request: \"%s\" after %.1f ms\n", first.c_str(), ms);
     return 0;
 }
@@ -354,19 +380,28 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&] {
-            if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
+            if (i + 1 >= argc)
+                throw std::invalid_argument(a + " needs a value");
             return std::string(argv[++i]);
         };
-        if (a == "--url") o.url = value();
-        else if (a == "--ca") o.ca = value();
-        else if (a == "--slow") o.slow = std::stoi(value());
-        else if (a == "--idle") o.idle = std::stoi(value());
-        else if (a == "--clients") o.clients = std::stoi(value());
-        else if (a == "--seconds") o.seconds = std::stoi(value());
-        else if (a == "latency" || a == "posts" || a == "longline") o.mode = a;
+        if (a == "--url")
+            o.url = value();
+        else if (a == "--ca")
+            o.ca = value();
+        else if (a == "--slow")
+            o.slow = std::stoi(value());
+        else if (a == "--idle")
+            o.idle = std::stoi(value());
+        else if (a == "--clients")
+            o.clients = std::stoi(value());
+        else if (a == "--seconds")
+            o.seconds = std::stoi(value());
+        else if (a == "latency" || a == "posts" || a == "longline")
+            o.mode = a;
         else {
-            std::fprintf(stderr, "usage: bugsling_gameserver_load [--url U] [--ca FILE] [latency|posts|longline]"
-                                 " [--slow N] [--idle N] [--clients N] [--seconds S]\n");
+            std::fprintf(stderr,
+                         "usage: bugsling_gameserver_load [--url U] [--ca FILE] [latency|posts|longline]"
+                         " [--slow N] [--idle N] [--clients N] [--seconds S]\n");
             return 2;
         }
     }

@@ -3,8 +3,8 @@
 //   bugsling_window_bench visits [ROUNDS]   first visit of every scene (load call to the end of its
 //                                           first frame) beside a plain decode of the pictures and a
 //                                           bare SDL_ttf rendering of the texts that frame drew, and
-//                                           the longest frame of the fade before it; RSS after each round and on each scene beside
-//                                           a bare SDL window of the same renderer
+//                                           the longest frame of the fade before it; RSS after each round and
+//                                           on each scene beside a bare SDL window of the same renderer
 //   bugsling_window_bench exit              close event to process end after a few scenes, game beside
 //                                           bare window (and beside the game taking everything down
 //                                           in order)
@@ -28,16 +28,16 @@
 #include "data/dData.h"
 #include "framework/Base.h"
 #include "game/game_engine.h"
-#include "platform/core/input_state.h"
-#include "platform/core/scene_loader.h"
-#include "scenes/mMain.h"
-#include "scenes/rMain.h"
-#include "scenes/weekRankPanel.h"
 #include "platform/core/engine.h"
+#include "platform/core/input_state.h"
 #include "platform/core/log.h"
+#include "platform/core/scene_loader.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_window.h"
+#include "scenes/mMain.h"
+#include "scenes/rMain.h"
+#include "scenes/weekRankPanel.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -70,7 +70,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+double ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
 
 double monotonicMs() {
     timespec t{};
@@ -82,7 +84,8 @@ double rssMiB() {
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
     return 0;
 }
 
@@ -96,8 +99,10 @@ std::string rssSplit() {
         if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 17) {
             // address range, perms, offset, device, inode, then the name if any
             std::size_t pos = 0;
-            for (int field = 0; field < 5 && pos != std::string::npos; ++field) pos = line.find(' ', pos + 1);
-            const std::size_t name = pos == std::string::npos ? std::string::npos : line.find_first_not_of(' ', pos);
+            for (int field = 0; field < 5 && pos != std::string::npos; ++field)
+                pos = line.find(' ', pos + 1);
+            const std::size_t name =
+                pos == std::string::npos ? std::string::npos : line.find_first_not_of(' ', pos);
             kind = name == std::string::npos ? "" : line.substr(name);
         } else if (line.rfind("Rss:", 0) == 0) {
             const double kib = std::atof(line.c_str() + 4);
@@ -106,7 +111,8 @@ std::string rssSplit() {
     }
     const struct mallinfo2 m = mallinfo2();
     char out[200];
-    std::snprintf(out, sizeof out, "heap %.1f anon %.1f files %.1f (malloc: %.1f in use, %.1f free, %.1f in large blocks)",
+    std::snprintf(out, sizeof out,
+                  "heap %.1f anon %.1f files %.1f (malloc: %.1f in use, %.1f free, %.1f in large blocks)",
                   heap, anon, files, m.uordblks / 1048576.0, m.fordblks / 1048576.0, m.hblkhd / 1048576.0);
     return out;
 }
@@ -114,7 +120,8 @@ std::string rssSplit() {
 double cpuMs() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 
 // A page shared with the children for the figures they measure.
@@ -153,9 +160,11 @@ double inChild(const std::function<void()>& body) {
 void bareWindow(int frames, bool quit, bool textured = false) {
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, SDL_WINDOW_RESIZABLE);
+    SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                                     SDL_WINDOW_RESIZABLE);
     SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    if (!r)
+        r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
     // Textured: one blended, tinted picture as well, so the GL stack's texturing paths are in.
     SDL_Texture* t = nullptr;
     if (textured) {
@@ -179,17 +188,20 @@ void bareWindow(int frames, bool quit, bool textured = false) {
         }
         SDL_RenderPresent(r);
     }
-    if (t) SDL_DestroyTexture(t);
+    if (t)
+        SDL_DestroyTexture(t);
     shared()->rss = rssMiB();
     if (std::getenv("BENCH_TRACE"))
-        std::fprintf(stderr, "bare%s rss %.1f; %s\n", textured ? " textured" : "", shared()->rss, rssSplit().c_str());
+        std::fprintf(stderr, "bare%s rss %.1f; %s\n", textured ? " textured" : "", shared()->rss,
+                     rssSplit().c_str());
     if (quit) {
         SDL_Event q{};
         q.type = SDL_QUIT;
         SDL_PushEvent(&q);
         SDL_Event e;
         while (SDL_PollEvent(&e))
-            if (e.type == SDL_QUIT) shared()->closeAt = monotonicMs();
+            if (e.type == SDL_QUIT)
+                shared()->closeAt = monotonicMs();
     }
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(w);
@@ -217,7 +229,8 @@ struct Game {
         eng = game::makeGameEngine(std::move(cfg));
         eng->device().setLanguage("ja");
         auto d = game::dData::MyLoad();
-        for (auto& b : d->Master) b->FLG = true;
+        for (auto& b : d->Master)
+            b->FLG = true;
         d->MySave();
         backend = engine::makeWindowedBackend();
         backend->attach(*eng);
@@ -225,12 +238,14 @@ struct Game {
     ~Game() { std::filesystem::remove_all(dir); }
 
     bool frame() {
-        if (!backend->pumpEvents(*eng)) return false;
+        if (!backend->pumpEvents(*eng))
+            return false;
         eng->step(backend->nextFrame());
         return true;
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
+        for (int i = 0; i < n; ++i)
+            frame();
     }
     // As a script's LoadScene does it: told ahead, 0.3 s of frames (the fade), then the load, applied
     // at the next frame. Answers load call to the end of that frame; the longest frame of the fade
@@ -256,8 +271,10 @@ struct Game {
 
 std::vector<std::string> scenes(engine::Engine& eng) {
     std::vector<std::string> out;
-    for (const char* s : {"title", "main", "charList", "zukan", "ranking", "coinbonus", "gacha", "junbi", "SampleScene"})
-        if (eng.scenes().exists(s)) out.push_back(s);
+    for (const char* s :
+         {"title", "main", "charList", "zukan", "ranking", "coinbonus", "gacha", "junbi", "SampleScene"})
+        if (eng.scenes().exists(s))
+            out.push_back(s);
     return out;
 }
 
@@ -266,7 +283,8 @@ std::vector<std::string> drawnFiles(engine::Engine& eng) {
     std::set<std::string> files;
     if (auto* r = dynamic_cast<engine::sdl::SdlRenderer*>(&eng.renderer()))
         for (const auto& c : r->lastList().commands)
-            if (c.kind == engine::DrawCommand::Kind::Image && c.image.texture && !c.image.texture->file.empty())
+            if (c.kind == engine::DrawCommand::Kind::Image && c.image.texture &&
+                !c.image.texture->file.empty())
                 files.insert(c.image.texture->file.string());
     return {files.begin(), files.end()};
 }
@@ -276,10 +294,13 @@ double drawnMiB(engine::Engine& eng) {
     std::map<std::string, double> bytes;
     if (auto* r = dynamic_cast<engine::sdl::SdlRenderer*>(&eng.renderer()))
         for (const auto& c : r->lastList().commands)
-            if (c.kind == engine::DrawCommand::Kind::Image && c.image.texture && !c.image.texture->file.empty())
-                bytes[c.image.texture->file.string()] = 4.0 * c.image.texture->width * c.image.texture->height;
+            if (c.kind == engine::DrawCommand::Kind::Image && c.image.texture &&
+                !c.image.texture->file.empty())
+                bytes[c.image.texture->file.string()] =
+                    4.0 * c.image.texture->width * c.image.texture->height;
     double n = 0;
-    for (const auto& [f, b] : bytes) n += b;
+    for (const auto& [f, b] : bytes)
+        n += b;
     return n / 1048576.0;
 }
 
@@ -313,24 +334,30 @@ double plainRasteriseMs(const std::vector<engine::DrawText>& texts) {
     const auto t0 = Clock::now();
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     for (const auto& t : texts) {
-        if (t.fontFiles.empty()) continue;
+        if (t.fontFiles.empty())
+            continue;
         const int size = std::max(1, static_cast<int>(std::lround(t.bestFit ? t.maxPixelSize : t.pixelSize)));
         TTF_Font*& f = fonts[{t.fontFiles.front(), size}];
-        if (!f) f = TTF_OpenFont(t.fontFiles.front().c_str(), size);
+        if (!f)
+            f = TTF_OpenFont(t.fontFiles.front().c_str(), size);
         std::string all;
-        for (const auto& r : t.runs) all += r.text;
-        if (SDL_Surface* s = f ? TTF_RenderUTF8_Blended(f, all.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr)
+        for (const auto& r : t.runs)
+            all += r.text;
+        if (SDL_Surface* s =
+                f ? TTF_RenderUTF8_Blended(f, all.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr)
             SDL_FreeSurface(s);
     }
     for (auto& [k, f] : fonts)
-        if (f) TTF_CloseFont(f);
+        if (f)
+            TTF_CloseFont(f);
     return ms(t0, Clock::now());
 }
 
 int visits(int rounds) {
     const double bare = bareRss(false);
     const double bareTextured = bareRss(true);
-    std::printf("bare SDL window RSS: %.1f MiB (%.1f MiB drawing a blended picture too)\n", bare, bareTextured);
+    std::printf("bare SDL window RSS: %.1f MiB (%.1f MiB drawing a blended picture too)\n", bare,
+                bareTextured);
     inChild([&] {
         Game g;
         g.eng->scenes().load("title");
@@ -348,8 +375,9 @@ int visits(int rounds) {
                     const auto files = drawnFiles(*g.eng);
                     // The game's decoded pictures are kept; decode the same files again, plainly.
                     const auto texts = drawnTexts(*g.eng);
-                    std::printf("%-12s %10.1f %12.1f %8zu %13.1f %6zu %14.1f", s.c_str(), t, plainDecodeMs(files),
-                                files.size(), plainRasteriseMs(texts), texts.size(), g.longestFadeFrame);
+                    std::printf("%-12s %10.1f %12.1f %8zu %13.1f %6zu %14.1f", s.c_str(), t,
+                                plainDecodeMs(files), files.size(), plainRasteriseMs(texts), texts.size(),
+                                g.longestFadeFrame);
                 } else {
                     later[s] = std::max(later[s], t);
                 }
@@ -359,24 +387,27 @@ int visits(int rounds) {
                 if (std::getenv("BENCH_TRACE")) {
                     auto* r = dynamic_cast<engine::sdl::SdlRenderer*>(&g.eng->renderer());
                     auto* mixer = dynamic_cast<engine::sdl::MixerAudio*>(&g.eng->audio());
-                    std::fprintf(stderr,
-                                 "round %d %s rss %.1f drawn %.1f textures %.1f MiB texts %.1f MiB decoded %.1f MiB "
-                                 "clips %.1f MiB; %s\n",
-                                 round, s.c_str(), rssMiB(), drawnMiB(*g.eng),
-                                 r ? r->drawer().pictureTextureBytes() / 1048576.0 : 0.0,
-                                 r ? r->drawer().textTextureBytes() / 1048576.0 : 0.0,
-                                 r ? r->drawer().pictures().bytesHeld() / 1048576.0 : 0.0,
-                                 mixer ? mixer->clipBytesHeld() / 1048576.0 : 0.0, rssSplit().c_str());
+                    std::fprintf(
+                        stderr,
+                        "round %d %s rss %.1f drawn %.1f textures %.1f MiB texts %.1f MiB decoded %.1f MiB "
+                        "clips %.1f MiB; %s\n",
+                        round, s.c_str(), rssMiB(), drawnMiB(*g.eng),
+                        r ? r->drawer().pictureTextureBytes() / 1048576.0 : 0.0,
+                        r ? r->drawer().textTextureBytes() / 1048576.0 : 0.0,
+                        r ? r->drawer().pictures().bytesHeld() / 1048576.0 : 0.0,
+                        mixer ? mixer->clipBytesHeld() / 1048576.0 : 0.0, rssSplit().c_str());
                 }
-                if (round == 1) std::printf("\n");
+                if (round == 1)
+                    std::printf("\n");
             }
             roundRss.push_back(rssMiB());
         }
         std::printf("\n%-12s %16s %22s %10s\n", "scene", "game share MiB", "share over textured", "later ms");
         for (const auto& s : list)
-            std::printf("%-12s %16.1f %22.1f %10.1f\n", s.c_str(), worstShare[s], worstShareTextured[s], later[s]);
-        std::printf("\nRSS after round 1: %.1f MiB, after round %d: %.1f MiB (%+.1f%%)\n", roundRss.front(), rounds,
-                    roundRss.back(), (roundRss.back() / roundRss.front() - 1) * 100);
+            std::printf("%-12s %16.1f %22.1f %10.1f\n", s.c_str(), worstShare[s], worstShareTextured[s],
+                        later[s]);
+        std::printf("\nRSS after round 1: %.1f MiB, after round %d: %.1f MiB (%+.1f%%)\n", roundRss.front(),
+                    rounds, roundRss.back(), (roundRss.back() / roundRss.front() - 1) * 100);
     });
     return 0;
 }
@@ -407,14 +438,17 @@ int exitTime() {
     // the libraries' exit handlers, as when main returns.
     const double orderlyMs = inChild([&] {
         // Registered before any static of the game is made, so it runs after they are all gone.
-        if (std::getenv("BENCH_TRACE")) std::atexit([] {
-            std::fprintf(stderr, "%-22s at %6.1f ms\n", "statics gone", monotonicMs() - shared()->closeAt);
-        });
+        if (std::getenv("BENCH_TRACE"))
+            std::atexit([] {
+                std::fprintf(stderr, "%-22s at %6.1f ms\n", "statics gone",
+                             monotonicMs() - shared()->closeAt);
+            });
         Game g;
         playAndClose(g);
         const bool trace = std::getenv("BENCH_TRACE") != nullptr;
         auto stamp = [&](const char* what) {
-            if (trace) std::fprintf(stderr, "%-22s at %6.1f ms\n", what, monotonicMs() - shared()->closeAt);
+            if (trace)
+                std::fprintf(stderr, "%-22s at %6.1f ms\n", what, monotonicMs() - shared()->closeAt);
         };
         g.eng->prefs().save();
         stamp("settings saved");
@@ -422,9 +456,11 @@ int exitTime() {
         stamp("window closed");
         g.eng.reset();
         stamp("engine gone");
-        if (trace) std::atexit([] {
-            std::fprintf(stderr, "%-22s at %6.1f ms\n", "static destructors", monotonicMs() - shared()->closeAt);
-        });
+        if (trace)
+            std::atexit([] {
+                std::fprintf(stderr, "%-22s at %6.1f ms\n", "static destructors",
+                             monotonicMs() - shared()->closeAt);
+            });
     });
     std::printf("close event to process end: game %.1f ms (everything taken down in order: %.1f ms), "
                 "bare SDL window %.1f ms\n",
@@ -435,9 +471,12 @@ int exitTime() {
 // A script of a class on the scene, or null.
 template <class T> T* scriptOn(const std::vector<engine::Node>& nodes) {
     for (const auto& n : nodes) {
-        if (!n) continue;
-        for (auto* s : n->scriptsOf<T>()) return s;
-        if (T* s = scriptOn<T>(n->children())) return s;
+        if (!n)
+            continue;
+        for (auto* s : n->scriptsOf<T>())
+            return s;
+        if (T* s = scriptOn<T>(n->children()))
+            return s;
     }
     return nullptr;
 }
@@ -451,13 +490,15 @@ int idle() {
             const auto t0 = Clock::now();
             const std::size_t drawn = r ? r->framesDrawn() : 0;
             for (int i = 0; i < 120; ++i) {
-                if (redrawEach && r) r->invalidate();
+                if (redrawEach && r)
+                    r->invalidate();
                 g.frame();
             }
             const double wall = ms(t0, Clock::now()), cpu = cpuMs() - c0;
-            std::printf("%-28s 120 frames %-28s %5.0f ms wall, %5.0f ms CPU (%3.0f%% of a core), %3zu drawn\n", screen,
-                        redrawEach ? "drawn every frame (before):" : "unchanged frames skipped:", wall, cpu,
-                        cpu / wall * 100, (r ? r->framesDrawn() : 0) - drawn);
+            std::printf(
+                "%-28s 120 frames %-28s %5.0f ms wall, %5.0f ms CPU (%3.0f%% of a core), %3zu drawn\n",
+                screen, redrawEach ? "drawn every frame (before):" : "unchanged frames skipped:", wall, cpu,
+                cpu / wall * 100, (r ? r->framesDrawn() : 0) - drawn);
         };
         auto tap = [&](glm::vec2 at) {
             g.eng->input().pointerDown(at);
@@ -477,30 +518,37 @@ int idle() {
              [&] {
                  auto p = g.eng->findPath("Canvas/WeekRankPopup");
                  auto* w = p ? p->script<game::weekRankPanel>() : nullptr;
-                 if (w) w->open();
-                 if (!w || !p->activeInHierarchy()) std::printf("(the weekly ranking pop-up is not on the map)\n");
+                 if (w)
+                     w->open();
+                 if (!w || !p->activeInHierarchy())
+                     std::printf("(the weekly ranking pop-up is not on the map)\n");
              }},
             {"map", "main", nullptr},
             {"map, options open", "main",
              [&] {
-                 if (auto* m = scriptOn<game::mMain>(g.eng->sceneRoots())) m->ObjOpen("Canvas,OptionPanelS");
+                 if (auto* m = scriptOn<game::mMain>(g.eng->sceneRoots()))
+                     m->ObjOpen("Canvas,OptionPanelS");
                  if (auto p = g.eng->findPath("Canvas/OptionPanelS"); !p || !p->activeInHierarchy())
                      std::printf("(the options did not open)\n");
              }},
             {"bug list", "charList", nullptr},
             // The first card of the list, where a player taps it (screen pixels from the bottom-left).
             {"bug list, detail panel open", "charList",
-             [&] { tap({0.185f * g.eng->screenWidth(), 0.47f * g.eng->screenHeight()}); }},
+             [&] {
+                 tap({0.185f * g.eng->screenWidth(), 0.47f * g.eng->screenHeight()});
+             }},
             {"records, rankings", "ranking", nullptr},
             {"records, achievements", "ranking",
              [&] {
-                 if (auto* m = scriptOn<game::rMain>(g.eng->sceneRoots())) m->PanelChange("ScrollView");
+                 if (auto* m = scriptOn<game::rMain>(g.eng->sceneRoots()))
+                     m->PanelChange("ScrollView");
              }},
         };
         for (const Screen& s : screens) {
             g.eng->scenes().load(s.scene);
             g.frames(60);
-            if (s.open) s.open();
+            if (s.open)
+                s.open();
             g.frames(180);
             measure(s.name, false);
             measure(s.name, true);
@@ -517,11 +565,11 @@ struct Change {
     bool timed;
 };
 constexpr Change kChanges[] = {
-    {"title", "main", true},         {"main", "charList", false},  {"charList", "main", false},
-    {"main", "zukan", false},        {"zukan", "main", false},     {"main", "ranking", false},
-    {"ranking", "main", false},      {"main", "coinbonus", false}, {"coinbonus", "main", false},
-    {"main", "gacha", false},        {"gacha", "main", false},     {"main", "junbi", false},
-    {"junbi", "SampleScene", true},  {"SampleScene", "main", false},
+    {"title", "main", true},        {"main", "charList", false},    {"charList", "main", false},
+    {"main", "zukan", false},       {"zukan", "main", false},       {"main", "ranking", false},
+    {"ranking", "main", false},     {"main", "coinbonus", false},   {"coinbonus", "main", false},
+    {"main", "gacha", false},       {"gacha", "main", false},       {"main", "junbi", false},
+    {"junbi", "SampleScene", true}, {"SampleScene", "main", false},
 };
 constexpr std::size_t kChangeCount = std::size(kChanges);
 constexpr std::size_t kMaxScenes = 16;
@@ -543,9 +591,12 @@ TourFigures* tourFigures() {
 // A script of the scene's own that changes scenes as its buttons do (Base::LoadScene).
 game::Base* sceneScript(const std::vector<engine::Node>& nodes) {
     for (const auto& n : nodes) {
-        if (!n || !n->activeInHierarchy()) continue;
-        for (auto* b : n->scriptsOf<game::Base>()) return b;
-        if (game::Base* b = sceneScript(n->children())) return b;
+        if (!n || !n->activeInHierarchy())
+            continue;
+        for (auto* b : n->scriptsOf<game::Base>())
+            return b;
+        if (game::Base* b = sceneScript(n->children()))
+            return b;
     }
     return nullptr;
 }
@@ -557,8 +608,10 @@ void tour(TourFigures& out) {
     fig = TourFigures{};
     auto firstVisitSlot = [&](const std::string& scene) -> double* {
         for (std::size_t i = 0; i < fig.sceneCount; ++i)
-            if (scene == fig.scenes[i]) return nullptr; // visited before
-        if (fig.sceneCount == kMaxScenes) return nullptr;
+            if (scene == fig.scenes[i])
+                return nullptr; // visited before
+        if (fig.sceneCount == kMaxScenes)
+            return nullptr;
         std::snprintf(fig.scenes[fig.sceneCount], sizeof fig.scenes[0], "%s", scene.c_str());
         return &fig.firstVisit[fig.sceneCount++];
     };
@@ -579,11 +632,12 @@ void tour(TourFigures& out) {
         longest = std::max(longest, spent);
         sinceLoad = applies ? 0 : sinceLoad + 1;
         if (trace && spent > 16.7 && r)
-            std::fprintf(stderr, "  %s frame %+d from the load: %.1f ms, %zu texts made, %zu pictures decoded%s\n",
-                         scenes.activeSceneName().c_str(), sinceLoad, spent,
-                         r->drawer().textTexturesBuilt() - texts0, r->drawer().pictures().decodeCount() - decodes0,
-                         r->lastFrameDrawn() ? "" : ", not drawn");
-        if (applies && visit) *visit = spent;
+            std::fprintf(
+                stderr, "  %s frame %+d from the load: %.1f ms, %zu texts made, %zu pictures decoded%s\n",
+                scenes.activeSceneName().c_str(), sinceLoad, spent, r->drawer().textTexturesBuilt() - texts0,
+                r->drawer().pictures().decodeCount() - decodes0, r->lastFrameDrawn() ? "" : ", not drawn");
+        if (applies && visit)
+            *visit = spent;
         return applies;
     };
     // The first scene comes in as the app starts it, then settles.
@@ -592,12 +646,14 @@ void tour(TourFigures& out) {
     double* visit = firstVisitSlot("title");
     while (!timedFrame(unused, visit)) {
     }
-    for (int i = 0; i < 30; ++i) timedFrame(unused, nullptr);
+    for (int i = 0; i < 30; ++i)
+        timedFrame(unused, nullptr);
     for (std::size_t c = 0; c < kChangeCount; ++c) {
         const Change& ch = kChanges[c];
         double& longest = fig.longest[c];
         if (scenes.activeSceneName() != ch.from) {
-            std::fprintf(stderr, "tour: expected scene %s, on %s\n", ch.from, scenes.activeSceneName().c_str());
+            std::fprintf(stderr, "tour: expected scene %s, on %s\n", ch.from,
+                         scenes.activeSceneName().c_str());
             return;
         }
         if (!ch.timed) {
@@ -609,7 +665,8 @@ void tour(TourFigures& out) {
             b->LoadScene(ch.to); // what the button's click calls
         }
         sinceLoad = -1000;
-        if (trace) std::fprintf(stderr, "%s -> %s\n", ch.from, ch.to);
+        if (trace)
+            std::fprintf(stderr, "%s -> %s\n", ch.from, ch.to);
         double* v = firstVisitSlot(ch.to);
         // Up to the load (a timer waits at most ten seconds), then half a second of the new scene.
         const auto giveUp = Clock::now() + std::chrono::seconds(12);
@@ -618,13 +675,15 @@ void tour(TourFigures& out) {
                 std::fprintf(stderr, "tour: %s never left for %s\n", ch.from, ch.to);
                 return;
             }
-        for (int i = 0; i < 30; ++i) timedFrame(longest, nullptr);
+        for (int i = 0; i < 30; ++i)
+            timedFrame(longest, nullptr);
     }
     fig.done = true;
 }
 
 double median(std::vector<double> v) {
-    if (v.empty()) return 0;
+    if (v.empty())
+        return 0;
     std::sort(v.begin(), v.end());
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
@@ -634,20 +693,23 @@ int changes(int runs) {
     for (int r = 0; r < runs; ++r) {
         tourFigures()->done = false;
         inChild([] { tour(*tourFigures()); });
-        if (!tourFigures()->done) return 1;
+        if (!tourFigures()->done)
+            return 1;
         all.push_back(*tourFigures());
     }
     double worst = 0;
     for (std::size_t c = 0; c < kChangeCount; ++c) {
         std::vector<double> v;
-        for (const auto& f : all) v.push_back(f.longest[c]);
+        for (const auto& f : all)
+            v.push_back(f.longest[c]);
         const double m = median(v);
         worst = std::max(worst, m);
         std::printf("%s -> %s longest frame %.1f ms\n", kChanges[c].from, kChanges[c].to, m);
     }
     for (std::size_t s = 0; s < all.front().sceneCount; ++s) {
         std::vector<double> v;
-        for (const auto& f : all) v.push_back(f.firstVisit[s]);
+        for (const auto& f : all)
+            v.push_back(f.firstVisit[s]);
         std::printf("first visit %s %.1f ms\n", all.front().scenes[s], median(v));
     }
     std::printf("longest frame %.1f ms\n", worst);
@@ -658,10 +720,14 @@ int changes(int runs) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "visits";
-    if (mode == "visits") return visits(argc > 2 ? std::atoi(argv[2]) : 20);
-    if (mode == "exit") return exitTime();
-    if (mode == "idle") return idle();
-    if (mode == "changes") return changes(argc > 2 ? std::max(1, std::atoi(argv[2])) : 1);
+    if (mode == "visits")
+        return visits(argc > 2 ? std::atoi(argv[2]) : 20);
+    if (mode == "exit")
+        return exitTime();
+    if (mode == "idle")
+        return idle();
+    if (mode == "changes")
+        return changes(argc > 2 ? std::max(1, std::atoi(argv[2])) : 1);
     std::fprintf(stderr, "usage: bugsling_window_bench visits [ROUNDS] | exit | idle | changes [RUNS]\n");
     return 2;
 }

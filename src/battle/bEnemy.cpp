@@ -11,8 +11,8 @@
 #include "platform/compose/components.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
-#include "platform/physics/physics_components.h"
 #include "platform/core/resource_store.h"
+#include "platform/physics/physics_components.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,8 +105,8 @@ float bEnemy::approachDrag(float speed) {
     const auto* theirs = p ? p->get<engine::CircleCollider2D>() : nullptr;
     if (!mine || !theirs)
         return flightDrag;
-    const float gap = glm::distance(glm::vec2(self().position()), glm::vec2(p->position())) - mine->worldRadius() -
-                      theirs->worldRadius();
+    const float gap = glm::distance(glm::vec2(self().position()), glm::vec2(p->position())) -
+                      mine->worldRadius() - theirs->worldRadius();
     if (gap <= 0.f)
         return ownDrag_;
     return std::clamp((speed - kArriveSpeed) / gap, flightDrag, std::max(flightDrag, ownDrag_));

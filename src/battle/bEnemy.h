@@ -55,7 +55,7 @@ private:
     void playerHit(Node other);
     float approachDrag(float speed);
     float ownDrag_ = -1.f;
-    bool inFlight_ = false; // launched by GoFire and not yet touching anything
+    bool inFlight_ = false;   // launched by GoFire and not yet touching anything
     float launchSpeed_ = 0.f; // the speed of a launch the physics has not yet stepped
     void defeat();
 };

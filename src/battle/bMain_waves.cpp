@@ -4,9 +4,9 @@
 #include "battle/battle_nodes.h"
 #include "battle/wave_rules.h"
 #include "data/dData.h"
+#include "platform/core/camera.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
-#include "platform/core/camera.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_components.h"
 
@@ -21,7 +21,8 @@ float radiusOf(const engine::Node& n) {
 
 // An enemy on a spot another body already stands on moves to the nearest free place around it, so
 // that every enemy of a wave is seen at once; the bodies without a collider are left where they are.
-void StandClear(Base& owner, const engine::Node& e, const std::vector<engine::Node>& enemys, const engine::Node& player) {
+void StandClear(Base& owner, const engine::Node& e, const std::vector<engine::Node>& enemys,
+                const engine::Node& player) {
     const float r = radiusOf(e);
     if (r <= 0.f)
         return;

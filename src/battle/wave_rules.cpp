@@ -120,7 +120,8 @@ glm::vec2 FreePlace(glm::vec2 spot, float r, const std::vector<Circle>& taken, c
         for (int a = 0; a < kAngles; ++a) {
             const float t = 6.2831853f * static_cast<float>(a) / kAngles;
             const glm::vec2 p = spot + d * glm::vec2(std::cos(t), std::sin(t));
-            const bool inView = p.x - r >= view.lo.x && p.y - r >= view.lo.y && p.x + r <= view.hi.x && p.y + r <= view.hi.y;
+            const bool inView =
+                p.x - r >= view.lo.x && p.y - r >= view.lo.y && p.x + r <= view.hi.x && p.y + r <= view.hi.y;
             if (inView && clear(p, r, taken, walls, gap))
                 return p;
         }

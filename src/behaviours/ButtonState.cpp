@@ -1,6 +1,5 @@
 #include "behaviours/ButtonState.h"
 
-
 namespace game {
 
 void ButtonState::OnPointerDown() {

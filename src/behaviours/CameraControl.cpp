@@ -1,6 +1,5 @@
 #include "behaviours/CameraControl.h"
 
-
 namespace game {
 
 void CameraControl::measure() {

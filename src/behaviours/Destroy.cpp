@@ -1,6 +1,5 @@
 #include "behaviours/Destroy.h"
 
-
 namespace game {
 
 void Destroy::Start2() {

@@ -1,6 +1,5 @@
 #include "behaviours/ScaleOTUp.h"
 
-
 namespace game {
 
 void ScaleOTUp::Start2() {

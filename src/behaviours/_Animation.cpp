@@ -111,4 +111,3 @@ void ShowBugFrames(Base& b, const engine::Node& picture, const std::string& imag
 }
 
 } // namespace game
-

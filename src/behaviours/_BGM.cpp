@@ -1,6 +1,5 @@
 #include "behaviours/_BGM.h"
 
-
 namespace game {
 
 bool _BGM::DontDestroyEnabled = true;

@@ -1,6 +1,5 @@
 #include "behaviours/_DDDrop.h"
 
-
 namespace game {
 
 void _DDDrop::onDrop(const engine::PointerEvent& e) {

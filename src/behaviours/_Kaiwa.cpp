@@ -1,6 +1,5 @@
 #include "behaviours/_Kaiwa.h"
 
-
 namespace game {
 
 void _Kaiwa::Start2() {}

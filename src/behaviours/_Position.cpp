@@ -1,6 +1,5 @@
 #include "behaviours/_Position.h"
 
-
 namespace game {
 
 void _Position::update() {

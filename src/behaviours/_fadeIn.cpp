@@ -1,6 +1,5 @@
 #include "behaviours/_fadeIn.h"
 
-
 namespace game {
 
 void _fadeIn::Start2() {}

@@ -181,7 +181,8 @@ int ReadInt(pugi::xml_node element) {
     pugi::xml_node first = element.first_child();
     std::string joined;
     std::string_view text;
-    if (first && !first.next_sibling() && first.type() == pugi::node_pcdata && !std::strchr(first.value(), '&')) {
+    if (first && !first.next_sibling() && first.type() == pugi::node_pcdata &&
+        !std::strchr(first.value(), '&')) {
         text = first.value();
     } else {
         joined = ReadText(element);
@@ -261,7 +262,8 @@ std::string DocumentBytes(const pugi::xml_document& doc) {
     out.reserve(lastSize + lastSize / 8);
     StringWriter w(out);
     // The texts are escaped already (WriteText).
-    doc.save(w, "  ", pugi::format_indent | pugi::format_write_bom | pugi::format_no_escapes, pugi::encoding_utf8);
+    doc.save(w, "  ", pugi::format_indent | pugi::format_write_bom | pugi::format_no_escapes,
+             pugi::encoding_utf8);
     lastSize = out.size();
     return out;
 }

@@ -39,8 +39,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "data/conversions.h"
-#include "platform/core/assets.h"
 #include "platform/compose/components.h"
+#include "platform/core/assets.h"
 #include "platform/core/errors.h"
 #include "platform/core/node_template.h"
 #include "platform/core/scene_node.h"
@@ -73,7 +73,8 @@ public:
 
 private:
     T& checked() const {
-        if (T* p = get()) return *p;
+        if (T* p = get())
+            return *p;
         throw engine::MissingComponentError(std::string("no ") + T::kTypeName + " on the cached node");
     }
     engine::Node node_;

@@ -1,6 +1,3 @@
 #include "framework/FontNoChange.h"
 
-
-namespace game {
-
-} // namespace game
+namespace game {} // namespace game

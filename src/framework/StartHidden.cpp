@@ -1,6 +1,3 @@
 #include "framework/StartHidden.h"
 
-
-namespace game {
-
-} // namespace game
+namespace game {} // namespace game

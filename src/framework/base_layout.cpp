@@ -23,7 +23,8 @@ std::string floatText(float v) {
 
 engine::Camera& mainCamera(engine::Engine& eng) {
     engine::Camera* cam = eng.mainCamera();
-    if (!cam) throw engine::MissingComponentError("no main camera in the scene");
+    if (!cam)
+        throw engine::MissingComponentError("no main camera in the scene");
     return *cam;
 }
 
@@ -34,7 +35,8 @@ glm::vec2 spriteExtents(const engine::SpriteRenderer& sr) {
 
 const engine::SpriteRenderer& spriteOf(const engine::Node& gm) {
     const auto& sr = gm->require<engine::SpriteRenderer>();
-    if (!sr.sprite) throw engine::MissingComponentError("\"" + gm->name() + "\" has no sprite");
+    if (!sr.sprite)
+        throw engine::MissingComponentError("\"" + gm->name() + "\" has no sprite");
     return sr;
 }
 
@@ -46,7 +48,9 @@ float fillScaleX(engine::Engine& eng, const engine::Camera& cam, glm::vec2 ext) 
     return 2.f * o / H * W / (2.f * ext.x);
 }
 
-float fillScaleY(const engine::Camera& cam, glm::vec2 ext) { return 2.f * cam.orthographicSize / (2.f * ext.y); }
+float fillScaleY(const engine::Camera& cam, glm::vec2 ext) {
+    return 2.f * cam.orthographicSize / (2.f * ext.y);
+}
 
 void moveToCamera(const engine::Camera& cam, engine::SceneNode& n) {
     const glm::vec3 c = cam.sceneNode().position();
@@ -77,7 +81,9 @@ void Base::FillScreen(Node gm, int Size) {
     moveToCamera(cam, *gm);
 }
 
-void Base::FillScreen(const std::string& target) { FillScreen(engine().find(target)); }
+void Base::FillScreen(const std::string& target) {
+    FillScreen(engine().find(target));
+}
 
 void Base::FillScreenWidth(Node gm) {
     engine::Camera& cam = mainCamera(engine());
@@ -106,7 +112,8 @@ void Base::FillScreenDochi(Node gm) {
     engine::Log::info("Screen Height: " + floatText(screenH));
     // The limiting side touches the view; the aspect is kept.
     const float ratio = std::max(drawn.y / screenH, drawn.x / screenW);
-    if (ratio > 0.f) gm->setLocalScale(gm->localScale() / ratio);
+    if (ratio > 0.f)
+        gm->setLocalScale(gm->localScale() / ratio);
     moveToCamera(cam, *gm);
 }
 
@@ -136,7 +143,8 @@ void Base::SetDisplaySize(Node gm) {
 }
 
 void Base::SetDisplaySize(Node gm, float brt) {
-    if (brt == 0.f) return; // no height to divide into: the node stays as it is
+    if (brt == 0.f)
+        return; // no height to divide into: the node stays as it is
     auto& rt = gm->require<engine::RectTransform>();
     const float newH = canvasHeightOf(*GO("Canvas")) / brt;
     const float oldH = rt.sizeDelta.y;
@@ -146,7 +154,9 @@ void Base::SetDisplaySize(Node gm, float brt) {
     gm->setLocalPosition(glm::vec3(p.x, p.y - (newH - oldH) / 2.f, 0.f));
 }
 
-float Base::GetHeightCanvasRate(float rt) const { return canvasHeightOf(canvas->sceneNode()) * rt; }
+float Base::GetHeightCanvasRate(float rt) const {
+    return canvasHeightOf(canvas->sceneNode()) * rt;
+}
 
 void Base::SetHeightCanvasRate(Node g, float rt) {
     g->require<engine::RectTransform>().sizeDelta.y = GetHeightCanvasRate(rt);
@@ -155,19 +165,22 @@ void Base::SetHeightCanvasRate(Node g, float rt) {
 // --- sizes ---------------------------------------------------------------------------------------------
 
 glm::vec3 Base::Size(Node gm) const {
-    if (auto* rt = gm->get<engine::RectTransform>()) return glm::vec3(rt->sizeDelta, 0.f);
+    if (auto* rt = gm->get<engine::RectTransform>())
+        return glm::vec3(rt->sizeDelta, 0.f);
     const glm::vec3 drawn = gm->require<engine::SpriteRenderer>().bounds().size();
     return glm::vec3(drawn.x, drawn.y, 0.f);
 }
 
 glm::vec3 Base::Size2(Node gm) const {
-    if (auto* rt = gm->get<engine::RectTransform>()) return glm::vec3(rt->sizeDelta, 0.f);
+    if (auto* rt = gm->get<engine::RectTransform>())
+        return glm::vec3(rt->sizeDelta, 0.f);
     const glm::vec2 ext = spriteExtents(gm->require<engine::SpriteRenderer>());
     return glm::vec3(2.f * ext.x, 2.f * ext.y, 0.f);
 }
 
 glm::vec3 Base::ObjSize(Node gm) const {
-    if (auto* rt = gm->get<engine::RectTransform>()) return glm::vec3(rt->sizeDelta, 0.f);
+    if (auto* rt = gm->get<engine::RectTransform>())
+        return glm::vec3(rt->sizeDelta, 0.f);
     // The drawn size already holds the node's scale; the game multiplies by it once more and its
     // layouts are tuned to that.
     const glm::vec3 drawn = gm->require<engine::SpriteRenderer>().bounds().size();
@@ -187,13 +200,22 @@ glm::vec3 spriteCorner(const engine::Node& gm, float sx, float sy) {
 
 } // namespace
 
-glm::vec3 Base::GetSpriteTopLeftPosition(Node gm) const { return spriteCorner(gm, -1.f, 1.f); }
-glm::vec3 Base::GetSpriteTopRightPosition(Node gm) const { return spriteCorner(gm, 1.f, 1.f); }
-glm::vec3 Base::GetSpriteBottomLeftPosition(Node gm) const { return spriteCorner(gm, -1.f, -1.f); }
-glm::vec3 Base::GetSpriteBottomRightPosition(Node gm) const { return spriteCorner(gm, 1.f, -1.f); }
+glm::vec3 Base::GetSpriteTopLeftPosition(Node gm) const {
+    return spriteCorner(gm, -1.f, 1.f);
+}
+glm::vec3 Base::GetSpriteTopRightPosition(Node gm) const {
+    return spriteCorner(gm, 1.f, 1.f);
+}
+glm::vec3 Base::GetSpriteBottomLeftPosition(Node gm) const {
+    return spriteCorner(gm, -1.f, -1.f);
+}
+glm::vec3 Base::GetSpriteBottomRightPosition(Node gm) const {
+    return spriteCorner(gm, 1.f, -1.f);
+}
 
 void Base::SpritePos(Node gm) {
-    if (!gm || !gm->get<engine::SpriteRenderer>()) return;
+    if (!gm || !gm->get<engine::SpriteRenderer>())
+        return;
     SpriteLeftTop = GetSpriteTopLeftPosition(gm);
     const glm::vec3 size = ObjSize(gm);
     SpriteRightBottom = glm::vec3(SpriteLeftTop.x + size.x, SpriteLeftTop.y - size.y, 0.f);
@@ -209,7 +231,8 @@ void Base::WindowOutDestry() {
     // Strict: a node exactly one unit out stays.
     const bool out = rt.y < (p.y - s.y / 2.f) - 1.f || rt.x < (p.x - s.x / 2.f) - 1.f ||
                      lb.y > (p.y + s.y / 2.f) + 1.f || lb.x > (p.x + s.x / 2.f) + 1.f;
-    if (out) self().destroy();
+    if (out)
+        self().destroy();
 }
 
 bool Base::ifCameraIn(glm::vec3 ps) {
@@ -276,7 +299,8 @@ void Base::LifeBar(Node bar, float lif, float lifbs) {
         const glm::vec3 s = bar->localScale();
         it = _liftb.emplace(bar, glm::vec2(s.x, s.y)).first;
     }
-    if (lifbs == 0.f) return; // no full value to divide by: the bar stays as it is
+    if (lifbs == 0.f)
+        return; // no full value to divide by: the bar stays as it is
     bar->setLocalScale(glm::vec3(lif / lifbs * it->second.x, it->second.y, 0.f));
 }
 
@@ -284,23 +308,28 @@ void Base::ScrollViewContentsPosiSet(Node ScrollView, Node Contents, int index) 
     try {
         const float a = ScrollView->require<engine::RectTransform>().sizeDelta.y;
         const float b = Contents->require<engine::RectTransform>().sizeDelta.y;
-        if (b <= a) return; // everything fits
+        if (b <= a)
+            return; // everything fits
         const int n = Contents->childCount();
-        if (n == 0) return; // no rows to scroll to
-        const float v = 1.f - ((static_cast<float>(index) + 0.5f) / static_cast<float>(n) - 0.5f * a / b) /
-                                  (1.f - a / b);
+        if (n == 0)
+            return; // no rows to scroll to
+        const float v =
+            1.f - ((static_cast<float>(index) + 0.5f) / static_cast<float>(n) - 0.5f * a / b) / (1.f - a / b);
         ScrollView->require<engine::ScrollRect>().setVerticalNormalizedPosition(std::clamp(v, 0.f, 1.f));
     } catch (...) {
     }
 }
 
 float Base::ScrollToCoreWidth(engine::ScrollRect* scrollRect, Node go, float align) {
-    if (!scrollRect) return 0.f;
+    if (!scrollRect)
+        return 0.f;
     const float a = scrollRect->contentRect().width;
     const float b = scrollRect->viewportRect().width;
-    if (a < b) return 0.f;
+    if (a < b)
+        return 0.f;
     engine::Log::info("contentW>=" + floatText(a));
-    if (a == b) return 0.f; // nothing to scroll: the position stays
+    if (a == b)
+        return 0.f; // nothing to scroll: the position stays
     const float c = GetPosX(go);
     const float w = go->require<engine::RectTransform>().rect().width;
     const float v = std::clamp((a + c + w * align - b * align) / (a - b), 0.f, 1.f);

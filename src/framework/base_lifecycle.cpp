@@ -78,9 +78,11 @@ void Base::start() {
     canvas = ComponentRef<engine::Canvas>(GO("Canvas"));
 
     // 4: push the scene once, however many scripts start in it.
-    if (!scenes) scenes.emplace();
+    if (!scenes)
+        scenes.emplace();
     const std::string& sceneName = eng.scenes().activeSceneName();
-    if (scenes->empty() || scenes->front() != sceneName) scenes->insert(scenes->begin(), sceneName);
+    if (scenes->empty() || scenes->front() != sceneName)
+        scenes->insert(scenes->begin(), sceneName);
 
     // 5: camera and own body. A scene without "Main Camera" leaves both empty; the view helpers then
     // fail where they are used, which the engine reports.
@@ -101,24 +103,28 @@ void Base::start() {
     }
 
     // 8-10
-    if (!_oneTimeFlg) OneTimeEvent();
+    if (!_oneTimeFlg)
+        OneTimeEvent();
     MyOneTimeEvent(node());
     SetAudioVol(node());
 
     // 11: one of each service node per scene. A missing template or any other failure is ignored.
     try {
-        if (!eng.find("AppOpenAdManager")) Copy("_Admob/AppOpenAdManager")->setName("AppOpenAdManager");
+        if (!eng.find("AppOpenAdManager"))
+            Copy("_Admob/AppOpenAdManager")->setName("AppOpenAdManager");
     } catch (...) {
     }
     try {
-        if (!eng.find("_SoundControl")) Copy("_Com/_SoundControl")->setName("_SoundControl");
+        if (!eng.find("_SoundControl"))
+            Copy("_Com/_SoundControl")->setName("_SoundControl");
     } catch (...) {
     }
 }
 
 void Base::update() {
     PreUpdate();
-    if (UpdateStop) return;
+    if (UpdateStop)
+        return;
     Update2();
 
     const float dt = engine().deltaTime();
@@ -150,13 +156,15 @@ void Base::runOneShotPass(float dt) {
     const std::shared_ptr<ActionBag> bag = actList;
     for (std::size_t k = bag->size(); k-- > 0;) {
         ActionClass& e = (*bag)[k];
-        if (e.boolFunc && !e.boolFunc()) continue;
+        if (e.boolFunc && !e.boolFunc())
+            continue;
         e.Timer -= dt;
         if (!e.del && e.Timer <= 0.f) {
             try {
                 e.act();
             } catch (const std::exception& ex) {
-                engine::Log::error(className() + " on \"" + self().name() + "\": timed action failed: " + ex.what());
+                engine::Log::error(className() + " on \"" + self().name() +
+                                   "\": timed action failed: " + ex.what());
             } catch (...) {
                 engine::Log::error(className() + " on \"" + self().name() + "\": timed action failed");
             }
@@ -169,7 +177,8 @@ void Base::runLoopPass(float dt) {
     const std::shared_ptr<ActionBag> bag = actListLoop;
     for (std::size_t k = bag->size(); k-- > 0;) {
         ActionClass& e = (*bag)[k];
-        if (e.boolFunc && !e.boolFunc()) continue;
+        if (e.boolFunc && !e.boolFunc())
+            continue;
         e.Timer2 += dt;
         if (!e.del && e.Timer2 >= e.Timer) {
             e.Timer2 = 0.f;
@@ -189,9 +198,13 @@ void Base::onDestroy() {
     }
 }
 
-void Base::onBecameVisible() { isInsideCamera = true; }
+void Base::onBecameVisible() {
+    isInsideCamera = true;
+}
 
-void Base::onBecameInvisible() { isInsideCamera = false; }
+void Base::onBecameInvisible() {
+    isInsideCamera = false;
+}
 
 void Base::AddTimerAction(std::function<void()> act, float Timer) {
     ActionClass& e = actList->emplace_back();
@@ -212,20 +225,27 @@ void Base::AddTimerActionLoop(std::function<void()> act, float Timer) {
     e.Timer = Timer;
 }
 
-void Base::AddTimerActionClear() { actList = std::make_shared<ActionBag>(); }
+void Base::AddTimerActionClear() {
+    actList = std::make_shared<ActionBag>();
+}
 
 void Base::CallBackActive(float waitTime, Node g) {
     AddTimerAction([g]() { g->setActive(true); }, waitTime);
 }
 
-void Base::MyOneTimeEvent() { MyOneTimeEvent(node()); }
+void Base::MyOneTimeEvent() {
+    MyOneTimeEvent(node());
+}
 
 void Base::ComStart() {}
 
-bool Base::ifCameraIn() const { return isInsideCamera; }
+bool Base::ifCameraIn() const {
+    return isInsideCamera;
+}
 
 void Base::Log(std::string_view obj) const {
-    if (LogFlg) engine::Log::info(obj);
+    if (LogFlg)
+        engine::Log::info(obj);
 }
 
 void Base::D(const std::string& v) {
@@ -233,8 +253,12 @@ void Base::D(const std::string& v) {
     t.text = v + "\n" + t.text;
 }
 
-bool Base::isPad() const { return false; }
+bool Base::isPad() const {
+    return false;
+}
 
-bool Base::isApple() const { return false; }
+bool Base::isApple() const {
+    return false;
+}
 
 } // namespace game

@@ -23,7 +23,8 @@ std::string pathKey(const std::vector<std::string>& nms) {
 engine::Node Base::GO(const std::string& nm) {
     // Kept without any check: a miss stays a miss for this script, and a node destroyed since reads
     // as missing through its handle.
-    if (auto it = _got.find(nm); it != _got.end()) return it->second;
+    if (auto it = _got.find(nm); it != _got.end())
+        return it->second;
     Node found = engine().find(nm);
     _got.emplace(nm, found);
     return found;
@@ -32,7 +33,8 @@ engine::Node Base::GO(const std::string& nm) {
 engine::Node Base::GO(const std::vector<std::string>& nms) {
     const std::string key = pathKey(nms);
     auto it = _got.find(key);
-    if (it != _got.end() && it->second) return it->second;
+    if (it != _got.end() && it->second)
+        return it->second;
 
     // After a miss the next name is searched in the whole scene again.
     Node cur;
@@ -49,7 +51,8 @@ engine::Node Base::GO(const std::vector<std::string>& nms) {
 engine::Node Base::GO(Node gm, const std::vector<std::string>& nms) {
     auto& cache = _ggot[gm];
     const std::string key = pathKey(nms);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (auto it = cache.find(key); it != cache.end())
+        return it->second;
 
     Node cur = gm;
     for (const std::string& name : nms) {

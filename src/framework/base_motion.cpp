@@ -9,10 +9,10 @@
 
 #include "data/conversions.h"
 #include "platform/core/engine.h"
-#include "platform/services/http_client.h"
 #include "platform/core/log.h"
-#include "platform/render/render_list.h"
 #include "platform/core/resource_store.h"
+#include "platform/render/render_list.h"
+#include "platform/services/http_client.h"
 
 namespace game {
 

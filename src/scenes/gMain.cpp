@@ -7,9 +7,9 @@
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "records/rRankingControl.h"
 #include "scenes/gEgg.h"
 #include "scenes/mStatusBar.h"
-#include "records/rRankingControl.h"
 #include "services/RewordControl.h"
 #include "services/ad_support.h"
 
@@ -21,9 +21,9 @@ namespace game {
 
 namespace {
 constexpr std::int64_t kAdvertCoolDownSeconds = 60 * 60;
-constexpr float kEggInterval = 0.1f;  // one egg after the other
-constexpr float kHatchDelay = 1.5f;   // from its appearance to its hatching
-constexpr float kFirstCard = 2.f;     // the result panel settles before the cards come
+constexpr float kEggInterval = 0.1f; // one egg after the other
+constexpr float kHatchDelay = 1.5f;  // from its appearance to its hatching
+constexpr float kFirstCard = 2.f;    // the result panel settles before the cards come
 constexpr float kCardInterval = 0.2f;
 constexpr int kCardColumns = 4;
 
@@ -133,9 +133,10 @@ void gMain::GachaStart(int cnt) {
     const std::vector<Node> spots = GetMyChildOnly(GO("enemyArea"));
     std::vector<Row> pool = BuildPool(DumyDB->Master);
     if (spots.empty() || pool.empty()) {
-        engine::Log::error(spots.empty() ? "gacha: no egg spot under \"enemyArea\"; nothing drawn, no coins spent"
-                                         : "gacha: no bug of rarity 4 to 9 in the master table; nothing drawn, "
-                                           "no coins spent");
+        engine::Log::error(spots.empty()
+                               ? "gacha: no egg spot under \"enemyArea\"; nothing drawn, no coins spent"
+                               : "gacha: no bug of rarity 4 to 9 in the master table; nothing drawn, "
+                                 "no coins spent");
         SoundOn2("bu");
         return;
     }

@@ -65,7 +65,8 @@ void rMain::Start2() {
     }
     fillers("_Ranking/JissekiLabel", jisContent);
     if (Node counter = GO("jisCounter"))
-        counter->require<engine::Text>().text = std::to_string(got) + "/" + std::to_string(rank->jisList.size());
+        counter->require<engine::Text>().text =
+            std::to_string(got) + "/" + std::to_string(rank->jisList.size());
 
     Node all = GO("RankContent");
     Node week = GO("RankContentWeek");

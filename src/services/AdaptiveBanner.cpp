@@ -1,6 +1,3 @@
 #include "services/AdaptiveBanner.h"
 
-
-namespace game {
-
-} // namespace game
+namespace game {} // namespace game

@@ -68,7 +68,8 @@ void AdmobControl::ListenToAdEvents() {
     std::weak_ptr<engine::BannerView> view = _bannerView;
     _bannerView->onBannerAdLoaded += [view] {
         const auto b = view.lock();
-        engine::Log::info("Banner view loaded an ad with response : " + (b ? ads::ResponseText(*b) : std::string()));
+        engine::Log::info("Banner view loaded an ad with response : " +
+                          (b ? ads::ResponseText(*b) : std::string()));
     };
     _bannerView->onBannerAdLoadFailed += [](const engine::AdError& error) {
         engine::Log::error("Banner view failed to load an ad with error : " + error.toString());

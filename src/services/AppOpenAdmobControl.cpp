@@ -1,6 +1,5 @@
 #include "services/AppOpenAdmobControl.h"
 
-
 namespace game {
 
 bool AppOpenAdmobControl::OAdmobOpen = false;

@@ -1,6 +1,3 @@
 #include "services/IOSAdmobAlert.h"
 
-
-namespace game {
-
-} // namespace game
+namespace game {} // namespace game

@@ -1,6 +1,3 @@
 #include "services/NativeControl.h"
 
-
-namespace game {
-
-} // namespace game
+namespace game {} // namespace game

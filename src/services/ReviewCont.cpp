@@ -1,6 +1,3 @@
 #include "services/ReviewCont.h"
 
-
-namespace game {
-
-} // namespace game
+namespace game {} // namespace game

@@ -1,6 +1,3 @@
 #include "services/RewardInter.h"
 
-
-namespace game {
-
-} // namespace game
+namespace game {} // namespace game

@@ -51,14 +51,14 @@ void RewordControl::LoadAd() {
     if (AdmobControl::Debug)
         adUnitId = ads::UnitId(ads::RewardedTestUnitId);
     engine::AdRequest adRequest;
-    engine::RewardedAd::load(
-        adUnitId, adRequest,
-        ads::AdLoadCompletion<engine::RewardedAd>(
-            published_.weak(), kName, "Unexpected error: Rewarded load event fired with null ad and null error.",
-            [](RewordControl& self, const std::shared_ptr<engine::RewardedAd>& ad) {
-                self._rewardedAd = ad;
-                self.RegisterEventHandlers(ad);
-            }));
+    engine::RewardedAd::load(adUnitId, adRequest,
+                             ads::AdLoadCompletion<engine::RewardedAd>(
+                                 published_.weak(), kName,
+                                 "Unexpected error: Rewarded load event fired with null ad and null error.",
+                                 [](RewordControl& self, const std::shared_ptr<engine::RewardedAd>& ad) {
+                                     self._rewardedAd = ad;
+                                     self.RegisterEventHandlers(ad);
+                                 }));
     _RewordControl = this;
 }
 

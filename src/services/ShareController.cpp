@@ -1,11 +1,11 @@
 #include "services/ShareController.h"
 
 #include "platform/core/device.h"
+#include "platform/core/durable_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs_store.h"
 #include "platform/services/share_capture.h"
-#include "platform/core/durable_file.h"
 #include "platform/services/share_sheet.h"
 #include "platform/services/url_opener_service.h"
 

@@ -1,6 +1,5 @@
 #include "services/TwitPanel.h"
 
-
 namespace game {
 
 void TwitPanel::TwitterOpen() {}

@@ -3,13 +3,13 @@
 #include "data/dData.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
-#include "platform/services/http_client.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs_store.h"
-#include "platform/render/render_components.h"
 #include "platform/core/tasks.h"
-#include "platform/ui/ui_components.h"
+#include "platform/render/render_components.h"
+#include "platform/services/http_client.h"
 #include "platform/services/url_opener_service.h"
+#include "platform/ui/ui_components.h"
 #include "services/game_server_posts.h"
 
 #include <utility>

@@ -74,8 +74,8 @@ template <class Ad> void LogAdEvents(Ad& ad, const std::string& name) {
 // error as `noAdLine`. An advert whose controller has gone is destroyed: nobody could show or destroy
 // it any more. Otherwise its response is logged and `keep(controller, ad)` takes it.
 template <class Ad, class T, class Keep>
-typename Ad::LoadCompletion AdLoadCompletion(std::weak_ptr<T*> controller, std::string name, std::string noAdLine,
-                                             Keep keep) {
+typename Ad::LoadCompletion AdLoadCompletion(std::weak_ptr<T*> controller, std::string name,
+                                             std::string noAdLine, Keep keep) {
     return [controller = std::move(controller), name = std::move(name), noAdLine = std::move(noAdLine),
             keep = std::move(keep)](std::shared_ptr<Ad> ad, std::optional<engine::AdError> error) {
         if (error) {

@@ -1,6 +1,6 @@
 // The headless app as a player's script or CI runs it: exit codes and the one-line reason.
-#include "support/app_run.h"
 #include "platform/core/data_folder_lock.h"
+#include "support/app_run.h"
 #include "support/temp_dir.h"
 #include "support/test_assets.h"
 
@@ -30,7 +30,8 @@ protected:
     // The scenes made for these runs live beside the tests, in front of the game's own assets.
     static std::string fixtureAssets() {
         std::string args;
-        for (const auto& root : testsupport::testAssetRoots()) args += " --assets '" + root.string() + "'";
+        for (const auto& root : testsupport::testAssetRoots())
+            args += " --assets '" + root.string() + "'";
         return args;
     }
     testsupport::TempDir data{"bugsling-app"};
@@ -39,7 +40,8 @@ protected:
 } // namespace
 
 TEST_F(App, RunsFramesOfASceneAndExitsZero) {
-    AppRun r = runApp("--headless --scene test_empty --frames 30 --dt 0.02 --lang ja --seed 5 --set GameServerUrl=https://127.0.0.1:1 " +
+    AppRun r = runApp("--headless --scene test_empty --frames 30 --dt 0.02 --lang ja --seed 5 --set "
+                      "GameServerUrl=https://127.0.0.1:1 " +
                       dataArg() + fixtureAssets());
     EXPECT_EQ(r.code, 0) << r.output;
     // --set stores a text setting, and the settings are saved at the end.
@@ -53,11 +55,14 @@ TEST_F(App, FailuresExitNonZeroWithOneLine) {
     };
     const Case cases[] = {
         {"--headless --scene no_such_scene --frames 1", "unknown scene \"no_such_scene\""},
-        {"--headless --scene test_broken --frames 1" + fixtureAssets(), "scene \"test_broken\" cannot be read"},
+        {"--headless --scene test_broken --frames 1" + fixtureAssets(),
+         "scene \"test_broken\" cannot be read"},
         {"--headless --frames 1", "--headless needs --scene NAME"},
         {"--headless --scene test_empty --frames many" + fixtureAssets(), "--frames needs a whole number"},
-        {"--headless --scene test_empty --frames 1 --dt -1" + fixtureAssets(), "--dt needs a number of seconds"},
-        {"--headless --scene test_empty --frames 1 --clock 20271301000000" + fixtureAssets(), "--clock needs a time yyyyMMddHHmmss"},
+        {"--headless --scene test_empty --frames 1 --dt -1" + fixtureAssets(),
+         "--dt needs a number of seconds"},
+        {"--headless --scene test_empty --frames 1 --clock 20271301000000" + fixtureAssets(),
+         "--clock needs a time yyyyMMddHHmmss"},
         {"--scene test_empty --clock 20270101000000", "--clock needs --headless"},
         {"--bogus", "unknown option \"--bogus\""},
         {"--headless --scene test_empty --frames 1 --assets /nonexistent/folder", "no assets folder"},
@@ -71,7 +76,6 @@ TEST_F(App, FailuresExitNonZeroWithOneLine) {
     }
 }
 
-
 // A battle played from a file of pointer events, twice: the same events, seed and frame time give the
 // same battle (its last frame, pixel for pixel) and the same stored settings, save object included; the
 // same run without the events ends elsewhere. The clock is set: a battle won stamps its achievement.
@@ -80,9 +84,10 @@ TEST_F(App, PointerEventsReplayTheSameBattle) {
     std::string frames[3], prefs[3];
     for (int run = 0; run < 3; ++run) {
         testsupport::TempDir dir{"bugsling-replay"};
-        AppRun r = runApp("--headless --scene SampleScene --frames 3300 --dt 0.0166667 --seed 11 --clock 20270101000000 --lang en "
-                          "--set GameServerUrl=https://127.0.0.1:1 --capture '" + (dir / "last.png").string() +
-                          "' --data-dir '" + dir.path().string() + "'" +
+        AppRun r = runApp("--headless --scene SampleScene --frames 3300 --dt 0.0166667 --seed 11 --clock "
+                          "20270101000000 --lang en "
+                          "--set GameServerUrl=https://127.0.0.1:1 --capture '" +
+                          (dir / "last.png").string() + "' --data-dir '" + dir.path().string() + "'" +
                           (run < 2 ? " --input '" + script + "'" : std::string()));
         ASSERT_EQ(r.code, 0) << r.output;
         frames[run] = fileText(dir / "last.png");
@@ -97,8 +102,9 @@ TEST_F(App, PointerEventsReplayTheSameBattle) {
 // A second game on a data folder in use stops at once with one line that says so, and leaves the
 // folder's settings alone; once the first game is gone, it starts.
 TEST_F(App, ASecondGameOnAFolderInUseStopsAndSaysSo) {
-    const std::string args = "--headless --scene test_empty --frames 3 --set GameServerUrl=https://127.0.0.1:1 " +
-                             dataArg() + fixtureAssets();
+    const std::string args =
+        "--headless --scene test_empty --frames 3 --set GameServerUrl=https://127.0.0.1:1 " + dataArg() +
+        fixtureAssets();
     {
         engine::DataFolderLock first(data.path());
         ASSERT_TRUE(first.held()) << first.problem();
@@ -117,8 +123,8 @@ TEST_F(App, ASecondGameOnAFolderInUseStopsAndSaysSo) {
 TEST_F(App, BadPointerEventsStopTheRunWithTheLine) {
     testsupport::TempDir dir{"bugsling-badinput"};
     std::ofstream(dir / "events.txt") << "10 press 1 2\n5 release 1 2\n";
-    AppRun r = runApp("--headless --scene test_empty --frames 1 --input '" + (dir / "events.txt").string() + "' " +
-                      dataArg() + fixtureAssets());
+    AppRun r = runApp("--headless --scene test_empty --frames 1 --input '" + (dir / "events.txt").string() +
+                      "' " + dataArg() + fixtureAssets());
     EXPECT_NE(r.code, 0);
     EXPECT_THAT(r.output, ::testing::HasSubstr("line 2: frame 5 comes after frame 10"));
     r = runApp("--scene test_empty --input x.txt " + dataArg());
@@ -128,6 +134,7 @@ TEST_F(App, BadPointerEventsStopTheRunWithTheLine) {
 TEST_F(App, HelpListsTheOptions) {
     AppRun r = runApp("--help");
     EXPECT_EQ(r.code, 0);
-    for (const char* opt : {"--headless", "--scene", "--frames", "--dt", "--data-dir", "--lang", "--seed", "--assets", "--set", "--input", "--clock", "--sync-workers"})
+    for (const char* opt : {"--headless", "--scene", "--frames", "--dt", "--data-dir", "--lang", "--seed",
+                            "--assets", "--set", "--input", "--clock", "--sync-workers"})
         EXPECT_THAT(r.output, ::testing::HasSubstr(opt));
 }

@@ -43,14 +43,16 @@ std::string runOptions(const fs::path& input) {
     std::ifstream in(input);
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind("#!", 0) == 0) return line.substr(2);
+        if (line.rfind("#!", 0) == 0)
+            return line.substr(2);
     return {};
 }
 
 std::vector<std::string> recordings() {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(InputDir))
-        if (e.path().extension() == ".txt" && !runOptions(e.path()).empty()) names.push_back(e.path().stem().string());
+        if (e.path().extension() == ".txt" && !runOptions(e.path()).empty())
+            names.push_back(e.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -58,7 +60,8 @@ std::vector<std::string> recordings() {
 class Replays : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Replays, PlaysToTheRecordedSaveAndLastFrame) {
-    if (!fs::exists(testsupport::appPath())) GTEST_SKIP() << "the app is not built";
+    if (!fs::exists(testsupport::appPath()))
+        GTEST_SKIP() << "the app is not built";
     const std::string name = GetParam();
     const fs::path input = InputDir / (name + ".txt");
     const fs::path prefs = InputDir / (name + ".prefs.json");
@@ -68,12 +71,14 @@ TEST_P(Replays, PlaysToTheRecordedSaveAndLastFrame) {
     const fs::path out = fs::path(BUGSLING_BINARY_DIR) / "replays" / name;
     fs::remove_all(out);
     fs::create_directories(out);
-    if (fs::exists(prefs)) fs::copy_file(prefs, out / "prefs.json");
+    if (fs::exists(prefs))
+        fs::copy_file(prefs, out / "prefs.json");
     // A game server that refuses at once, asked on the frame thread: the runs never wait on the network,
     // and its answers come at the same frame however loaded the machine is.
     const testsupport::AppRun r = testsupport::runApp(
-        "--headless --sync-workers" + runOptions(input) + " --set GameServerUrl=https://127.0.0.1:1 --data-dir '" + out.string() +
-        "' --input '" + input.string() + "' --capture '" + (out / "last.png").string() + "'");
+        "--headless --sync-workers" + runOptions(input) +
+        " --set GameServerUrl=https://127.0.0.1:1 --data-dir '" + out.string() + "' --input '" +
+        input.string() + "' --capture '" + (out / "last.png").string() + "'");
     ASSERT_EQ(r.code, 0) << r.output;
 
     const std::string got = "save " + sha256(testsupport::fileText(out / "prefs.json")) + "\nframe " +
@@ -82,7 +87,8 @@ TEST_P(Replays, PlaysToTheRecordedSaveAndLastFrame) {
         std::ofstream(digestFile, std::ios::binary) << got;
         GTEST_SKIP() << "wrote " << digestFile;
     }
-    ASSERT_TRUE(fs::exists(digestFile)) << "no digest for " << name << "; record it with BUGSLING_UPDATE_REPLAYS=1";
+    ASSERT_TRUE(fs::exists(digestFile))
+        << "no digest for " << name << "; record it with BUGSLING_UPDATE_REPLAYS=1";
     EXPECT_EQ(testsupport::fileText(digestFile), got)
         << name << " played to another end: look at " << out.string()
         << "/last.png and prefs.json, and accept it with BUGSLING_UPDATE_REPLAYS=1 if the change is meant";

@@ -37,7 +37,9 @@ protected:
     }
     bMain& ctrl() const { return scriptOn<bMain>("Main"); }
     engine::Node fighter() const { return ctrl().player; }
-    static float radius(const engine::Node& n) { return n->require<engine::CircleCollider2D>().worldRadius(); }
+    static float radius(const engine::Node& n) {
+        return n->require<engine::CircleCollider2D>().worldRadius();
+    }
     // The gap between two bodies' circles (below 0: they overlap).
     static float gap(const engine::Node& a, const engine::Node& b) {
         return glm::distance(glm::vec2(a->position()), glm::vec2(b->position())) - radius(a) - radius(b);
@@ -113,7 +115,8 @@ TEST_P(EnemyHit, AnEnemyThatHitsTheFighterBouncesBackAndStaysOffIt) {
     const float lifeAfterHit = me.life;
     const glm::vec2 struck(e->position()), away = glm::vec2(e->position()) - glm::vec2(fighter()->position());
     run(0.7f);
-    EXPECT_GT(glm::dot(glm::vec2(e->position()) - struck, glm::normalize(away)), 0.04f) << "the enemy bounced back";
+    EXPECT_GT(glm::dot(glm::vec2(e->position()) - struck, glm::normalize(away)), 0.04f)
+        << "the enemy bounced back";
     EXPECT_GT(gap(e, fighter()), 0.02f) << "the two came apart";
     // Until the turn comes back the enemy neither stays on the fighter nor hits it again.
     for (int k = 0; k < 200 && bMain::atackMode != bMain::PlayerAim; ++k) {
@@ -125,7 +128,8 @@ TEST_P(EnemyHit, AnEnemyThatHitsTheFighterBouncesBackAndStaysOffIt) {
     EXPECT_GT(gap(e, fighter()), 0.02f);
 }
 
-INSTANTIATE_TEST_SUITE_P(BattleBodies, EnemyHit, testing::Values(glm::vec2(0.4f, 1.5f), glm::vec2(-1.75f, 5.2f)));
+INSTANTIATE_TEST_SUITE_P(BattleBodies, EnemyHit,
+                         testing::Values(glm::vec2(0.4f, 1.5f), glm::vec2(-1.75f, 5.2f)));
 
 TEST_F(BattleBodies, AShotFromRestAgainstAnEnemyHitsItWhenFlungIntoIt) {
     struct Case {

@@ -114,8 +114,8 @@ TEST_P(BattleCulture, TheFighterHasTheMastersLifeAndAttackInEveryLanguage) {
     d->MySave();
     start(3, 1, 2);
     EXPECT_EQ(fighter().cimg, "btl111");
-    EXPECT_EQ(fighter().atack, 31);    // 21 + 2.5 x 4
-    EXPECT_EQ(fighter().life, 188.f);  // 125 + 15.9 x 4, toward zero
+    EXPECT_EQ(fighter().atack, 31);   // 21 + 2.5 x 4
+    EXPECT_EQ(fighter().life, 188.f); // 125 + 15.9 x 4, toward zero
     EXPECT_EQ(body(ctrl().player).mass, 1.f);
 }
 

@@ -1,8 +1,8 @@
 // Whole battles played headless with pointer input on the game's own scenes: from the map through the
 // preparation scene into "SampleScene", shot by shot until the field is clear (or the fighter falls),
 // and back. The checks read what the run stored and what the other screens then show.
-#include "battle/bMain.h"
 #include "battle/bEnemy.h"
+#include "battle/bMain.h"
 #include "battle/bPlayer.h"
 #include "behaviours/_BGM.h"
 #include "data/rRankData.h"
@@ -80,9 +80,9 @@ protected:
     // Shots until the battle is over; the turn comes back to the player between shots.
     void playToTheEnd(int maxShots = 60) {
         for (int s = 0; s < maxShots && bMain::atackMode != bMain::BattleOver; ++s) {
-            ASSERT_TRUE(until([&] { return bMain::atackMode == bMain::PlayerAim ||
-                                           bMain::atackMode == bMain::BattleOver; },
-                              60.f));
+            ASSERT_TRUE(until(
+                [&] { return bMain::atackMode == bMain::PlayerAim || bMain::atackMode == bMain::BattleOver; },
+                60.f));
             if (bMain::atackMode == bMain::BattleOver)
                 break;
             shootAtNearest();
@@ -101,9 +101,11 @@ TEST_F(BattleLoop, FirstStageClearedComesBackToAMapThatCelebratesStageTwo) {
     EXPECT_GT(won, 0);
 
     // The clear's panel, its record banner and the way back.
-    ASSERT_TRUE(until([&] { return findAny("comgadmbtn") && findAny("comgadmbtn")->activeInHierarchy(); }, 5.f));
+    ASSERT_TRUE(
+        until([&] { return findAny("comgadmbtn") && findAny("comgadmbtn")->activeInHierarchy(); }, 5.f));
     EXPECT_TRUE(find("JissekiAlert"));
-    EXPECT_EQ(find("JissekiAlert")->findPath("Conts/jisComment")->require<engine::Text>().text, "First Victory");
+    EXPECT_EQ(find("JissekiAlert")->findPath("Conts/jisComment")->require<engine::Text>().text,
+              "First Victory");
     // The won coins count up on the panel from 0, a coin sound a step.
     const int sounds = timesPlayed("coin2");
     EXPECT_EQ(text("getcoin"), "0");

@@ -1,13 +1,13 @@
 // Whole battles played through the pointer, as a player would: taps and slingshot drags written as
 // the timed pointer events of a headless run (window pixels, by frame), fed frame by frame.
+#include "battle/bEnemy.h"
 #include "battle/bItem.h"
 #include "battle/bMain.h"
 #include "battle/bPlayer.h"
-#include "battle/bEnemy.h"
 #include "platform/core/camera.h"
+#include "platform/core/pointer_script.h"
 #include "platform/core/resource_store.h"
 #include "platform/physics/physics_components.h"
-#include "platform/core/pointer_script.h"
 #include "scenes/mMain.h"
 #include "scenes/scenes_fixture.h"
 #include "support/temp_dir.h"
@@ -40,17 +40,20 @@ protected:
         std::ostringstream abs;
         std::uint64_t f;
         std::string rest;
-        while (in >> f && std::getline(in, rest)) abs << frame + f << rest << "\n";
+        while (in >> f && std::getline(in, rest))
+            abs << frame + f << rest << "\n";
         pointer = engine::PointerScriptPlayer(engine::parsePointerScript(abs.str()));
         const std::uint64_t until = pointer.lastFrame();
-        while (frame < until) step();
+        while (frame < until)
+            step();
     }
     void step() {
         pointer.feed(*eng, ++frame);
         eng->step(kDt);
     }
     void run(int n) {
-        for (int k = 0; k < n; ++k) step();
+        for (int k = 0; k < n; ++k)
+            step();
     }
     void tap(const engine::Node& n) {
         const glm::vec2 p = windowOf(n);
@@ -76,7 +79,8 @@ protected:
     template <class Done> void fight(Done done, float seconds) {
         const int limit = static_cast<int>(seconds / kDt);
         for (int k = 0; k < limit && !done(); ++k) {
-            if (game::bMain::atackMode == game::bMain::PlayerAim && find("player") && !battle().enemys.empty())
+            if (game::bMain::atackMode == game::bMain::PlayerAim && find("player") &&
+                !battle().enemys.empty())
                 shootAt(battle().enemys.front(), 26 + (shots++ % 3) * 3);
             else
                 step();
@@ -99,7 +103,8 @@ TEST_F(BattlePlay, FromTheMapsFirstStageThroughThePreparationToAClearedField) {
         tap(popup->findChild("CloseBtn"));
     // A well raised first bug, so that the scripted shots win whatever the draws.
     for (auto& b : save()->Master)
-        if (b->slot != 0) b->lvl = 40;
+        if (b->slot != 0)
+            b->lvl = 40;
     // The very first start: stage 1 of the forest, the first bug in its sortie slot.
     tap(findAny("LeftTop")->findPath("MapScroll/Contents/stage1"));
     run(2);
@@ -144,14 +149,16 @@ TEST_F(BattlePlay, DefeatShowsTheRevivalWhichAWatchedAdvertGrants) {
 
     tap(findAny("gmoveradmbtn"));
     ASSERT_TRUE(eng->ads().fullScreenShowing());
-    for (int k = 0; k < 90 && findAny("gameover")->activeSelf(); ++k) step();
+    for (int k = 0; k < 90 && findAny("gameover")->activeSelf(); ++k)
+        step();
     EXPECT_FALSE(findAny("gameover")->activeSelf()) << "revived once the advert paid";
     ASSERT_TRUE(find("player"));
     const auto& me = find("player")->requireScript<game::bPlayer>();
     EXPECT_EQ(me.life, me.bslife);
     EXPECT_EQ(game::bMain::atackMode, game::bMain::PlayerAim);
     EXPECT_TRUE(findAny("itemAtck(Clone)") || findAny("itemBogy(Clone)") || findAny("itemKaihk(Clone)") ||
-                !allNamed("itemAtck").empty() || !allNamed("itemBogy").empty() || !allNamed("itemKaihk").empty())
+                !allNamed("itemAtck").empty() || !allNamed("itemBogy").empty() ||
+                !allNamed("itemKaihk").empty())
         << "a revival drops an item";
 }
 
@@ -196,7 +203,8 @@ bool InsideGoldLine(const engine::Node& panel, glm::vec2 at) {
     const glm::vec2 lo(p[0]), size = glm::vec2(p[2]) - lo;
     const glm::vec2 in = size * glm::vec2(kInX, kInY), rad = size * glm::vec2(kRadX, kRadY);
     const glm::vec2 q = at - lo;
-    if (q.x < in.x || q.y < in.y || q.x > size.x - in.x || q.y > size.y - in.y) return false;
+    if (q.x < in.x || q.y < in.y || q.x > size.x - in.x || q.y > size.y - in.y)
+        return false;
     const glm::vec2 c(std::clamp(q.x, in.x + rad.x, size.x - in.x - rad.x),
                       std::clamp(q.y, in.y + rad.y, size.y - in.y - rad.y));
     const glm::vec2 d = (q - c) / rad;
@@ -214,10 +222,12 @@ TEST_F(BattlePlay, EndPanelsKeepTheirTextsAndButtonsInsideTheGoldLine) {
         panel->setActive(true);
         run(1);
         for (const engine::Node& part : panel->children()) {
-            if (!part->get<engine::Text>() && !part->get<engine::Button>()) continue;
+            if (!part->get<engine::Text>() && !part->get<engine::Button>())
+                continue;
             glm::vec3 c[4];
             part->require<engine::RectTransform>().worldCorners(c);
-            for (const glm::vec3& corner : c) EXPECT_TRUE(InsideGoldLine(panel, glm::vec2(corner))) << part->name();
+            for (const glm::vec3& corner : c)
+                EXPECT_TRUE(InsideGoldLine(panel, glm::vec2(corner))) << part->name();
         }
     }
 }
@@ -229,8 +239,10 @@ TEST_F(BattlePlay, FiveCapturesShowFiveCardsInsideTheClearPanel) {
     run(2);
     game::bMain& m = battle();
     auto d = game::dData::MyLoad();
-    for (std::size_t k = 1; k <= 5; ++k) m.getBugs.push_back(d->Master.at(k));
-    for (const engine::Node& e : m.enemys) e->destroy();
+    for (std::size_t k = 1; k <= 5; ++k)
+        m.getBugs.push_back(d->Master.at(k));
+    for (const engine::Node& e : m.enemys)
+        e->destroy();
     m.enemys.clear();
     run(100); // the clear, its panel and the cards: the fifth 3 s after
     const engine::Node panel = find("congratulate");
@@ -242,14 +254,16 @@ TEST_F(BattlePlay, FiveCapturesShowFiveCardsInsideTheClearPanel) {
         for (const engine::Node& part : {card, card->findChild("new"), card->findChild("rare")}) {
             glm::vec3 c[4];
             part->require<engine::RectTransform>().worldCorners(c);
-            for (const glm::vec3& corner : c) EXPECT_TRUE(InsideGoldLine(panel, glm::vec2(corner))) << part->name();
+            for (const glm::vec3& corner : c)
+                EXPECT_TRUE(InsideGoldLine(panel, glm::vec2(corner))) << part->name();
         }
         glm::vec3 c[4];
         card->require<engine::RectTransform>().worldCorners(c);
         spans.emplace_back(c[0].x, c[2].x);
     }
     std::sort(spans.begin(), spans.end());
-    for (std::size_t k = 1; k < spans.size(); ++k) EXPECT_LE(spans[k - 1].second, spans[k].first) << "card " << k;
+    for (std::size_t k = 1; k < spans.size(); ++k)
+        EXPECT_LE(spans[k - 1].second, spans[k].first) << "card " << k;
 }
 
 // Dropped items fall onto their spots and settle where the fighter can reach them: inside the walls,
@@ -296,9 +310,12 @@ void mirrorWithout(const std::filesystem::path& from, const std::filesystem::pat
     namespace fs = std::filesystem;
     for (auto it = fs::recursive_directory_iterator(from); it != fs::recursive_directory_iterator(); ++it) {
         const fs::path rel = fs::relative(it->path(), from);
-        if (left.count(rel.generic_string())) continue;
-        if (it->is_directory()) fs::create_directories(to / rel);
-        else fs::create_symlink(it->path(), to / rel);
+        if (left.count(rel.generic_string()))
+            continue;
+        if (it->is_directory())
+            fs::create_directories(to / rel);
+        else
+            fs::create_symlink(it->path(), to / rel);
     }
 }
 

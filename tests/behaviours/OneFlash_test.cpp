@@ -1,8 +1,8 @@
 #include "behaviours/OneFlash.h"
 #include "support/game_fixture.h"
 
-#include "platform/ui/rect_transform.h"
 #include "platform/render/render_components.h"
+#include "platform/ui/rect_transform.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "behaviours/thunCtrl.h"
 #include "support/game_fixture.h"
 
-#include "platform/ui/rect_transform.h"
 #include "platform/render/render_components.h"
+#include "platform/ui/rect_transform.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "behaviours/_Button.h"
 #include "support/game_fixture.h"
 
-#include "platform/ui/rect_transform.h"
 #include "platform/render/render_components.h"
+#include "platform/ui/rect_transform.h"
 
 #include <any>
 

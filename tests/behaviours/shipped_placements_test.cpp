@@ -5,14 +5,14 @@
 #include "behaviours/AnimEnd.h"
 #include "behaviours/Move.h"
 #include "behaviours/Yure.h"
-#include "behaviours/_Nagareru.h"
-#include "behaviours/_Position.h"
 #include "behaviours/_BomBomb.h"
 #include "behaviours/_Down.h"
 #include "behaviours/_Honoo.h"
 #include "behaviours/_Kaiwa.h"
-#include "behaviours/thunCtrl.h"
+#include "behaviours/_Nagareru.h"
+#include "behaviours/_Position.h"
 #include "behaviours/_Up.h"
+#include "behaviours/thunCtrl.h"
 
 #include <algorithm>
 #include <functional>
@@ -125,7 +125,9 @@ TEST_F(ShippedPlacements, EffectDecorationsSitOnTheirShippedNodesAndDoTheirPart)
         std::function<void(const Node& root, const Node& n)> job;
     };
     const std::vector<Case> cases = {
-        {"Prefab/ef1", {"streak"}, [](const Node& n) { return n->script<game::_Nagareru>() != nullptr; },
+        {"Prefab/ef1",
+         {"streak"},
+         [](const Node& n) { return n->script<game::_Nagareru>() != nullptr; },
          [&](const Node&, const Node& n) {
              const glm::vec3 p0 = n->position();
              const float s0 = n->localScale().x;
@@ -141,7 +143,9 @@ TEST_F(ShippedPlacements, EffectDecorationsSitOnTheirShippedNodesAndDoTheirPart)
              frames(20, kFrame);
              EXPECT_EQ(liveNamed("box2"), 0) << "the trail goes too";
          }},
-        {"Prefab/bomb", {"burst", "star0"}, [](const Node& n) { return n->script<game::Move>() != nullptr; },
+        {"Prefab/bomb",
+         {"burst", "star0"},
+         [](const Node& n) { return n->script<game::Move>() != nullptr; },
          [&](const Node& root, const Node&) {
              std::vector<Node> stars;
              for (int k = 0; k < 4; ++k)
@@ -156,7 +160,9 @@ TEST_F(ShippedPlacements, EffectDecorationsSitOnTheirShippedNodesAndDoTheirPart)
              EXPECT_GT(minGap, 0.5f) << "every star scatters away from the burst";
              EXPECT_GT(glm::length(stars[0]->position() - stars[1]->position()), 1.f) << "in different ways";
          }},
-        {"Prefab/ef5", {"thunder", "thund1_4"}, [](const Node& n) { return n->script<game::AnimEnd>() != nullptr; },
+        {"Prefab/ef5",
+         {"thunder", "thund1_4"},
+         [](const Node& n) { return n->script<game::AnimEnd>() != nullptr; },
          [&](const Node&, const Node& n) {
              stepUntil([&] { return gone(n); }, kFrame, 60);
              EXPECT_TRUE(gone(n)) << "the bolt ends with its last frame";

@@ -129,11 +129,7 @@ TEST_F(DData, AddRecvIsNormalisedWithADecimalPointWhateverTheDeviceCulture) {
         const char* cell;
         const char* stored;
     } cases[] = {
-        {"1.50", "1.5"},
-        {"0.50", "0.5"},
-        {"2", "2"},
-        {"2.0e1", "20"},
-        {"12.25", "12.25"},
+        {"1.50", "1.5"}, {"0.50", "0.5"}, {"2", "2"}, {"2.0e1", "20"}, {"12.25", "12.25"},
     };
     for (const char* culture : {"en_US", "de_DE", "fr_FR"}) {
         device.setCulture(culture);
@@ -184,8 +180,10 @@ TEST_F(DData, MalformedMasterFailsNamingTableAndLineAndStoresNothing) {
         // Bytes that XML 1.0 cannot hold: a NUL would also cut the stored text short.
         {"NUL byte", kHeader + "\n" + row("1", "btl1") + "\n" + row("2", std::string("bt\0l2", 5)) + "\n",
          "Data/TAKRO_MASTER, line 3: the control byte 0x00 in cell 5"},
-        {"control byte", kHeader + "\n" + row("1\x01", "btl1") + "\n", "Data/TAKRO_MASTER, line 2: the control byte 0x01 in cell 1"},
-        {"escape in a name", std::string(kHeader).replace(0, 7, "TYPE\x1b_ID") + "\n" + row("1", "btl1") + "\n",
+        {"control byte", kHeader + "\n" + row("1\x01", "btl1") + "\n",
+         "Data/TAKRO_MASTER, line 2: the control byte 0x01 in cell 1"},
+        {"escape in a name",
+         std::string(kHeader).replace(0, 7, "TYPE\x1b_ID") + "\n" + row("1", "btl1") + "\n",
          "Data/TAKRO_MASTER, line 1: the control byte 0x1B in cell 1"},
     };
     for (const auto& c : cases) {

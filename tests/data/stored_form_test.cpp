@@ -150,7 +150,9 @@ TEST_F(StoredForm, AnyTextOfTheRecordsObjectReadsBackExactly) {
         "&#00; &amp; &lt;b&gt; &#x41; &unknown; & &#; &#xZZ;",
         "<a>]]></a>",
         " \r\n \t",
-        "\xE3" "AB" "\xFF\xFE",
+        "\xE3"
+        "AB"
+        "\xFF\xFE",
         "ヘラクレス 🪲",
     };
     for (const std::string& text : texts) {

@@ -220,8 +220,8 @@ TEST_F(AssetsWalk, EveryScriptClassAFileNamesIsRegistered) {
     ASSERT_TRUE(named.count("bMain")) << "the walk found no script of the battle scene";
     for (const auto& [cls, where] : named) {
         const engine::ScriptClassInfo* info = registry.find(cls);
-        EXPECT_TRUE(info && !info->isAbstract()) << where << " names the script class \"" << cls
-                                                 << "\", which the game does not register";
+        EXPECT_TRUE(info && !info->isAbstract())
+            << where << " names the script class \"" << cls << "\", which the game does not register";
     }
     EXPECT_TRUE(registry.duplicates().empty()) << testing::PrintToString(registry.duplicates());
 }

@@ -92,10 +92,11 @@ TEST_F(BaseLayout, ViewCornersAreStoredAndBorderPointsCountAsInside) {
         bool in;
     };
     const Case cases[] = {
-        {{kHalfW, 5.f, 42.f}, true}, {{-kHalfW, -5.f, 0.f}, true}, {{0.f, 0.f, 0.f}, true},
+        {{kHalfW, 5.f, 42.f}, true},          {{-kHalfW, -5.f, 0.f}, true}, {{0.f, 0.f, 0.f}, true},
         {{kHalfW + 0.001f, 0.f, 0.f}, false}, {{0.f, -5.001f, 0.f}, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(probe->ifCameraIn(c.p), c.in) << c.p.x << "," << c.p.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(probe->ifCameraIn(c.p), c.in) << c.p.x << "," << c.p.y;
 }
 
 TEST_F(BaseLayout, WindowOutDestryKeepsANodeExactlyOneUnitOut) {
@@ -106,10 +107,14 @@ TEST_F(BaseLayout, WindowOutDestryKeepsANodeExactlyOneUnitOut) {
         bool kept;
     };
     const Case cases[] = {
-        {"right exact", {kHalfW + 1.5f, 0, 0}, true},   {"right beyond", {kHalfW + 1.501f, 0, 0}, false},
-        {"top exact", {0, 6.5f, 0}, true},              {"top beyond", {0, 6.501f, 0}, false},
-        {"left exact", {-kHalfW - 1.5f, 0, 0}, true},   {"left beyond", {-kHalfW - 1.501f, 0, 0}, false},
-        {"bottom exact", {0, -6.5f, 0}, true},          {"bottom beyond", {0, -6.501f, 0}, false},
+        {"right exact", {kHalfW + 1.5f, 0, 0}, true},
+        {"right beyond", {kHalfW + 1.501f, 0, 0}, false},
+        {"top exact", {0, 6.5f, 0}, true},
+        {"top beyond", {0, 6.501f, 0}, false},
+        {"left exact", {-kHalfW - 1.5f, 0, 0}, true},
+        {"left beyond", {-kHalfW - 1.501f, 0, 0}, false},
+        {"bottom exact", {0, -6.5f, 0}, true},
+        {"bottom beyond", {0, -6.501f, 0}, false},
     };
     std::vector<Node> nodes;
     for (const Case& c : cases) {
@@ -118,9 +123,11 @@ TEST_F(BaseLayout, WindowOutDestryKeepsANodeExactlyOneUnitOut) {
         nodes.push_back(n);
     }
     frames(1);
-    for (const Node& n : nodes) n->script<Probe>()->WindowOutDestry();
+    for (const Node& n : nodes)
+        n->script<Probe>()->WindowOutDestry();
     frames(1);
-    for (std::size_t k = 0; k < nodes.size(); ++k) EXPECT_EQ(static_cast<bool>(nodes[k]), cases[k].kept) << cases[k].name;
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+        EXPECT_EQ(static_cast<bool>(nodes[k]), cases[k].kept) << cases[k].name;
 }
 
 TEST_F(BaseLayout, SetDisplaySizeTakesTheCanvasHeightAndKeepsTheTopEdge) {
@@ -151,7 +158,8 @@ TEST_F(BaseLayout, SetDisplaySizeTakesTheCanvasHeightAndKeepsTheTopEdge) {
 
 TEST_F(BaseLayout, SizesOfUiRectanglesAndSprites) {
     Node rect = uiNode("Rect", find("Canvas"), {120, 80});
-    for (glm::vec3 s : {probe->Size(rect), probe->Size2(rect), probe->ObjSize(rect)}) expectVec(s, {120, 80, 0});
+    for (glm::vec3 s : {probe->Size(rect), probe->Size2(rect), probe->ObjSize(rect)})
+        expectVec(s, {120, 80, 0});
 
     Node sprite = spriteNode("Sprite", "test/base_unit", {0, 0, 0});
     sprite->setLocalScale({2, 3, 1});
@@ -236,7 +244,8 @@ protected:
         sr.horizontal = false;
     }
     void rows(int n) {
-        for (int k = 0; k < n; ++k) uiNode("Row" + std::to_string(k), content, {300, 100});
+        for (int k = 0; k < n; ++k)
+            uiNode("Row" + std::to_string(k), content, {300, 100});
     }
     engine::ScrollRect& scroll() { return view->require<engine::ScrollRect>(); }
 

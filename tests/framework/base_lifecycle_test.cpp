@@ -84,10 +84,12 @@ TEST_F(BaseLifecycle, ServiceNodesAreMadeOncePerScene) {
     for (const char* name : {"_SoundControl", "AppOpenAdManager"}) {
         int count = 0;
         for (const Node& n : eng->allNodes())
-            if (n->name() == name && !n->isTemplatePrototype()) ++count;
+            if (n->name() == name && !n->isTemplatePrototype())
+                ++count;
         EXPECT_LE(count, 1) << name;
         // Where the template is packaged the first start made the node; otherwise it failed silently.
-        const std::string path = std::string(name == std::string("_SoundControl") ? "_Com/" : "_Admob/") + name;
+        const std::string path =
+            std::string(name == std::string("_SoundControl") ? "_Com/" : "_Admob/") + name;
         if (!eng->resources().kindsAt(path).empty()) {
             EXPECT_EQ(count, 1) << name;
         }
@@ -97,7 +99,8 @@ TEST_F(BaseLifecycle, ServiceNodesAreMadeOncePerScene) {
 TEST_F(BaseLifecycle, ZeroDelayRunsThisFrameFromUpdate2AndNextFrameFromAnAction) {
     Probe& p = addProbe("p");
     p.onUpdate2 = [&](Probe& s) {
-        if (s.updates != 1) return;
+        if (s.updates != 1)
+            return;
         s.AddTimerAction(
             [&] {
                 mark(s, "a")();
@@ -130,7 +133,10 @@ TEST_F(BaseLifecycle, AGateHoldsTheDelayAndIsAskedEveryFrameAfterTheRun) {
     Probe& p = addProbe("p");
     int gateCalls = 0;
     // False for the first 3 seconds (six frames of 0.5 s).
-    p.onStart2 = [&](Probe& s) { s.AddTimerAction(mark(s, "gated"), [&] { return ++gateCalls > 6; }, 1.0f); };
+    p.onStart2 = [&](Probe& s) {
+        s.AddTimerAction(
+            mark(s, "gated"), [&] { return ++gateCalls > 6; }, 1.0f);
+    };
     frames(8, 0.5f);
     // Without the gate it would run in frame 2; the gate adds exactly 3 seconds.
     EXPECT_THAT(journal, ElementsAre("gated@8"));
@@ -288,10 +294,14 @@ TEST_F(BaseLifecycle, AFailingGateEndsTheFrameStepBeforeTheRepeatingPass) {
     Probe& p = addProbe("p");
     bool gateFails = true;
     p.onStart2 = [&](Probe& s) {
-        s.AddTimerAction(mark(s, "gated"), [&]() -> bool {
-            if (gateFails) throw std::runtime_error("gate jammed");
-            return true;
-        }, 0.f);
+        s.AddTimerAction(
+            mark(s, "gated"),
+            [&]() -> bool {
+                if (gateFails)
+                    throw std::runtime_error("gate jammed");
+                return true;
+            },
+            0.f);
         s.AddTimerActionLoop(mark(s, "loop"), 0.f);
     };
     frames(2);

@@ -37,7 +37,8 @@ protected:
     }
     static std::vector<std::string> names(const std::vector<Node>& nodes) {
         std::vector<std::string> out;
-        for (const Node& n : nodes) out.push_back(n->name());
+        for (const Node& n : nodes)
+            out.push_back(n->name());
         return out;
     }
 
@@ -112,7 +113,8 @@ TEST_F(BaseNodes, ParticleStartMakesCountCopiesAtThePoint) {
     std::vector<Node> made = probe->ParticleStart("test/base_tree", 3, at);
     ASSERT_EQ(made.size(), 3u);
     EXPECT_NE(made[0], made[1]);
-    for (const Node& n : made) EXPECT_EQ(n->position(), glm::vec3(-2, 6, 1));
+    for (const Node& n : made)
+        EXPECT_EQ(n->position(), glm::vec3(-2, 6, 1));
 
     std::vector<Node> inside = probe->ParticleStart2("test/base_tree", 2, at);
     ASSERT_EQ(inside.size(), 2u);
@@ -140,7 +142,8 @@ TEST_F(BaseNodes, Active4TRemembersTheNodesOfItsFirstCall) {
     Node e1 = eng->createNode("egg1");
     Node e2 = eng->createNode("egg2");
     Node asleep = eng->createNode("egg3");
-    for (const Node& n : {e1, e2, asleep}) n->setTag("egg");
+    for (const Node& n : {e1, e2, asleep})
+        n->setTag("egg");
     asleep->setActive(false);
 
     probe->Active4T("egg", false);
@@ -177,7 +180,8 @@ TEST_F(BaseNodes, SlicesAndSingleSpritesShareOneProcessWideCache) {
     EXPECT_EQ(addProbe("Other").LoadSprite("test/base_sheet", "base_sheet_1"), slice);
 
     std::vector<std::string> sliceNames;
-    for (const auto& s : probe->SplitSprite("test/base_sheet")) sliceNames.push_back(s->name);
+    for (const auto& s : probe->SplitSprite("test/base_sheet"))
+        sliceNames.push_back(s->name);
     EXPECT_THAT(sliceNames, ElementsAre("base_sheet_0", "base_sheet_1", "base_sheet_2"));
 }
 
@@ -200,18 +204,16 @@ struct ColorCase {
 
 TEST_F(BaseNodes, ToColorReadsHtmlColoursAndAlwaysTakesTheGivenAlpha) {
     const ColorCase cases[] = {
-        {"#FF0000", 0.5f, {1, 0, 0, 0.5f}, false},
-        {"#ffffff", 1.f, {1, 1, 1, 1}, false},
+        {"#FF0000", 0.5f, {1, 0, 0, 0.5f}, false}, {"#ffffff", 1.f, {1, 1, 1, 1}, false},
         {"#0000FF80", 1.f, {0, 0, 1, 1}, false}, // the alpha of the text is ignored
-        {"#0F0", 0.25f, {0, 1, 0, 0.25f}, false},
-        {"yellow", 1.f, {1, 1, 0, 1}, false},
-        {"#12345", 0.7f, {0, 0, 0, 0.7f}, true},
-        {"beetle", 1.f, {0, 0, 0, 1}, true},
+        {"#0F0", 0.25f, {0, 1, 0, 0.25f}, false},  {"yellow", 1.f, {1, 1, 0, 1}, false},
+        {"#12345", 0.7f, {0, 0, 0, 0.7f}, true},   {"beetle", 1.f, {0, 0, 0, 1}, true},
     };
     for (const ColorCase& c : cases) {
         log.clear();
         EXPECT_EQ(probe->toColor(c.text, c.alpha), c.want) << c.text;
-        EXPECT_EQ(log.contains(engine::LogLevel::Warning, std::string("Unknown color code... ") + c.text), c.warns)
+        EXPECT_EQ(log.contains(engine::LogLevel::Warning, std::string("Unknown color code... ") + c.text),
+                  c.warns)
             << c.text;
     }
 }
@@ -255,17 +257,20 @@ TEST_F(BaseNodes, TheAllFormsReachEveryNodeOfTheTreeAndParseOncePerColouredNode)
     d->add<engine::Text>();
 
     probe->SetColorAll(a, "#0000FF", 0.5f);
-    for (const Node& n : {a, b, d}) EXPECT_EQ(probe->GetColor(n), Color(0, 0, 1, 0.5f)) << n->name();
+    for (const Node& n : {a, b, d})
+        EXPECT_EQ(probe->GetColor(n), Color(0, 0, 1, 0.5f)) << n->name();
 
     probe->SetAlphaAll(a, 0.25f);
-    for (const Node& n : {a, b, d}) EXPECT_EQ(probe->GetColor(n), Color(0, 0, 1, 0.25f)) << n->name();
+    for (const Node& n : {a, b, d})
+        EXPECT_EQ(probe->GetColor(n), Color(0, 0, 1, 0.25f)) << n->name();
     EXPECT_EQ(probe->GetColor(c), Color::clear());
 
     log.clear();
     probe->SetColorAll(a, "mud", 1.f);
     int warnings = 0;
     for (const auto& line : log.lines())
-        if (line.text == "Unknown color code... mud") ++warnings;
+        if (line.text == "Unknown color code... mud")
+            ++warnings;
     EXPECT_EQ(warnings, 3);
 }
 
@@ -290,7 +295,8 @@ TEST_F(BaseNodes, SortingAndLayersReachTheWholeTree) {
     const int enemy = probe->LayerNameToLayer("enemy");
     EXPECT_EQ(enemy, 9);
     probe->Setレイヤー(a, enemy);
-    for (const Node& n : {a, b, plain}) EXPECT_EQ(n->layer(), enemy);
+    for (const Node& n : {a, b, plain})
+        EXPECT_EQ(n->layer(), enemy);
     EXPECT_EQ(probe->GetLayerMast({"player", "enemy"}), (1 << 8) | (1 << 9));
 }
 

@@ -24,18 +24,22 @@ public:
 
     void PreUpdate() override {
         ++preUpdates;
-        if (onPreUpdate) onPreUpdate(*this);
+        if (onPreUpdate)
+            onPreUpdate(*this);
     }
     void Start2() override {
-        if (onStart2) onStart2(*this);
+        if (onStart2)
+            onStart2(*this);
     }
     void Update2() override {
         ++updates;
-        if (onUpdate2) onUpdate2(*this);
+        if (onUpdate2)
+            onUpdate2(*this);
     }
     void TimeUpdate() override {
         ++timeUpdates;
-        if (onTimeUpdate) onTimeUpdate(*this);
+        if (onTimeUpdate)
+            onTimeUpdate(*this);
     }
 };
 

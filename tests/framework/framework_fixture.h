@@ -7,10 +7,10 @@
 #include "platform/compose/components.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
-#include "platform/headless/headless_backends.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs_store.h"
 #include "platform/core/script_registry.h"
+#include "platform/headless/headless_backends.h"
 #include "support/game_fixture.h"
 
 #include <gtest/gtest.h>

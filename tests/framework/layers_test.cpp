@@ -80,8 +80,8 @@ std::map<std::string, std::set<std::string>> declaredLinks(const std::string& fi
 
 struct Group {
     const char* name;
-    fs::path dir;             // its folders are the folders below it
-    const char* layersFile;   // written by the build
+    fs::path dir;           // its folders are the folders below it
+    const char* layersFile; // written by the build
     std::optional<std::string> (*folderOf)(const std::string& line);
     std::set<std::string> notOfIt; // folders below `dir` that are no part of the group
 };
@@ -91,7 +91,9 @@ const Group Groups[] = {
     {"game", Src, "game_layers.txt", includedGameFolder, {"platform"}},
 };
 
-void PrintTo(const Group& group, std::ostream* os) { *os << group.name; }
+void PrintTo(const Group& group, std::ostream* os) {
+    *os << group.name;
+}
 
 class Layers : public testing::TestWithParam<Group> {};
 

@@ -3,8 +3,8 @@
 #include "platform/ads/ads_banner.h"
 #include "platform/ads/ads_fullscreen.h"
 #include "platform/ads/ads_service.h"
-#include "platform/engine_fixture.h"
 #include "platform/core/prefs_store.h"
+#include "platform/engine_fixture.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 using namespace engine;
-using testsupport::journal;
 using ::testing::ElementsAre;
+using testsupport::journal;
 
 namespace {
 
@@ -146,7 +146,8 @@ TEST_F(Components, PressAndDragOnAColliderInTheWorld) {
     eng->input().pointerMove(ball + glm::vec2(80, 0));
     eng->input().pointerUp(ball + glm::vec2(80, 0));
     eng->step(0.1f);
-    EXPECT_THAT(journal(), ElementsAre("Ball.down", "Ball.begin", "Ball.drag", "Ball.drag", "Ball.up", "Ball.end"));
+    EXPECT_THAT(journal(),
+                ElementsAre("Ball.down", "Ball.begin", "Ball.drag", "Ball.drag", "Ball.up", "Ball.end"));
 }
 
 TEST_F(Components, SpriteBoundsFollowScaleAndPivot) {

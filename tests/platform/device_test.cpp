@@ -14,9 +14,9 @@ const std::string kNarrowNbsp = "\xE2\x80\xAF"; // the French group separator
 
 struct CultureCase {
     const char* culture;
-    const char* integer;   // 1234567
-    const char* fixed;     // 1234.5 with two decimals
-    const char* grouped;   // -9876.543 with one decimal, grouped
+    const char* integer; // 1234567
+    const char* fixed;   // 1234.5 with two decimals
+    const char* grouped; // -9876.543 with one decimal, grouped
     const char* decimal;
     const char* date;
     const char* time;
@@ -69,19 +69,19 @@ struct WeekCase {
 TEST(Device, WeekOfYearUsesTheCulturesFirstWeekdayAndWeekRule) {
     const WeekCase cases[] = {
         // en_US: weeks start on Sunday, week 1 holds 1 January.
-        {"en_US", 2027, 1, 1, 1},   // a Friday
-        {"en_US", 2027, 1, 3, 2},   // the first Sunday starts week 2
-        {"en_US", 2023, 1, 1, 1},   // 1 January is itself the first Sunday
+        {"en_US", 2027, 1, 1, 1}, // a Friday
+        {"en_US", 2027, 1, 3, 2}, // the first Sunday starts week 2
+        {"en_US", 2023, 1, 1, 1}, // 1 January is itself the first Sunday
         {"en_US", 2023, 1, 8, 2},
         {"en_US", 2024, 12, 31, 53}, // never week 1 of the next year
         {"ja_JP", 2026, 1, 1, 1},
         {"ja_JP", 2026, 1, 4, 2},
         // de_DE: weeks start on Monday, week 1 is the first with four days of the new year.
-        {"de_DE", 2027, 1, 1, 53},  // belongs to the last week of 2026
-        {"de_DE", 2027, 1, 3, 53},  // the first Sunday still does
+        {"de_DE", 2027, 1, 1, 53}, // belongs to the last week of 2026
+        {"de_DE", 2027, 1, 3, 53}, // the first Sunday still does
         {"de_DE", 2027, 1, 4, 1},
-        {"de_DE", 2026, 1, 1, 1},   // a Thursday: four days of 2026 in that week
-        {"de_DE", 2023, 1, 1, 52},  // a Sunday
+        {"de_DE", 2026, 1, 1, 1},  // a Thursday: four days of 2026 in that week
+        {"de_DE", 2023, 1, 1, 52}, // a Sunday
         {"de_DE", 2023, 1, 2, 1},
         {"fr_FR", 2026, 12, 31, 53},
     };
@@ -102,8 +102,11 @@ TEST(Device, LanguageByCodeGivesTheGamesNameAndACulture) {
         const char* name;
         const char* culture;
     } cases[] = {
-        {"ja", "Japanese", "ja_JP"}, {"en", "English", "en_US"},      {"ko", "Korean", "ko_KR"},
-        {"de-DE", "German", "de_DE"}, {"zh_TW", "ChineseTraditional", "zh_TW"},
+        {"ja", "Japanese", "ja_JP"},
+        {"en", "English", "en_US"},
+        {"ko", "Korean", "ko_KR"},
+        {"de-DE", "German", "de_DE"},
+        {"zh_TW", "ChineseTraditional", "zh_TW"},
         {"fr_FR.UTF-8", "French", "fr_FR"},
     };
     Device device;
@@ -127,8 +130,10 @@ TEST(Device, EnvironmentLocaleIsReadOnlyWhenAsked) {
     setenv("LC_ALL", "C", 1);
     device.readEnvironment();
     EXPECT_EQ(device.systemLanguage(), "English");
-    if (saved) setenv("LC_ALL", keep.c_str(), 1);
-    else unsetenv("LC_ALL");
+    if (saved)
+        setenv("LC_ALL", keep.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
 }
 
 TEST(Device, FixedClockFormatsAndAdvancesOverTheYearEnd) {

@@ -71,14 +71,13 @@ TEST(DurableFile, LeftoverTemporariesOfAFileAreFoundAndRemoved) {
     testsupport::TempDir dir;
     const std::filesystem::path file = dir / "prefs.json";
     for (const char* name : {"prefs.json", "prefs.json.tmp", "prefs.json.tmp-Ab3xYz", "prefs.json.tmp-zzzzzz",
-                             "prefs.json.tmp-toolong", "prefs.json.tmpx", "prefs.json.corrupt-20270101-093000",
-                             "other.json.tmp-Ab3xYz", "log.txt"})
+                             "prefs.json.tmp-toolong", "prefs.json.tmpx",
+                             "prefs.json.corrupt-20270101-093000", "other.json.tmp-Ab3xYz", "log.txt"})
         std::ofstream(dir / name) << "x";
     engine::removeDurableTemporaries(file);
-    EXPECT_EQ(namesIn(dir.path()),
-              (std::vector<std::string>{"log.txt", "other.json.tmp-Ab3xYz", "prefs.json",
-                                        "prefs.json.corrupt-20270101-093000", "prefs.json.tmp-toolong",
-                                        "prefs.json.tmpx"}));
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"log.txt", "other.json.tmp-Ab3xYz", "prefs.json",
+                                                             "prefs.json.corrupt-20270101-093000",
+                                                             "prefs.json.tmp-toolong", "prefs.json.tmpx"}));
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 #include "platform/compose/components.h"
 #include "platform/compose/engine_setup.h"
 #include "platform/core/engine.h"
-#include "platform/headless/headless_backends.h"
 #include "platform/core/log.h"
 #include "platform/core/script_registry.h"
+#include "platform/headless/headless_backends.h"
 #include "support/test_assets.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,8 @@ protected:
         engine::Log::setStderrEnabled(true);
     }
     void frames(int n, float dt = 0.1f) {
-        for (int i = 0; i < n; ++i) eng->step(dt);
+        for (int i = 0; i < n; ++i)
+            eng->step(dt);
     }
     engine::HeadlessAudio& audio() { return static_cast<engine::HeadlessAudio&>(eng->audio()); }
 
@@ -52,7 +53,8 @@ public:
     void update() override { log("update"); }
     void lateUpdate() override { log("late"); }
     void fixedUpdate() override {
-        if (recordFixed) log("fixed");
+        if (recordFixed)
+            log("fixed");
     }
     void onEnable() override { log("enable"); }
     void onDisable() override { log("disable"); }

@@ -11,10 +11,10 @@
 #include <thread>
 
 using namespace engine;
-using testsupport::journal;
-using testsupport::Recorder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testsupport::journal;
+using testsupport::Recorder;
 
 namespace {
 
@@ -23,10 +23,12 @@ class Thrower : public SceneScript {
 public:
     std::string where;
     void start() override {
-        if (where == "start") throw std::runtime_error("boom in start");
+        if (where == "start")
+            throw std::runtime_error("boom in start");
     }
     void update() override {
-        if (where == "update") throw MissingNodeError("lost node");
+        if (where == "update")
+            throw MissingNodeError("lost node");
     }
 };
 
@@ -92,7 +94,8 @@ TEST_F(Frames, ScriptsStartInFileOrderAndInactiveOnesWait) {
                                     "B.update", "B2.update", "A.late", "A1.late", "B.late", "B2.late"));
     Node sleeper = eng->allNodes()[0];
     for (const Node& n : eng->allNodes())
-        if (n->name() == "Sleeper") sleeper = n;
+        if (n->name() == "Sleeper")
+            sleeper = n;
     sleeper->setActive(true);
     EXPECT_THAT(take(), ElementsAre("Sleeper.enable"));
     eng->step(0.1f);
@@ -112,7 +115,8 @@ TEST_F(Frames, AScriptAddedAtRunTimeStartsAtTheNextStartPassWithItsFieldsSet) {
     added.number = 7;
     EXPECT_FALSE(added.started());
     eng->step(0.1f);
-    EXPECT_THAT(take(), ElementsAre("r.enable", "added.start:7", "adder.update", "added.update", "adder.late", "added.late"));
+    EXPECT_THAT(take(), ElementsAre("r.enable", "added.start:7", "adder.update", "added.update", "adder.late",
+                                    "added.late"));
 }
 
 TEST_F(Frames, AFailingHookIsLoggedWithClassAndNodeAndTheFrameGoesOn) {
@@ -142,8 +146,10 @@ TEST_F(Frames, DestroyTakesEffectAtTheEndOfTheFrameAndHandlesReadNull) {
         std::vector<Node> victims;
         bool armed = false;
         void update() override {
-            if (!armed) return;
-            for (Node& v : victims) v->destroy();
+            if (!armed)
+                return;
+            for (Node& v : victims)
+                v->destroy();
             // Still usable until the frame ends.
             journal().push_back("killer sees " + victims.back()->name());
         }
@@ -156,9 +162,9 @@ TEST_F(Frames, DestroyTakesEffectAtTheEndOfTheFrameAndHandlesReadNull) {
     eng->step(0.1f);
     auto j = take();
     // The killer was added last, so it runs after n3; the doomed nodes still run their late hooks.
-    EXPECT_THAT(j, ElementsAre("n0.update", "n1.update", "n2.update", "n3.update", "killer sees n2", "n0.late",
-                               "n1.late", "n2.late", "n3.late", "n1.disable", "n1.destroy", "n2.disable",
-                               "n2.destroy"));
+    EXPECT_THAT(j, ElementsAre("n0.update", "n1.update", "n2.update", "n3.update", "killer sees n2",
+                               "n0.late", "n1.late", "n2.late", "n3.late", "n1.disable", "n1.destroy",
+                               "n2.disable", "n2.destroy"));
     EXPECT_FALSE(nodes[1]);
     EXPECT_FALSE(nodes[2]);
     EXPECT_FALSE(child) << "children go with their parent";
@@ -187,7 +193,8 @@ TEST_F(Frames, DelayedCallsByNameFallDueByFrameTime) {
     for (int f = 1; f <= 5; ++f) {
         eng->step(0.1f);
         for (auto& e : take())
-            if (e == "r.Ping") pingFrames.push_back(f);
+            if (e == "r.Ping")
+                pingFrames.push_back(f);
     }
     // Asked during frame 0 at t = 0.1: due at 0.4, the third frame after.
     EXPECT_THAT(pingFrames, ElementsAre(3));
@@ -219,7 +226,12 @@ TEST_F(Frames, DelayedCallsDueTogetherRunByDueTimeThenByRequest) {
     r.invoke("Ping", 0.2f);
     eng->step(0.3f);
     auto j = take();
-    j.erase(std::remove_if(j.begin(), j.end(), [](const std::string& s) { return s.find("Ping") == std::string::npos && s.find("Say") == std::string::npos; }), j.end());
+    j.erase(std::remove_if(j.begin(), j.end(),
+                           [](const std::string& s) {
+                               return s.find("Ping") == std::string::npos &&
+                                      s.find("Say") == std::string::npos;
+                           }),
+            j.end());
     EXPECT_THAT(j, ElementsAre("r.Ping", "r.Say:"));
 }
 
@@ -232,7 +244,8 @@ TEST_F(Frames, ARoutineRunsOncePerFrameWaitsAndEnds) {
     r.startRoutine([&](RoutineControl& ctl) {
         ++step;
         seen.push_back("step" + std::to_string(step) + "@" + std::to_string(eng->frameCount()));
-        if (step == 2) ctl.waitSeconds(0.5f);
+        if (step == 2)
+            ctl.waitSeconds(0.5f);
         return step == 4;
     });
     frames(10);
@@ -266,7 +279,8 @@ TEST_F(Frames, LookupsSeeActiveNodesAndEnumerationSeesEverything) {
     Node keep = eng->createNode("Keeper");
     keep->dontDestroyOnLoad();
     std::vector<std::string> names;
-    for (const Node& n : eng->allNodes()) names.push_back(n->name());
+    for (const Node& n : eng->allNodes())
+        names.push_back(n->name());
     EXPECT_THAT(names, ::testing::IsSupersetOf({"Sleeper", "Enemy", "Bar", "Keeper", "A1"}));
     EXPECT_EQ(eng->find("Enemy"), nullptr) << "template prototypes are not in any scene";
     EXPECT_EQ(eng->find("Keeper"), keep);
@@ -290,8 +304,20 @@ TEST_F(Frames, FindByNameAnswersTheFirstActiveNodeOfATreeWalkAsTheWorldChanges) 
         {"depth first in child order", [] {}, deep},
         {"an inactive ancestor hides", [&] { r1a->setActive(false); }, later},
         {"a renamed node answers to its new name only", [&] { later->setName("Y"); }, r2},
-        {"moved under an earlier root", [&] { later->setName("X"); later->setParent(r1a); r1a->setActive(true); }, deep},
-        {"the scene before the survivors", [&] { deep->destroy(); later->destroy(); r2->destroy(); }, kept},
+        {"moved under an earlier root",
+         [&] {
+             later->setName("X");
+             later->setParent(r1a);
+             r1a->setActive(true);
+         },
+         deep},
+        {"the scene before the survivors",
+         [&] {
+             deep->destroy();
+             later->destroy();
+             r2->destroy();
+         },
+         kept},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -320,12 +346,13 @@ TEST_F(Frames, LayersAndSortingLayersComeFromTheProjectFile) {
         const char* b;
         bool collide;
     };
-    for (const Pair& p : {Pair{"player", "enemy", true}, Pair{"wall", "player", true}, Pair{"wall", "enemy", true},
-                          Pair{"wall", "item", false}, Pair{"wall", "Default", false}, Pair{"item", "player", true},
-                          Pair{"item", "enemy", false}, Pair{"spot", "item", true}, Pair{"spot", "player", false},
-                          Pair{"spot", "enemy", false}, Pair{"spot", "spot", false}, Pair{"noenemy", "cage", true},
-                          Pair{"cage", "enemy", true}, Pair{"noenemy", "player", false}, Pair{"noenemy", "wall", false},
-                          Pair{"noenemy", "item", false}, Pair{"cage", "player", false}}) {
+    for (const Pair& p :
+         {Pair{"player", "enemy", true}, Pair{"wall", "player", true}, Pair{"wall", "enemy", true},
+          Pair{"wall", "item", false}, Pair{"wall", "Default", false}, Pair{"item", "player", true},
+          Pair{"item", "enemy", false}, Pair{"spot", "item", true}, Pair{"spot", "player", false},
+          Pair{"spot", "enemy", false}, Pair{"spot", "spot", false}, Pair{"noenemy", "cage", true},
+          Pair{"cage", "enemy", true}, Pair{"noenemy", "player", false}, Pair{"noenemy", "wall", false},
+          Pair{"noenemy", "item", false}, Pair{"cage", "player", false}}) {
         const int a = eng->layerNameToIndex(p.a), b = eng->layerNameToIndex(p.b);
         ASSERT_GE(a, 0) << p.a;
         ASSERT_GE(b, 0) << p.b;
@@ -371,7 +398,8 @@ TEST_F(Frames, VisibilityFollowsTheCameraView) {
     auto j = take();
     std::vector<std::string> vis;
     for (auto& e : j)
-        if (e == "s.visible" || e == "s.invisible") vis.push_back(e);
+        if (e == "s.visible" || e == "s.invisible")
+            vis.push_back(e);
     EXPECT_THAT(vis, ElementsAre("s.visible", "s.invisible", "s.visible"));
 }
 
@@ -490,7 +518,8 @@ TEST(BareEngine, RunsASceneWithoutAnyPartAboveTheCore) {
     {
         Engine eng(testsupport::testEngineConfig());
         eng.scenes().load("test_order");
-        for (int i = 0; i < 3; ++i) eng.step(0.1f);
+        for (int i = 0; i < 3; ++i)
+            eng.step(0.1f);
         EXPECT_EQ(std::count(journal().begin(), journal().end(), "B2.update"), 3);
         EXPECT_NE(eng.mainCamera(), nullptr);
         EXPECT_FALSE(eng.pointerTarget({540.0f, 960.0f}));

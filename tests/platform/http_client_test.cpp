@@ -20,7 +20,8 @@ class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto& s = server.server();
-        s.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+        s.Get("/hello",
+              [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
         s.Post("/empty", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content("len=" + req.get_header_value("Content-Length") + " body=" + req.body +
                                 " p=" + req.get_param_value("p"),
@@ -28,7 +29,8 @@ protected:
         });
         s.Post("/form", [](const httplib::Request& req, httplib::Response& res) {
             std::string out = req.get_header_value("Content-Type") + "|";
-            for (const char* k : {"xml", "id", "appid"}) out += std::string(k) + "=" + req.get_param_value(k) + "|";
+            for (const char* k : {"xml", "id", "appid"})
+                out += std::string(k) + "=" + req.get_param_value(k) + "|";
             res.set_content(out, "text/plain");
         });
         s.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
@@ -90,7 +92,8 @@ TEST_F(HttpClientTest, FailuresAreHandedBackAsErrors) {
         std::chrono::milliseconds timeout;
         bool trustServer;
     } cases[] = {
-        {"refused", "https://127.0.0.1:" + std::to_string(testsupport::closedLoopbackPort()) + "/", 15s, true},
+        {"refused", "https://127.0.0.1:" + std::to_string(testsupport::closedLoopbackPort()) + "/", 15s,
+         true},
         {"time-out", "https://127.0.0.1:" + std::to_string(silent.port()) + "/", 300ms, true},
         {"unknown certificate", server.baseUrl() + "/hello", 15s, false},
         {"HTTP 404", server.baseUrl() + "/missing", 15s, true},
@@ -134,6 +137,7 @@ TEST(HttpClientEncoding, PercentEncodingKeepsOnlyUnreservedCharacters) {
         {"虫", "%E8%99%AB"},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(HttpClient::percentEncode(c.in), c.out) << c.in;
+    for (const Case& c : cases)
+        EXPECT_EQ(HttpClient::percentEncode(c.in), c.out) << c.in;
     EXPECT_EQ(HttpClient::formEncode({{"a b", "1&2"}, {"x", ""}}), "a%20b=1%262&x=");
 }

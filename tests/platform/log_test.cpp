@@ -63,8 +63,8 @@ TEST(Log, WritesToTheLogFileOfTheDataFolder) {
     std::stringstream text;
     text << in.rdbuf();
     // Local wall-clock time stamp, then the level and the text.
-    EXPECT_TRUE(std::regex_match(text.str(),
-                                 std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[error\] disk full\n)")))
+    EXPECT_TRUE(std::regex_match(
+        text.str(), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[error\] disk full\n)")))
         << text.str();
 }
 
@@ -88,7 +88,8 @@ TEST(Log, TheFileRotatesAtItsLimitKeepingOneOldFile) {
     { std::ofstream(file) << std::string(2000, 'x') << '\n'; }
     Log::setFile(file, limit);
     EXPECT_EQ(readAll(old).size(), 2001u);
-    for (int i = 0; i < 100; ++i) Log::info("line " + std::to_string(i) + std::string(30, '.'));
+    for (int i = 0; i < 100; ++i)
+        Log::info("line " + std::to_string(i) + std::string(30, '.'));
     Log::setFile({});
     Log::setStderrEnabled(true);
 

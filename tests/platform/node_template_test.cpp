@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 using namespace engine;
-using testsupport::TestEnemy;
 using ::testing::ElementsAre;
+using testsupport::TestEnemy;
 
 namespace {
 

@@ -2,9 +2,9 @@
 // solid, the layer matrix, contact delivery to both sides, and node changes inside contact hooks.
 #include "platform/compose/engine_setup.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/physics/physics_box2d.h"
 #include "platform/physics/physics_components.h"
-#include "platform/core/log.h"
 #include "support/temp_dir.h"
 
 #include <box2d/box2d.h>
@@ -29,7 +29,8 @@ public:
 private:
     void record(Node other, const char* kind) {
         log->push_back(node()->name() + "<-" + other->name() + ":" + kind);
-        if (destroySelfOnHit) node()->destroy();
+        if (destroySelfOnHit)
+            node()->destroy();
         if (spawnOnHit) {
             Node n = engine().createNode("spawned");
             n->add<Rigidbody2D>().gravityScale = 0;
@@ -70,10 +71,13 @@ protected:
 
     // One frame of exactly one fixed step.
     void fixedStep(int n = 1) {
-        for (int i = 0; i < n; ++i) engine.step(Engine::kFixedDeltaTime);
+        for (int i = 0; i < n; ++i)
+            engine.step(Engine::kFixedDeltaTime);
     }
 
-    int count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
+    int count(const std::string& entry) const {
+        return static_cast<int>(std::count(log.begin(), log.end(), entry));
+    }
 
     std::unique_ptr<Engine> owned = engine::makeEngine();
     Engine& engine = *owned;
@@ -342,9 +346,12 @@ protected:
         return n;
     }
     void fixedSteps(int n) {
-        for (int i = 0; i < n; ++i) eng->step(Engine::kFixedDeltaTime);
+        for (int i = 0; i < n; ++i)
+            eng->step(Engine::kFixedDeltaTime);
     }
-    int count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
+    int count(const std::string& entry) const {
+        return static_cast<int>(std::count(log.begin(), log.end(), entry));
+    }
 
     testsupport::TempDir dir{"bugsling-colliders"};
     std::unique_ptr<Engine> eng;
@@ -361,12 +368,16 @@ TEST_F(Colliders2D, BoxesAndEdgesStopABallFromAboveAndBelow) {
     };
     const Case cases[] = {
         {"box", R"({"components": [{"type": "BoxCollider2D", "size": [4, 1]}]})", 0, 1.0f},
-        {"box scaled by its node", R"({"scale": [2, 2], "components": [{"type": "BoxCollider2D", "size": [2, 0.5]}]})", 0, 1.0f},
-        {"box turned by its node", R"({"components": [{"type": "BoxCollider2D", "size": [1, 4]}]})", 90, 1.0f},
-        {"box offset", R"({"components": [{"type": "BoxCollider2D", "size": [4, 1], "offset": [0, 1]}]})", 0, 2.0f},
+        {"box scaled by its node",
+         R"({"scale": [2, 2], "components": [{"type": "BoxCollider2D", "size": [2, 0.5]}]})", 0, 1.0f},
+        {"box turned by its node", R"({"components": [{"type": "BoxCollider2D", "size": [1, 4]}]})", 90,
+         1.0f},
+        {"box offset", R"({"components": [{"type": "BoxCollider2D", "size": [4, 1], "offset": [0, 1]}]})", 0,
+         2.0f},
         {"segment", R"({"components": [{"type": "EdgeCollider2D", "points": [[-2, 0], [2, 0]]}]})", 0, 0.5f},
         {"chain with a repeated point",
-         R"({"components": [{"type": "EdgeCollider2D", "points": [[-3, 0], [-1, 0], [-1, 0], [1, 0], [3, 0]]}]})", 0, 0.5f},
+         R"({"components": [{"type": "EdgeCollider2D", "points": [[-3, 0], [-1, 0], [-1, 0], [1, 0], [3, 0]]}]})",
+         0, 0.5f},
     };
     for (const Case& c : cases) {
         Node shape = place(c.json, {0, 0}, c.degrees);
@@ -378,16 +389,19 @@ TEST_F(Colliders2D, BoxesAndEdgesStopABallFromAboveAndBelow) {
         EXPECT_NEAR(below->position().y, restBelow, 0.03f) << c.what << ": solid from below too";
         EXPECT_NEAR(above->require<Rigidbody2D>().velocity.y, 0.0f, 0.05f) << c.what;
         EXPECT_EQ(count("ball<-" + shape->name() + ":collision"), 2) << c.what;
-        for (Node* n : {&shape, &above, &below}) (*n)->destroy();
+        for (Node* n : {&shape, &above, &below})
+            (*n)->destroy();
         fixedSteps(1);
         log.clear();
     }
 }
 
 TEST_F(Colliders2D, TriggerBoxLetsThroughAndBouncyBoxSendsBack) {
-    Node gate = place(R"({"name": "gate", "components": [{"type": "BoxCollider2D", "size": [4, 1], "isTrigger": true}]})");
-    Node wall = place(R"({"name": "wall", "components": [{"type": "BoxCollider2D", "size": [1, 6], "bounciness": 1}]})",
-                      {10, 0});
+    Node gate = place(
+        R"({"name": "gate", "components": [{"type": "BoxCollider2D", "size": [4, 1], "isTrigger": true}]})");
+    Node wall = place(
+        R"({"name": "wall", "components": [{"type": "BoxCollider2D", "size": [1, 6], "bounciness": 1}]})",
+        {10, 0});
     Node through = ball({0, 3}, {0, -6});
     Node back = ball({7, 0}, {6, 0});
     fixedSteps(60);
@@ -407,7 +421,8 @@ TEST_F(Colliders2D, ShapeChangesTakeEffectAtTheNextStep) {
     fixedSteps(60);
     EXPECT_NEAR(above->position().y, 2.0f, 0.03f);
     // An edge with all its points in one place has no body part and lets the ball fall through.
-    Node dot = place(R"({"components": [{"type": "EdgeCollider2D", "points": [[0, 0], [0.001, 0]]}]})", {6, 0});
+    Node dot =
+        place(R"({"components": [{"type": "EdgeCollider2D", "points": [[0, 0], [0.001, 0]]}]})", {6, 0});
     Node falling = ball({6, 3}, {0, -5});
     fixedSteps(60);
     EXPECT_LT(falling->position().y, -2.0f);

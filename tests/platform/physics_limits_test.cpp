@@ -21,7 +21,9 @@
 namespace engine {
 namespace {
 
-bool finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(glm::vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 TEST(PhysicsLimits, AFileWithAValueBox2DCannotTakeIsRefusedNamingTheFileTheNodeAndTheValue) {
     struct Case {
@@ -43,10 +45,12 @@ TEST(PhysicsLimits, AFileWithAValueBox2DCannotTakeIsRefusedNamingTheFileTheNodeA
         {"far_edge_point", {"node \"Wall\"", "EdgeCollider2D", "is [1e+30, 0]"}},
         {"infinite_gravity_scale", {"node \"Beetle\"", "\"gravityScale\" is inf"}},
         {"template_placed_far", {"node \"Field/Boss\"", "world position is [1e+30, 0]"}},
-        {"template_with_negative_drag", {"template \"test/refused_drag\"", "node \"refused_drag/Body\"", "\"drag\" is -3"}},
+        {"template_with_negative_drag",
+         {"template \"test/refused_drag\"", "node \"refused_drag/Body\"", "\"drag\" is -3"}},
     };
     Log::setStderrEnabled(false);
-    EngineConfig cfg = testsupport::testEngineConfig(std::filesystem::path(BUGSLING_SOURCE_DIR) / "tests/fixtures/refused");
+    EngineConfig cfg =
+        testsupport::testEngineConfig(std::filesystem::path(BUGSLING_SOURCE_DIR) / "tests/fixtures/refused");
     auto eng = makeEngine(std::move(cfg));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -58,7 +62,8 @@ TEST(PhysicsLimits, AFileWithAValueBox2DCannotTakeIsRefusedNamingTheFileTheNodeA
         }
         ASSERT_FALSE(message.empty()) << "the scene is refused";
         EXPECT_NE(message.find(std::string("scene \"") + c.scene + "\""), std::string::npos) << message;
-        for (const char* s : c.said) EXPECT_NE(message.find(s), std::string::npos) << message;
+        for (const char* s : c.said)
+            EXPECT_NE(message.find(s), std::string::npos) << message;
         EXPECT_TRUE(eng->sceneRoots().empty()) << "nothing of it is left";
         eng->step(Engine::kFixedDeltaTime);
     }
@@ -76,34 +81,49 @@ TEST(PhysicsLimits, ValuesSetWhileTheGameRunsNeverReachBox2DUnchecked) {
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     constexpr float kInf = std::numeric_limits<float>::infinity();
     const std::vector<Case> cases = {
-        {"negative drags", [](SceneNode& b, SceneNode&) {
+        {"negative drags",
+         [](SceneNode& b, SceneNode&) {
              b.require<Rigidbody2D>().drag = -5;
              b.require<Rigidbody2D>().angularDrag = -5;
          }},
         {"parent scaled to 0", [](SceneNode&, SceneNode& p) { p.setLocalScale(glm::vec3(0)); }},
-        {"box 1e30 wide with mass 0", [](SceneNode& b, SceneNode&) {
+        {"box 1e30 wide with mass 0",
+         [](SceneNode& b, SceneNode&) {
              b.require<Rigidbody2D>().mass = 0;
              b.add<BoxCollider2D>().size = {1e30f, 1};
          }},
-        {"position 1e30", [](SceneNode& b, SceneNode&) { b.setPosition({1e30f, 0, 0}); }},
-        {"position not a number", [](SceneNode& b, SceneNode&) { b.setPosition({kNaN, 0, 0}); }},
-        {"collider far from a small body", [](SceneNode& b, SceneNode&) {
+        {"position 1e30",
+         [](SceneNode& b, SceneNode&) {
+             b.setPosition({1e30f, 0, 0});
+         }},
+        {"position not a number",
+         [](SceneNode& b, SceneNode&) {
+             b.setPosition({kNaN, 0, 0});
+         }},
+        {"collider far from a small body",
+         [](SceneNode& b, SceneNode&) {
              // Box2D's inertia about the centre cancels to nothing in floats.
              b.require<CircleCollider2D>().offset = {4000, 0};
              b.require<CircleCollider2D>().radius = 0.01f;
          }},
-        {"box far from its body", [](SceneNode& b, SceneNode&) { b.add<BoxCollider2D>().offset = {0, 5e5f}; }},
+        {"box far from its body",
+         [](SceneNode& b, SceneNode&) {
+             b.add<BoxCollider2D>().offset = {0, 5e5f};
+         }},
         {"negative radius", [](SceneNode& b, SceneNode&) { b.require<CircleCollider2D>().radius = -1; }},
-        {"mass and velocity not numbers", [](SceneNode& b, SceneNode&) {
+        {"mass and velocity not numbers",
+         [](SceneNode& b, SceneNode&) {
              b.require<Rigidbody2D>().mass = kNaN;
              b.require<Rigidbody2D>().velocity = {kInf, kNaN};
              b.require<Rigidbody2D>().angularVelocity = kInf;
          }},
-        {"infinite gravity scale and force", [](SceneNode& b, SceneNode&) {
+        {"infinite gravity scale and force",
+         [](SceneNode& b, SceneNode&) {
              b.require<Rigidbody2D>().gravityScale = kInf;
              b.require<Rigidbody2D>().addForce({kInf, 0});
          }},
-        {"negative density, friction and bounciness", [](SceneNode& b, SceneNode&) {
+        {"negative density, friction and bounciness",
+         [](SceneNode& b, SceneNode&) {
              auto& c = b.add<BoxCollider2D>();
              c.density = -1;
              c.friction = -1;
@@ -127,7 +147,8 @@ TEST(PhysicsLimits, ValuesSetWhileTheGameRunsNeverReachBox2DUnchecked) {
         other->add<CircleCollider2D>();
         eng->step(Engine::kFixedDeltaTime);
         c.spoil(*ball, *parent);
-        for (int i = 0; i < 20; ++i) eng->step(Engine::kFixedDeltaTime);
+        for (int i = 0; i < 20; ++i)
+            eng->step(Engine::kFixedDeltaTime);
         EXPECT_TRUE(finite(parent->position()));
         EXPECT_TRUE(finite(other->position()));
         EXPECT_LT(other->position().y, -0.05f) << "the world goes on";
@@ -151,11 +172,13 @@ TEST(PhysicsLimits, ABodyMovedOutOfReachSitsOutAndComesBackWhenMovedBack) {
     ball->add<CircleCollider2D>();
     eng->step(Engine::kFixedDeltaTime);
     ball->setPosition({2e6f, 0, 0});
-    for (int i = 0; i < 5; ++i) eng->step(Engine::kFixedDeltaTime);
+    for (int i = 0; i < 5; ++i)
+        eng->step(Engine::kFixedDeltaTime);
     EXPECT_EQ(ball->position(), glm::vec3(2e6f, 0, 0)) << "it does not move while out of reach";
     EXPECT_TRUE(log.contains(LogLevel::Error, "node \"Beetle\" is out of reach"));
     ball->setPosition({0, 0, 0});
-    for (int i = 0; i < 5; ++i) eng->step(Engine::kFixedDeltaTime);
+    for (int i = 0; i < 5; ++i)
+        eng->step(Engine::kFixedDeltaTime);
     EXPECT_LT(ball->position().y, -0.01f) << "back in reach, it falls again";
     Log::setStderrEnabled(true);
 }

@@ -64,9 +64,12 @@ TEST(PointerScript, EventsReachTheInputOfTheirFrameWithYTurnedUp) {
             eng.step(0.02f);
             const InputState& in = eng.input();
             std::string s = std::to_string(f) + ":";
-            if (in.buttonDown()) s += "down ";
-            if (in.buttonUp()) s += "up ";
-            if (in.buttonHeld()) s += "held ";
+            if (in.buttonDown())
+                s += "down ";
+            if (in.buttonUp())
+                s += "up ";
+            if (in.buttonHeld())
+                s += "held ";
             s += std::to_string(static_cast<int>(in.pointerPosition().x)) + "," +
                  std::to_string(static_cast<int>(in.pointerPosition().y));
             seen.push_back(s);

@@ -35,7 +35,8 @@ void writeFile(const std::filesystem::path& p, const std::string& text) {
 std::vector<std::filesystem::path> corruptCopies(const std::filesystem::path& dir) {
     std::vector<std::filesystem::path> out;
     for (const auto& e : std::filesystem::directory_iterator(dir))
-        if (e.path().filename().string().find(".corrupt-") != std::string::npos) out.push_back(e.path());
+        if (e.path().filename().string().find(".corrupt-") != std::string::npos)
+            out.push_back(e.path());
     return out;
 }
 
@@ -49,7 +50,8 @@ protected:
 
 TEST_F(PrefsStoreFile, RoundTripKeepsEveryKindAndLargeTexts) {
     std::string big(300 * 1024, 'A');
-    for (std::size_t i = 0; i < big.size(); i += 77) big[i] = '+';
+    for (std::size_t i = 0; i < big.size(); i += 77)
+        big[i] = '+';
     {
         PrefsStore prefs(file);
         prefs.setInt("coins", -2147483647 - 1);
@@ -106,7 +108,9 @@ TEST_F(PrefsStoreFile, LeftoverTemporaryFromACrashIsIgnored) {
         writeFile(dir / tmp, "{\"bugsling-prefs\":1,\"values\":{\"coins\":{\"int\":99");
     PrefsStore prefs(file);
     EXPECT_EQ(prefs.getInt("coins"), 10);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+        1);
 }
 
 // A child process saves over and over and is killed at an arbitrary moment: whatever it was doing,
@@ -125,7 +129,8 @@ TEST_F(PrefsStoreFile, KillDuringSavesLeavesACompleteFile) {
                 prefs.setInt("n", i);
                 prefs.setString("payload", payload + std::to_string(i));
                 prefs.save();
-                if (i == 3 + round) (void)!write(ready[1], "r", 1);
+                if (i == 3 + round)
+                    (void)!write(ready[1], "r", 1);
             }
         }
         close(ready[1]);
@@ -152,21 +157,21 @@ TEST_F(PrefsStoreFile, KillDuringSavesLeavesACompleteFile) {
 // "U2F2ZQ", standing for the save's text).
 TEST_F(PrefsStoreFile, CorruptFileIsKeptBesideAndTheStoreStartsEmpty) {
     const std::string cases[] = {
-        "",                                                     // empty
-        "{\"bugsling-prefs\":1,\"values\":{\"a\":{\"int\":1}",  // cut short
-        "{\"bugsling-prefs\":1,\"values\":{\"dData\":{\"string\":\"U2F2ZQ", // cut inside the save
+        "",                                                                           // empty
+        "{\"bugsling-prefs\":1,\"values\":{\"a\":{\"int\":1}",                        // cut short
+        "{\"bugsling-prefs\":1,\"values\":{\"dData\":{\"string\":\"U2F2ZQ",           // cut inside the save
         "{\"bugsling-prefs\":1,\"values\":{\"dData\":{\"string\":\"U2F2ZQ\"}}U2F2ZQ", // a tail after it
-        "{\"bugsling-prefs\":1,\"values\":{\"dData\":{\"string\":U2F2ZQ}}}",  // not quoted
+        "{\"bugsling-prefs\":1,\"values\":{\"dData\":{\"string\":U2F2ZQ}}}",          // not quoted
         "{\"bugsling-prefs\":1,\"values\":{\"dData\":{\"string\":\"x\"},\"" + std::string(100, 'k') +
-            "U2F2ZQ\":{\"int\":\"x\"}}}", // a long key of the wrong kind
-        std::string("\x00\x01garbage", 9),                     // not text
-        "{\"bugsling-prefs\":2,\"values\":{}}",                 // unknown version
-        "{\"bugsling-prefs\":1,\"values\":{\"a\":{\"int\":\"x\"}}}",  // wrong value kind
+            "U2F2ZQ\":{\"int\":\"x\"}}}",                                  // a long key of the wrong kind
+        std::string("\x00\x01garbage", 9),                                 // not text
+        "{\"bugsling-prefs\":2,\"values\":{}}",                            // unknown version
+        "{\"bugsling-prefs\":1,\"values\":{\"a\":{\"int\":\"x\"}}}",       // wrong value kind
         "{\"bugsling-prefs\":1,\"values\":{\"a\":{\"int\":99999999999}}}", // int out of range
-        "{\"bugsling-prefs\":1e40,\"values\":{}}",              // version beyond any integer
-        "{\"bugsling-prefs\":1.9,\"values\":{}}",               // version not a whole number
+        "{\"bugsling-prefs\":1e40,\"values\":{}}",                         // version beyond any integer
+        "{\"bugsling-prefs\":1.9,\"values\":{}}",                          // version not a whole number
         "{\"bugsling-prefs\":1,\"values\":{\"a\":{\"int\":18446744073709551615}}}", // wraps to -1 as 64 bits
-        "{\"bugsling-prefs\":1,\"values\":{\"a\":{\"float\":1e300}}}",   // beyond a float
+        "{\"bugsling-prefs\":1,\"values\":{\"a\":{\"float\":1e300}}}",              // beyond a float
         "{\"bugsling-prefs\":1,\"values\":{\"a\":{\"float\":-1e300}}}",
         "[1,2,3]",
     };
@@ -281,7 +286,8 @@ TEST_F(PrefsStoreFile, AFailingSaveIsLoggedOnceKeepsItsValuesAndNamesWhatExitLos
         engine::composeEngine(eng);
         block();
         eng.prefs().setInt("coin", 120);
-        for (int i = 0; i < 60; ++i) eng.step(1.f / 60);
+        for (int i = 0; i < 60; ++i)
+            eng.step(1.f / 60);
         EXPECT_EQ(failures(log), 1);
         EXPECT_EQ(eng.prefs().getInt("coin"), 120);
 
@@ -293,7 +299,8 @@ TEST_F(PrefsStoreFile, AFailingSaveIsLoggedOnceKeepsItsValuesAndNamesWhatExitLos
         block();
         eng.prefs().setString("dData", "save");
         eng.prefs().deleteKey("coin");
-        for (int i = 0; i < 60; ++i) eng.step(1.f / 60);
+        for (int i = 0; i < 60; ++i)
+            eng.step(1.f / 60);
         EXPECT_EQ(failures(log), 2); // a new failure after a success is told again
         log.clear();
     }

@@ -2,11 +2,11 @@
 // filling the camera view at 1920 units high; scroll view normalised positions.
 #include "platform/compose/engine_setup.h"
 #include "platform/core/camera.h"
-#include "platform/ui/canvas.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/render/render_components.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_components.h"
 
 #include <gtest/gtest.h>

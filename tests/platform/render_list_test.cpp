@@ -2,12 +2,12 @@
 // depth, UI in hierarchy order inside its canvas, culling, and where things land on the screen.
 #include "platform/compose/engine_setup.h"
 #include "platform/core/camera.h"
-#include "platform/ui/canvas.h"
 #include "platform/core/engine.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/core/script_registry.h"
 #include "platform/render/render_components.h"
 #include "platform/render/render_list.h"
-#include "platform/core/script_registry.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_components.h"
 #include "support/recording_renderer.h"
 
@@ -53,7 +53,8 @@ protected:
         last = list;
         std::vector<float> ids;
         for (const auto& c : list.commands)
-            ids.push_back(c.kind == DrawCommand::Kind::Text ? -1.0f : std::round(c.image.color.r * 100) / 100);
+            ids.push_back(c.kind == DrawCommand::Kind::Text ? -1.0f
+                                                            : std::round(c.image.color.r * 100) / 100);
         return ids;
     }
 
@@ -65,15 +66,15 @@ protected:
 };
 
 TEST_F(RenderListTest, SortingLayerThenOrderThenDepthAndUiInHierarchyOrder) {
-    sprite(0.1f, {0, 0, 0}, "ui");          // a later sorting layer: over everything on "Default"
+    sprite(0.1f, {0, 0, 0}, "ui"); // a later sorting layer: over everything on "Default"
     sprite(0.2f, {0, 0, 0}, "Default", 5);
-    sprite(0.3f, {0, 0, 2}, "Default", 5);  // same order, farther away: drawn first
+    sprite(0.3f, {0, 0, 2}, "Default", 5); // same order, farther away: drawn first
     sprite(0.4f, {0, 0, 0}, "Default", 0);
     Node canvas = engine.createNode("Canvas");
     canvas->add<RectTransform>();
     canvas->add<Canvas>().sortingOrder = 3;
     Node a = image(0.5f, canvas);
-    image(0.6f, a);                         // child of the first: right after it
+    image(0.6f, a); // child of the first: right after it
     Node label = engine.createNode("label", canvas);
     label->add<RectTransform>().sizeDelta = {400, 100};
     auto& t = label->add<Text>();
@@ -94,14 +95,14 @@ TEST_F(RenderListTest, SortingLayerThenOrderThenDepthAndUiInHierarchyOrder) {
 TEST_F(RenderListTest, PlacesSpritesInScreenPixelsAndSkipsWhatIsNotDrawn) {
     Node s = sprite(0.1f, {1, 2, 0});
     s->setLocalScale({2, 1, 1});
-    sprite(0.2f, {0, 40, 0});                                      // far outside the view
+    sprite(0.2f, {0, 40, 0}); // far outside the view
     sprite(0.3f, {0, 0, 0})->setActive(false);
     sprite(0.4f, {0, 0, 0})->get<SpriteRenderer>()->enabled = false;
     Node turned = sprite(0.5f, {0, 0, 0});
     turned->setLocalEulerAngles({0, 0, 90});
     EXPECT_EQ(order(), (std::vector<float>{0.1f, 0.5f}));
     const DrawImage& im = last.commands[0].image;
-    EXPECT_FLOAT_EQ(im.center.x, 540 + 192);  // 1920 pixels for the 10-unit view: 192 per unit
+    EXPECT_FLOAT_EQ(im.center.x, 540 + 192); // 1920 pixels for the 10-unit view: 192 per unit
     EXPECT_FLOAT_EQ(im.center.y, 960 - 2 * 192);
     EXPECT_FLOAT_EQ(im.size.x, 2 * 192);
     EXPECT_FLOAT_EQ(im.size.y, 192);
@@ -122,8 +123,8 @@ TEST_F(RenderListTest, DisabledButtonIsDimmed) {
 }
 
 TEST(DecodeImage, WithoutADecoderAPngKeepsItsHeaderSize) {
-    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                     0, 0, 1, 0, 0, 0, 0, 64, 8, 6, 0, 0, 0};
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0,  0, 0, 13, 'I', 'H', 'D',
+                                     'R',  0,   0,   1,   0,    0,    0,    0,    64, 8, 6, 0,  0,   0};
     auto t = decodeImage(png, "www/banner");
     ASSERT_TRUE(t);
     EXPECT_EQ(t->width, 256);
@@ -157,7 +158,8 @@ TEST_F(RenderListTest, InputFieldHidesItsPlaceholderOnceTypedAndShowsACaretWhile
         std::vector<std::string> out;
         for (const auto& c : last.commands) {
             std::string s;
-            for (const auto& r : c.text.runs) s += r.text;
+            for (const auto& r : c.text.runs)
+                s += r.text;
             out.push_back(s);
         }
         return out;
@@ -209,7 +211,8 @@ public:
 class Spawner : public SceneScript {
 public:
     void update() override {
-        if (made) return;
+        if (made)
+            return;
         made = engine().createNode("faded", engine().find("Canvas"));
         made->add<RectTransform>().sizeDelta = {100, 100};
         made->add<Image>().color = {0.5f, 0, 0, 1};
@@ -239,14 +242,16 @@ TEST(FirstFrame, ANodeShowsOnlyOnceItsScriptsHaveStarted) {
     auto reds = [&](const RenderList& frame) {
         std::vector<float> out;
         for (const auto& c : frame.commands)
-            if (c.kind == DrawCommand::Kind::Image) out.push_back(c.image.color.r);
+            if (c.kind == DrawCommand::Kind::Image)
+                out.push_back(c.image.color.r);
         return out;
     };
     engine.step(0.02f); // made during the frame's hooks: its start comes at the next start pass
     engine.step(0.02f);
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_TRUE(reds(frames[0]).empty()) << "neither the new node nor its child before the start";
-    EXPECT_EQ(reds(frames[1]), (std::vector<float>{0.25f})) << "started: the faded node hides, its child shows";
+    EXPECT_EQ(reds(frames[1]), (std::vector<float>{0.25f}))
+        << "started: the faded node hides, its child shows";
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "engine_fixture.h"
+#include "platform/compose/engine_setup.h"
 #include "support/temp_dir.h"
 #include "support/test_assets.h"
-#include "platform/compose/engine_setup.h"
 
 #include <gmock/gmock.h>
 
@@ -22,12 +22,14 @@ using testsupport::pngHeader;
 std::string wav(std::uint32_t rate, std::uint16_t channels, std::uint32_t frames) {
     auto le = [](std::uint32_t v, int n) {
         std::string s;
-        for (int i = 0; i < n; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
+        for (int i = 0; i < n; ++i)
+            s += static_cast<char>((v >> (8 * i)) & 0xff);
         return s;
     };
     std::uint32_t bytes = frames * channels * 2;
-    return "RIFF" + le(36 + bytes, 4) + "WAVE" + "fmt " + le(16, 4) + le(1, 2) + le(channels, 2) + le(rate, 4) +
-           le(rate * channels * 2, 4) + le(channels * 2, 2) + le(16, 2) + "data" + le(bytes, 4) + std::string(bytes, '\0');
+    return "RIFF" + le(36 + bytes, 4) + "WAVE" + "fmt " + le(16, 4) + le(1, 2) + le(channels, 2) +
+           le(rate, 4) + le(rate * channels * 2, 4) + le(channels * 2, 2) + le(16, 2) + "data" +
+           le(bytes, 4) + std::string(bytes, '\0');
 }
 
 class Resources : public ::testing::Test {
@@ -45,12 +47,15 @@ protected:
         write(dir / "Sprites/leaf.png", pngHeader(40, 30));
         write(dir / "Sprites/box.png", pngHeader(120, 80));
         // Pictures are drawn from PNG only: an SVG is baked at build time, never read by the game.
-        write(dir / "Sprites/unbaked.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"/>)");
+        write(dir / "Sprites/unbaked.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"/>)");
         write(dir / "Audio/pichu.wav", wav(22050, 1, 11025));
         write(dir / "Audio/bgm.ogg", "OggS");
         write(dir / "Font/maru.font.json", R"({"file": "/usr/share/fonts/x.ttf", "fallbacks": ["y.ttf"]})");
-        write(dir / "Mat/scroll.material.json", R"({"texture": "Sprites/ship", "textureOffset": [0.25, 0], "color": [1, 0, 0]})");
-        write(dir / "Prefab/thing.node.json", R"({"components": [{"type": "SpriteRenderer", "sprite": "Sprites/ship"}]})");
+        write(dir / "Mat/scroll.material.json",
+              R"({"texture": "Sprites/ship", "textureOffset": [0.25, 0], "color": [1, 0, 0]})");
+        write(dir / "Prefab/thing.node.json",
+              R"({"components": [{"type": "SpriteRenderer", "sprite": "Sprites/ship"}]})");
         write(dir / "Bad/broken.png", "not a png at all, really");
         write(dir / "Bad/font.font.json", "{ nope");
         EngineConfig cfg;
@@ -131,14 +136,10 @@ TEST_F(Resources, MissingPathsGiveNoneAndOtherKindsATypeError) {
         bool typeError;
     };
     const Case cases[] = {
-        {"Data/NOPE", AssetKind::Text, false},
-        {"Sprites/nope", AssetKind::Sprite, false},
-        {"Data/MSG", AssetKind::Sprite, true},
-        {"Sprites/ship", AssetKind::Text, true},
-        {"Sprites/ship", AssetKind::AudioClip, true},
-        {"Audio/pichu", AssetKind::NodeTemplate, true},
-        {"Prefab/thing", AssetKind::Sprite, true},
-        {"Font/maru", AssetKind::Material, true},
+        {"Data/NOPE", AssetKind::Text, false},        {"Sprites/nope", AssetKind::Sprite, false},
+        {"Data/MSG", AssetKind::Sprite, true},        {"Sprites/ship", AssetKind::Text, true},
+        {"Sprites/ship", AssetKind::AudioClip, true}, {"Audio/pichu", AssetKind::NodeTemplate, true},
+        {"Prefab/thing", AssetKind::Sprite, true},    {"Font/maru", AssetKind::Material, true},
         {"Mat/scroll", AssetKind::Font, true},
     };
     for (const Case& c : cases) {
@@ -178,8 +179,9 @@ TEST_F(Resources, ABakedPictureFindsItsDescriptionUnderTheRootOfItsSource) {
 }
 
 TEST_F(Resources, PicturesNamedByASceneIncludeThoseOfItsTemplatesAndMaterials) {
-    write(dir / "Prefab/holder.node.json",
-          R"({"children": [{"name": "leaf", "components": [{"type": "SpriteRenderer", "sprite": "Sprites/leaf"}]}]})");
+    write(
+        dir / "Prefab/holder.node.json",
+        R"({"children": [{"name": "leaf", "components": [{"type": "SpriteRenderer", "sprite": "Sprites/leaf"}]}]})");
     write(dir / "Prefab/loop.node.json", R"({"children": [{"template": "Prefab/loop"}]})");
     write(dir / "scenes/look.scene.json", R"({"nodes": [
         {"name": "Sprites/box is a name here", "components": [{"type": "Image", "sprite": "Sprites/box"}]},
@@ -190,7 +192,8 @@ TEST_F(Resources, PicturesNamedByASceneIncludeThoseOfItsTemplatesAndMaterials) {
     for (const auto& p : ResourceStore::picturesNamedBy(dir / "scenes/look.scene.json", store().roots()))
         found.push_back(p.lexically_relative(dir.path()).generic_string());
     // The text that reads like a path is one too: drawing it ahead costs a decode, missing it nothing.
-    EXPECT_THAT(found, ::testing::UnorderedElementsAre("Sprites/box.png", "Sprites/leaf.png", "Sprites/ship.png"));
+    EXPECT_THAT(found,
+                ::testing::UnorderedElementsAre("Sprites/box.png", "Sprites/leaf.png", "Sprites/ship.png"));
 }
 
 TEST_F(Resources, FilesThatCannotBeReadAreFormatErrors) {

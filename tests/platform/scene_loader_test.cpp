@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 using namespace engine;
-using testsupport::journal;
 using ::testing::ElementsAre;
+using testsupport::journal;
 
 namespace {
 
@@ -15,11 +15,14 @@ public:
     bool async = false;
     bool fired = false;
     void update() override {
-        if (fired || target.empty()) return;
+        if (fired || target.empty())
+            return;
         fired = true;
         journal().push_back(std::string("ask ") + (async ? "async " : "") + target);
-        if (async) engine().scenes().loadAsync(target);
-        else engine().scenes().load(target);
+        if (async)
+            engine().scenes().loadAsync(target);
+        else
+            engine().scenes().load(target);
         journal().push_back("asked");
     }
 };
@@ -57,8 +60,9 @@ TEST_F(Scenes, ALoadFromAFrameHookTakesEffectAtTheEndOfTheFrame) {
     l.target = "test_order";
     events();
     eng->step(0.1f);
-    EXPECT_THAT(events(), ElementsAre("ask test_order", "asked", "N.disable", "N.destroy", "unloaded test_next",
-                                      "A.enable", "A1.enable", "B.enable", "B2.enable"));
+    EXPECT_THAT(events(),
+                ElementsAre("ask test_order", "asked", "N.disable", "N.destroy", "unloaded test_next",
+                            "A.enable", "A1.enable", "B.enable", "B2.enable"));
     EXPECT_EQ(eng->scenes().activeSceneName(), "test_order");
     EXPECT_FALSE(loaderNode);
     eng->step(0.1f);

@@ -5,8 +5,8 @@
 #include <unordered_map>
 
 using namespace engine;
-using testsupport::journal;
 using ::testing::ElementsAre;
+using testsupport::journal;
 
 namespace {
 

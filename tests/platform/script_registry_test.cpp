@@ -144,10 +144,13 @@ TEST_F(Registry, MethodsByNameConvertTheirArgument) {
         MethodArg arg;
     };
     const Case cases[] = {
-        {"TakeInt", MethodArg(std::string("12"))}, {"TakeFloat", MethodArg(3)}, {"TakeText", MethodArg(2.5f)},
+        {"TakeInt", MethodArg(std::string("12"))},
+        {"TakeFloat", MethodArg(3)},
+        {"TakeText", MethodArg(2.5f)},
         {"TakeNode", MethodArg(n)},
     };
-    for (const Case& c : cases) EXPECT_TRUE(eng->callMethod(f, c.method, c.arg)) << c.method;
+    for (const Case& c : cases)
+        EXPECT_TRUE(eng->callMethod(f, c.method, c.arg)) << c.method;
     EXPECT_EQ(f.lastInt, 12);
     EXPECT_FLOAT_EQ(f.lastFloat, 3.0f);
     EXPECT_EQ(f.lastText, "2.5");

@@ -55,7 +55,8 @@ TEST(WorkerPool, RunsTasksInParallelAndHandsResultsToTheFrameThread) {
         frame.post([&] { ++answers, answeredOn.push_back(std::this_thread::get_id()); });
     });
     ASSERT_TRUE(testsupport::drainUntil(frame, [&] { return answers == 2; }));
-    for (auto id : answeredOn) EXPECT_EQ(id, std::this_thread::get_id());
+    for (auto id : answeredOn)
+        EXPECT_EQ(id, std::this_thread::get_id());
 }
 
 TEST(WorkerPool, AThrowingTaskIsLoggedAndTheWorkerGoesOn) {

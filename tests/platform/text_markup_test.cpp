@@ -16,17 +16,17 @@ struct MarkupCase {
 
 const MarkupCase kCases[] = {
     MarkupCase{"plain", {{"plain", kWhite}}}, MarkupCase{"", {}},
-        MarkupCase{"<color='red'>Hot</color> cold", {{"Hot", kRed}, {" cold", kWhite}}},
-        MarkupCase{"a<color=\"#0000FF\">b</color>c", {{"a", kWhite}, {"b", kBlue}, {"c", kWhite}}},
-        MarkupCase{"<COLOR=red>x</Color>", {{"x", kRed}}},
-        // nesting returns to the outer colour, not to the base
-        MarkupCase{"<color=red>a<color=blue>b</color>c</color>d",
-                   {{"a", kRed}, {"b", kBlue}, {"c", kRed}, {"d", kWhite}}},
-        // an unknown colour and a stray closing tag stay visible as typed
-        MarkupCase{"<color='nope'>x</color>", {{"<color='nope'>x</color>", kWhite}}},
-        MarkupCase{"1 < 2 </color>", {{"1 < 2 </color>", kWhite}}},
-        MarkupCase{"<color=red>open to the end", {{"open to the end", kRed}}},
-        MarkupCase{"<color=red></color>same<color=#FFFFFF>same</color>", {{"samesame", kWhite}}}};
+    MarkupCase{"<color='red'>Hot</color> cold", {{"Hot", kRed}, {" cold", kWhite}}},
+    MarkupCase{"a<color=\"#0000FF\">b</color>c", {{"a", kWhite}, {"b", kBlue}, {"c", kWhite}}},
+    MarkupCase{"<COLOR=red>x</Color>", {{"x", kRed}}},
+    // nesting returns to the outer colour, not to the base
+    MarkupCase{"<color=red>a<color=blue>b</color>c</color>d",
+               {{"a", kRed}, {"b", kBlue}, {"c", kRed}, {"d", kWhite}}},
+    // an unknown colour and a stray closing tag stay visible as typed
+    MarkupCase{"<color='nope'>x</color>", {{"<color='nope'>x</color>", kWhite}}},
+    MarkupCase{"1 < 2 </color>", {{"1 < 2 </color>", kWhite}}},
+    MarkupCase{"<color=red>open to the end", {{"open to the end", kRed}}},
+    MarkupCase{"<color=red></color>same<color=#FFFFFF>same</color>", {{"samesame", kWhite}}}};
 
 TEST(ColorMarkup, SplitsIntoRuns) {
     for (const auto& c : kCases) {

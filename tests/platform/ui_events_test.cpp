@@ -3,11 +3,11 @@
 // dragged and clamped, and typing into a focused input field.
 #include "platform/compose/engine_setup.h"
 #include "platform/core/camera.h"
-#include "platform/ui/canvas.h"
 #include "platform/core/engine.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/render/render_components.h"
 #include "platform/core/script_registry.h"
+#include "platform/render/render_components.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_components.h"
 #include "platform/ui/ui_events.h"
 
@@ -32,7 +32,8 @@ class DragLog : public SceneScript {
 public:
     void onBeginDrag(const PointerEvent&) override { gLog.push_back(node()->name() + ":begin"); }
     void onDrag(const PointerEvent& e) override {
-        if (gLog.empty() || gLog.back() != node()->name() + ":drag") gLog.push_back(node()->name() + ":drag");
+        if (gLog.empty() || gLog.back() != node()->name() + ":drag")
+            gLog.push_back(node()->name() + ":drag");
         lastWorld = e.worldPosition;
     }
     void onEndDrag(const PointerEvent&) override { gLog.push_back(node()->name() + ":end"); }
@@ -42,7 +43,8 @@ public:
 class DropLog : public SceneScript {
 public:
     void onDrop(const PointerEvent& e) override {
-        gLog.push_back(node()->name() + ":drop<-" + (e.pointerDrag ? e.pointerDrag->name() : std::string("?")));
+        gLog.push_back(node()->name() + ":drop<-" +
+                       (e.pointerDrag ? e.pointerDrag->name() : std::string("?")));
     }
 };
 
@@ -105,7 +107,8 @@ protected:
     void release(glm::vec2 at) { engine.input().pointerUp(px(at)), engine.step(0.02f); }
     void drag(glm::vec2 from, glm::vec2 to, int steps = 5) {
         press(from);
-        for (int i = 1; i <= steps; ++i) move(from + (to - from) * (static_cast<float>(i) / steps));
+        for (int i = 1; i <= steps; ++i)
+            move(from + (to - from) * (static_cast<float>(i) / steps));
         release(to);
     }
 
@@ -121,8 +124,8 @@ TEST_F(Ui, TopMostRaycastTargetGetsDownAndUp) {
     above->addScript<PointerLog>();
     tap({150, 150});
     tap({-150, -150});
-    EXPECT_EQ(gLog, (std::vector<std::string>{"above:down", "above:up", "above:click", "below:down", "below:up",
-                                              "below:click"}));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"above:down", "above:up", "above:click", "below:down",
+                                              "below:up", "below:click"}));
 
     gLog.clear();
     above->require<Image>().raycastTarget = false; // lets rays through to what lies below
@@ -186,7 +189,8 @@ TEST_F(Ui, DragBeginsPastTheThresholdAndDropsOnTheTargetBeneath) {
 
     gLog.clear();
     drag({-300, 0}, {0, -700});
-    EXPECT_EQ(gLog, (std::vector<std::string>{"item:begin", "item:drag", "item:end"})) << "dropped on nothing";
+    EXPECT_EQ(gLog, (std::vector<std::string>{"item:begin", "item:drag", "item:end"}))
+        << "dropped on nothing";
 }
 
 // Whether each pointer up completed the press (what scripts that act on release go by).

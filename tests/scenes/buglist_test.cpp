@@ -384,7 +384,8 @@ TEST_F(BugListTap, TappingACardOpensItsPanelAndTheSlotButtonPlacesIt) {
 
 TEST_F(BugListTap, ScrollingTheListByACardOpensNoPanel) {
     std::vector<OwnedBug> many;
-    static const char* const ids[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O"};
+    static const char* const ids[] = {"A", "B", "C", "D", "E", "F", "G", "H",
+                                      "I", "J", "K", "L", "M", "N", "O"};
     for (const char* id : ids)
         many.push_back({id});
     useBugs(many);

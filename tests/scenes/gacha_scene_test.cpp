@@ -24,7 +24,9 @@ protected:
         MenuSceneTest::SetUp();
         device().seed(7);
     }
-    void TearDown() override { game::gMain::StoreDraw = [](const game::dData& d) { d.MySave(); }; }
+    void TearDown() override {
+        game::gMain::StoreDraw = [](const game::dData& d) { d.MySave(); };
+    }
 
     void open() {
         loadScene("gacha");
@@ -192,7 +194,8 @@ TEST_F(Gacha, OneBugDrawnElevenTimesShowsNewThenTheSnapshotCountdown) {
         SCOPED_TRACE("card " + std::to_string(k + 1));
         EXPECT_EQ(c[k]->findChild("new")->activeSelf(), marks[k] == 'N');
         EXPECT_EQ(c[k]->findChild("LVUP")->activeSelf(), marks[k] == 'L');
-        EXPECT_NEAR(c[k]->findChild("bar")->require<engine::RectTransform>().size().x, bars[k] * 100.f, 0.01f);
+        EXPECT_NEAR(c[k]->findChild("bar")->require<engine::RectTransform>().size().x, bars[k] * 100.f,
+                    0.01f);
         EXPECT_EQ(c[k]->findChild("rare")->require<engine::Text>().text, "★★★★★");
     }
     EXPECT_EQ(timesPlayed("pichu") >= 11, true);
@@ -247,7 +250,12 @@ TEST_F(Gacha, WatchedAdvertGivesOneFreeEggAndClosesTheOfferForAnHour) {
     // Still inside the hour when the result opens: closed; a later result finds it open again.
     untilCards(1);
     EXPECT_FALSE(advertOffered("congratulate"));
-    device().setFixedNow([] { auto t = noon(); t.hour = 13; t.second = 1; return t; }());
+    device().setFixedNow([] {
+        auto t = noon();
+        t.hour = 13;
+        t.second = 1;
+        return t;
+    }());
     ctrl().CharOpen();
     EXPECT_TRUE(advertOffered("congratulate"));
 }

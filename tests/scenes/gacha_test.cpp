@@ -39,9 +39,8 @@ TEST(GachaDraw, PoolWeighsRowsByRarity) {
         const char* rare;
         int entries;
     };
-    const std::vector<Case> cases = {{"1", 0},  {"3", 0},  {"4", 36}, {"5", 25}, {"6", 16}, {"7", 9},
-                                     {"8", 4},  {"9", 1},  {"10", 0}, {"11", 1}, {"12", 4}, {"", 0},
-                                     {"x", 0}};
+    const std::vector<Case> cases = {{"1", 0}, {"3", 0},  {"4", 36}, {"5", 25}, {"6", 16}, {"7", 9}, {"8", 4},
+                                     {"9", 1}, {"10", 0}, {"11", 1}, {"12", 4}, {"", 0},   {"x", 0}};
     for (const Case& c : cases) {
         auto pool = gMain::BuildPool({bug("a", c.rare)});
         EXPECT_EQ(static_cast<int>(pool.size()), c.entries) << "RARE " << c.rare;

@@ -26,7 +26,8 @@ protected:
         for (const engine::Node& n : eng->allNodes()) {
             if (!n || n->isTemplatePrototype() || n->destroyQueued() || sameInEveryLanguage(n))
                 continue;
-            if (const auto* t = n->get<engine::Text>(); t && std::regex_search(engine::stripColorMarkup(t->text), pattern))
+            if (const auto* t = n->get<engine::Text>();
+                t && std::regex_search(engine::stripColorMarkup(t->text), pattern))
                 out.push_back(n->name() + ": " + t->text);
         }
         return out;
@@ -49,7 +50,8 @@ TEST_P(SceneLanguage, JapaneseShowsNoEnglishWordAndEnglishNoJapanese) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MenuScenes, SceneLanguage,
-                         ::testing::Values("title", "main", "charList", "zukan", "coinbonus", "ranking", "gacha"));
+                         ::testing::Values("title", "main", "charList", "zukan", "coinbonus", "ranking",
+                                           "gacha"));
 
 TEST_F(MenuSceneTest, MapHeaderNamesTheFirstViewInTheDeviceLanguageBeforeAnyTab) {
     device().setLanguage("ja");

@@ -1,9 +1,9 @@
 #include "battle/bMain.h"
 #include "behaviours/_BGM.h"
+#include "records/rRankingControl.h"
 #include "scenes/jMain.h"
 #include "scenes/mMain.h"
 #include "scenes/mStatusBar.h"
-#include "records/rRankingControl.h"
 #include "scenes/scenes_fixture.h"
 #include "support/local_game_server.h"
 
@@ -367,12 +367,14 @@ TEST_F(MapScene, WeeksRankingShowsOnceADayAsAPopUpAndAlwaysInTheTimeAttackPanel)
     server.point(prefs());
     const std::string week = game::rRankingControl::WeekKey();
     for (int k = 1; k <= 5; ++k)
-        server.store().post("rank", week, {"com.bugsling.game", "u" + std::to_string(k), 100 * k, "P" + std::to_string(k)},
+        server.store().post("rank", week,
+                            {"com.bugsling.game", "u" + std::to_string(k), 100 * k, "P" + std::to_string(k)},
                             100);
     seeded()->MySave();
     auto names = [&](const engine::Node& holder) {
         std::vector<std::string> out;
-        for (const engine::Node& row : holder->findPath("ScrollViewRank")->require<engine::ScrollRect>().content->children())
+        for (const engine::Node& row :
+             holder->findPath("ScrollViewRank")->require<engine::ScrollRect>().content->children())
             if (!row->destroyQueued())
                 out.push_back(row->findChild("name")->require<engine::Text>().text);
         return out;

@@ -1,8 +1,8 @@
 // The device services as the menus reach them: the promotion banner of the coin bonus scene and of the
 // options panel, the share and review buttons of the options panel, and the reminder that every visit
 // of the map schedules again.
-#include "platform/services/notifications_service.h"
 #include "platform/render/render_components.h"
+#include "platform/services/notifications_service.h"
 #include "platform/services/share_sheet.h"
 #include "platform/services/url_opener_service.h"
 #include "scenes/scenes_fixture.h"
@@ -97,7 +97,8 @@ TEST_F(MenuServices, EachMapVisitLeavesOneReminderADayLater) {
     ASSERT_EQ(pending.size(), 1u);
     EXPECT_EQ(pending[0].channelId, "channelId");
     EXPECT_EQ(pending[0].notification.title, "Your bugs are waiting!");
-    EXPECT_EQ(engine::toEpochSeconds(pending[0].notification.fireTime) - engine::toEpochSeconds(noon()), 86400);
+    EXPECT_EQ(engine::toEpochSeconds(pending[0].notification.fireTime) - engine::toEpochSeconds(noon()),
+              86400);
 }
 
 } // namespace

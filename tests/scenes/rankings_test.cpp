@@ -211,7 +211,7 @@ TEST_F(RankingScreen, AStoredNulDoesNotCutTheRowsAfterIt) {
 
 TEST_F(RankingScreen, ScoresShowExactlyAndOutOfRangeOnesAsTheNearestInt) {
     const std::pair<const char*, const char*> cases[] = {
-        {"16777217", "16,777,217"},             // one past what a float holds exactly
+        {"16777217", "16,777,217"}, // one past what a float holds exactly
         {"2147483647", "2,147,483,647"},
         {"2147483648", "2,147,483,647"},
         {"99999999999999999999999", "2,147,483,647"}, // beyond 64 bits too
@@ -274,7 +274,8 @@ TEST_F(RankingScreen, RecordsListShowsEarnedOnesWithTheCulturesDateAndCountsThem
     EXPECT_EQ(childText(got, {"title"}), "First Victory");
     EXPECT_EQ(childText(got, {"date"}), "2027.01.01 12:00:00");
     EXPECT_FLOAT_EQ(imageColor(got).b, 1.f);
-    const auto& notYet = list[0]->findChild("title")->require<engine::Text>().text == "First Victory" ? list[1] : list[0];
+    const auto& notYet =
+        list[0]->findChild("title")->require<engine::Text>().text == "First Victory" ? list[1] : list[0];
     EXPECT_EQ(childText(notYet, {"date"}), "");
     EXPECT_NEAR(imageColor(notYet).r, 0xC6 / 255.f, 1e-3);
     EXPECT_FLOAT_EQ(imageColor(list[total]).a, 0.f);

@@ -2,9 +2,9 @@
 // the node has the script and, over the frames, does what it is there for.
 #include "behaviours/BackScroll.h"
 #include "behaviours/CameraControl.h"
+#include "behaviours/_Brink.h"
 #include "behaviours/_CameraSwip.h"
 #include "behaviours/_Kaiwa.h"
-#include "behaviours/_Brink.h"
 #include "behaviours/_fadeIn.h"
 #include "behaviours/toMove.h"
 
@@ -35,13 +35,18 @@ struct Case {
     int frames;
 };
 
-template <class T> bool has(const engine::Node& n) { return n->script<T>() != nullptr; }
+template <class T> bool has(const engine::Node& n) {
+    return n->script<T>() != nullptr;
+}
 
 TEST_F(SceneBehaviours, EachScriptDoesItsJobWhereTheSceneCarriesIt) {
     const std::vector<Case> cases = {
         // The bug list's backdrop holds still: the list is read at rest, and a screen where nothing
         // moves is not drawn again.
-        {"charList", "jimen2", [](const engine::Node& n) { return !has<game::BackScroll>(n); }, {},
+        {"charList",
+         "jimen2",
+         [](const engine::Node& n) { return !has<game::BackScroll>(n); },
+         {},
          [](const std::vector<glm::vec4>& seen) {
              for (const auto& s : seen)
                  EXPECT_EQ(s.x, seen.front().x);
@@ -52,24 +57,32 @@ TEST_F(SceneBehaviours, EachScriptDoesItsJobWhereTheSceneCarriesIt) {
          },
          90},
         // A title butterfly flies across the sky from off the left edge to off the right, again and again.
-        {"title", "bug4", has<game::toMove>, {},
+        {"title",
+         "bug4",
+         has<game::toMove>,
+         {},
          [](const std::vector<glm::vec4>& seen) {
              int jumpsBack = 0;
              for (std::size_t k = 1; k < seen.size(); ++k)
                  jumpsBack += seen[k].x < seen[k - 1].x - 1.f;
              EXPECT_GE(jumpsBack, 1);
-             const auto [lo, hi] = std::minmax_element(seen.begin(), seen.end(),
-                                                       [](const glm::vec4& a, const glm::vec4& b) { return a.x < b.x; });
+             const auto [lo, hi] = std::minmax_element(
+                 seen.begin(), seen.end(), [](const glm::vec4& a, const glm::vec4& b) { return a.x < b.x; });
              EXPECT_GT(hi->x - lo->x, 5.f) << "from one side of the view to the other";
          },
-         [](const engine::Node& n) { return glm::vec4(n->position(), 0); }, 150},
+         [](const engine::Node& n) { return glm::vec4(n->position(), 0); },
+         150},
         // The preparation scene's hint card zooms in and comes to rest at its frame's size.
-        {"junbi", "card", has<game::_fadeIn>, {},
+        {"junbi",
+         "card",
+         has<game::_fadeIn>,
+         {},
          [](const std::vector<glm::vec4>& seen) {
              EXPECT_GT(seen.front().x, 1.2f);
              EXPECT_NEAR(seen.back().x, 1.f, 1e-3f);
          },
-         [](const engine::Node& n) { return glm::vec4(n->localScale(), 0); }, 30},
+         [](const engine::Node& n) { return glm::vec4(n->localScale(), 0); },
+         30},
         // The game-over panel pulses between two darker shades.
         {"SampleScene", "gameover", has<game::_Brink>,
          [](SceneBehaviours&, const engine::Node& n) { n->setActive(true); },
@@ -88,7 +101,10 @@ TEST_F(SceneBehaviours, EachScriptDoesItsJobWhereTheSceneCarriesIt) {
          60},
         // The preparation scene's camera knows its view (ortho size 5: 10 high, as wide as the window
         // makes it) and lists the ground pieces under "bilobject", measured again as the seconds pass.
-        {"junbi", "Main Camera", has<game::CameraControl>, {},
+        {"junbi",
+         "Main Camera",
+         has<game::CameraControl>,
+         {},
          [](const std::vector<glm::vec4>& seen) {
              for (const auto& s : seen) {
                  EXPECT_NEAR(s.y, 10.f, 1e-3f);

@@ -41,7 +41,8 @@ protected:
     }
 
     engine::EngineConfig config() override {
-        return testsupport::testEngineConfig(std::filesystem::path(BUGSLING_SOURCE_DIR) / "tests/scenes/fixtures");
+        return testsupport::testEngineConfig(std::filesystem::path(BUGSLING_SOURCE_DIR) /
+                                             "tests/scenes/fixtures");
     }
     void SetUp() override {
         GameTest::SetUp();

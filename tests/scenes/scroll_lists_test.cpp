@@ -28,7 +28,8 @@ protected:
     static std::string rankingText(const std::string& names) {
         std::string text;
         for (int k = 0; k < 30; ++k)
-            text += "@@@x,y,u" + std::to_string(k) + "," + std::to_string(90000 - k) + "," + names + std::to_string(k);
+            text += "@@@x,y,u" + std::to_string(k) + "," + std::to_string(90000 - k) + "," + names +
+                    std::to_string(k);
         return text;
     }
     void storeRankings() {
@@ -111,7 +112,8 @@ protected:
     // The first node of that name below `ancestor`.
     engine::Node under(const engine::Node& ancestor, std::string_view name) const {
         for (const engine::Node& n : eng->allNodes())
-            if (n && n != ancestor && n->name() == name && !n->isTemplatePrototype() && n->isChildOf(*ancestor))
+            if (n && n != ancestor && n->name() == name && !n->isTemplatePrototype() &&
+                n->isChildOf(*ancestor))
                 return n;
         return {};
     }
@@ -184,7 +186,8 @@ TEST_F(ScrollLists, TheFullBugListScrollsAndOnlyCardsInViewTakeTheFinger) {
     EXPECT_FALSE(hitsUnder(lastAt, lastCard)) << "a card below the view is out of reach";
 
     scrollToTheEnd(view);
-    EXPECT_TRUE(hitsUnder(middleOf(lastCard), lastCard)) << "scrolled into view, the last card takes the finger";
+    EXPECT_TRUE(hitsUnder(middleOf(lastCard), lastCard))
+        << "scrolled into view, the last card takes the finger";
     EXPECT_FALSE(hitsUnder(middleOf(firstCard), firstCard)) << "the first card, scrolled away, does not";
     EXPECT_FALSE(find("charPanel")) << "scrolling opened no card";
 }
@@ -200,7 +203,7 @@ TEST_F(ScrollLists, FramedListsDrawTheirRowsInsideTheFramesLine) {
         const char* tab;    // clicked first, or null
     };
     const Case cases[] = {
-        {"ranking", "mainpnl", nullptr},          // records
+        {"ranking", "mainpnl", nullptr},            // records
         {"ranking", "ScrollViewAll", "RankingTab"}, // rankings of all time and of the week
         {"ranking", "ScrollViewWeek", "RankingTab"},
         {"main", "WeekRankPopup", nullptr}, // the daily pop-up (first: it shows once a day)
@@ -241,7 +244,8 @@ TEST_F(ScrollLists, FramedListsDrawTheirRowsInsideTheFramesLine) {
         std::set<std::string> rowTexts, elsewhere;
         for (const engine::Node& n : eng->allNodes())
             if (n && n->get<engine::Text>())
-                (n->isChildOf(*scroll.content) ? rowTexts : elsewhere).insert(n->require<engine::Text>().text);
+                (n->isChildOf(*scroll.content) ? rowTexts : elsewhere)
+                    .insert(n->require<engine::Text>().text);
         for (const std::string& t : elsewhere)
             rowTexts.erase(t);
         const float h = static_cast<float>(eng->screenHeight());
@@ -269,7 +273,8 @@ TEST_F(ScrollLists, EveryMapScrollsItsLastStageClearOfTheMenuBar) {
         }
     d->MySave();
     prefs().setString("weekRankPanel_dt", "20270101"); // the daily ranking pop-up was seen today
-    const char* views[] = {"MapScroll", "MapScroll2", "MapScroll3", "MapScrollSeig1", "MapScrollSeig2", "MapScrollSeig3"};
+    const char* views[] = {"MapScroll",      "MapScroll2",     "MapScroll3",
+                           "MapScrollSeig1", "MapScrollSeig2", "MapScrollSeig3"};
     loadScene("main");
     frames(2);
     const float barTop = boxOf(find("menubar")).w;

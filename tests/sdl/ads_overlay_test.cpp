@@ -144,7 +144,8 @@ TEST_F(AdOverlayCapture, RewardedCountdownCoversNeitherTheAdMarkNorTheCloseButto
         });
         ASSERT_NE(pic, list.commands.end()) << "no advert picture drawn";
         const PixelRect shown{pic->image.center.x - pic->image.size.x / 2,
-                              pic->image.center.y - pic->image.size.y / 2, pic->image.size.x, pic->image.size.y};
+                              pic->image.center.y - pic->image.size.y / 2, pic->image.size.x,
+                              pic->image.size.y};
         // The house pictures (1080 x 1920) draw their mark 40 pixels in, 84 x 60 (tools/assetgen).
         const PixelRect mark{shown.x + shown.w * 40.f / 1080.f, shown.y + shown.h * 40.f / 1920.f,
                              shown.w * 84.f / 1080.f, shown.h * 60.f / 1920.f};

@@ -1,13 +1,13 @@
-// Menu texts as the player reads them: the real scenes on a 540 x 960 screen (or a narrower one), each text laid out by
-// the SDL text rasteriser at the size best fit gives it. A name split over two lines, a lone word on
-// a second line or a label spilling out of its tag is what these catch.
+// Menu texts as the player reads them: the real scenes on a 540 x 960 screen (or a narrower one), each text
+// laid out by the SDL text rasteriser at the size best fit gives it. A name split over two lines, a lone word
+// on a second line or a label spilling out of its tag is what these catch.
 #include "data/StageInf.h"
 #include "data/dData.h"
 #include "data/rRankData.h"
 #include "framework/Base.h"
 #include "game/game_engine.h"
-#include "platform/core/camera.h"
 #include "platform/compose/components.h"
+#include "platform/core/camera.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -31,10 +31,9 @@
 
 namespace {
 
-
 struct Laid {
     int lines = 0;
-    float width = 0, height = 0;     // of the laid-out block, pixels
+    float width = 0, height = 0; // of the laid-out block, pixels
     float boxWidth = 0, boxHeight = 0;
 };
 
@@ -128,7 +127,8 @@ TEST_F(MenuTexts, RankingNamesStayOnOneLineInsideTheirRow) {
     const std::string names[] = {"Alexander_the_Great1", "むしキングとカブトムシ大好き", "Bo"};
     std::string rows;
     for (int k = 0; k < 3; ++k)
-        rows += "@@@" + std::to_string(k + 1) + ",app,u" + std::to_string(k) + "," + std::to_string(900 - k) + "," + names[k];
+        rows += "@@@" + std::to_string(k + 1) + ",app,u" + std::to_string(k) + "," + std::to_string(900 - k) +
+                "," + names[k];
     auto r = game::rRankData::MyLoad();
     r->RankingDataAll = rows;
     r->RankingDataWeek = rows;
@@ -161,7 +161,8 @@ TEST_F(MenuTexts, MapTextsFitTheirPlaceInBothLanguages) {
         reset();
         start(c.lang);
         auto d = game::dData::MyLoad();
-        for (auto* lst : {&d->stageLst1, &d->stageLst2, &d->stageLst3, &d->stageLst4, &d->stageLst5, &d->stageLst6})
+        for (auto* lst :
+             {&d->stageLst1, &d->stageLst2, &d->stageLst3, &d->stageLst4, &d->stageLst5, &d->stageLst6})
             for (int k = 0; k < 2; ++k) {
                 auto s = std::make_shared<game::StageInf>();
                 s->status = 2;
@@ -266,23 +267,29 @@ std::vector<engine::DrawText> sceneTexts(engine::Engine& eng, int width, int hei
     std::vector<engine::DrawText> out;
     engine::RenderList list;
     engine::RenderListBuilder builder;
-    builder.build(eng, *eng.mainCamera(), width, height, {0, 0, static_cast<float>(width), static_cast<float>(height)}, list);
+    builder.build(eng, *eng.mainCamera(), width, height,
+                  {0, 0, static_cast<float>(width), static_cast<float>(height)}, list);
     for (const engine::DrawCommand& c : list.commands)
-        if (c.kind == engine::DrawCommand::Kind::Text) out.push_back(c.text);
+        if (c.kind == engine::DrawCommand::Kind::Text)
+            out.push_back(c.text);
     const std::vector<std::string> fonts = out.empty() ? std::vector<std::string>{} : out.front().fontFiles;
     const float k = static_cast<float>(height) / 1920.0f; // screen pixels per canvas unit
     for (const engine::Node& n : eng.allNodes()) {
-        if (!n || n->activeInHierarchy() || n->isTemplatePrototype()) continue;
+        if (!n || n->activeInHierarchy() || n->isTemplatePrototype())
+            continue;
         const auto* tx = n->get<engine::Text>();
         const auto* rt = n->get<engine::RectTransform>();
-        if (!tx || !rt || tx->text.empty()) continue;
+        if (!tx || !rt || tx->text.empty())
+            continue;
         float scale = 1;
-        for (engine::Node p = n; p && !p->get<engine::Canvas>(); p = p->parent()) scale *= std::abs(p->localScale().x);
+        for (engine::Node p = n; p && !p->get<engine::Canvas>(); p = p->parent())
+            scale *= std::abs(p->localScale().x);
         engine::DrawText t;
         t.fontFiles = fonts;
         if (tx->font) {
             t.fontFiles = {tx->font->file.string()};
-            for (const auto& fb : tx->font->fallbacks) t.fontFiles.push_back(fb.string());
+            for (const auto& fb : tx->font->fallbacks)
+                t.fontFiles.push_back(fb.string());
         }
         t.runs = tx->richText ? engine::parseColorMarkup(tx->text, tx->color)
                               : std::vector<engine::TextRun>{{tx->text, tx->color}};
@@ -294,7 +301,8 @@ std::vector<engine::DrawText> sceneTexts(engine::Engine& eng, int width, int hei
         t.alignment = tx->alignment;
         t.lineSpacing = tx->lineSpacing;
         t.language = eng.device().languageCode();
-        if (t.box.w > 0 && !t.fontFiles.empty()) out.push_back(std::move(t));
+        if (t.box.w > 0 && !t.fontFiles.empty())
+            out.push_back(std::move(t));
     }
     return out;
 }
@@ -305,7 +313,8 @@ TEST_F(MenuTexts, EveryTextOfTheShippedScenesBreaksOnlyWhereItsLanguageAllows) {
     // broken inside a word is one the word alone was too wide for.
     const std::u32string forbidden = U"、。，．」』）］｝〕〉》】)]}!?！？,.";
     std::vector<std::string> scenes;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(BUGSLING_ASSETS_DIR) / "scenes")) {
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(BUGSLING_ASSETS_DIR) / "scenes")) {
         const std::string f = e.path().filename().string();
         scenes.push_back(f.substr(0, f.find('.')));
     }
@@ -326,7 +335,8 @@ TEST_F(MenuTexts, EveryTextOfTheShippedScenesBreaksOnlyWhereItsLanguageAllows) {
                 ASSERT_FALSE(texts.empty());
                 for (const engine::DrawText& t : texts) {
                     std::string visible;
-                    for (const auto& run : t.runs) visible += run.text;
+                    for (const auto& run : t.runs)
+                        visible += run.text;
                     SCOPED_TRACE(visible);
                     const icu::UnicodeString u = icu::UnicodeString::fromUTF8(visible);
                     breaks->setText(u);
@@ -334,7 +344,9 @@ TEST_F(MenuTexts, EveryTextOfTheShippedScenesBreaksOnlyWhereItsLanguageAllows) {
                     for (std::size_t i = 1; i < laid.lines.size(); ++i) {
                         const auto& line = laid.lines[i];
                         const int32_t at = u.moveIndex32(0, static_cast<int32_t>(line.begin));
-                        if (at == 0 || at >= u.length() || u.charAt(at - 1) == '\n' || u.charAt(at - 1) == '\r') continue;
+                        if (at == 0 || at >= u.length() || u.charAt(at - 1) == '\n' ||
+                            u.charAt(at - 1) == '\r')
+                            continue;
                         SCOPED_TRACE(line.text);
                         EXPECT_EQ(forbidden.find(static_cast<char32_t>(u.char32At(at))), std::u32string::npos)
                             << "a line starts with a character that may not";
@@ -342,9 +354,11 @@ TEST_F(MenuTexts, EveryTextOfTheShippedScenesBreaksOnlyWhereItsLanguageAllows) {
                             EXPECT_TRUE(breaks->isBoundary(at)) << "a break inside a word";
                         } else {
                             // Forced: the line before it held no place the iterator allows a break.
-                            const int32_t from = u.moveIndex32(0, static_cast<int32_t>(laid.lines[i - 1].begin));
+                            const int32_t from =
+                                u.moveIndex32(0, static_cast<int32_t>(laid.lines[i - 1].begin));
                             for (int32_t q = from + 1; q <= at; ++q)
-                                EXPECT_FALSE(breaks->isBoundary(q)) << "broken inside a word that could have moved down whole";
+                                EXPECT_FALSE(breaks->isBoundary(q))
+                                    << "broken inside a word that could have moved down whole";
                         }
                     }
                 }

@@ -2,14 +2,14 @@
 // scene must give (tolerance 2 per channel, sampled away from anti-aliased edges).
 #include "platform/compose/engine_setup.h"
 #include "platform/core/camera.h"
-#include "platform/ui/canvas.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/render/render_components.h"
 #include "platform/render/render_png.h"
-#include "platform/ui/ui_components.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_components.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -45,7 +45,8 @@ protected:
     void fadeOut(int frames) {
         Node panel = engine.find("Panel");
         for (int i = 0; i < frames; ++i) {
-            if (panel) panel->require<Image>().color.a = 1.0f - static_cast<float>(i + 1) / frames;
+            if (panel)
+                panel->require<Image>().color.a = 1.0f - static_cast<float>(i + 1) / frames;
             engine.step(0.02f);
         }
     }
@@ -80,7 +81,8 @@ protected:
         ASSERT_EQ(rgb->h, kH);
         pixels.assign(static_cast<size_t>(kW) * kH * 3, 0);
         for (int y = 0; y < kH; ++y)
-            std::memcpy(pixels.data() + y * kW * 3, static_cast<Uint8*>(rgb->pixels) + y * rgb->pitch, kW * 3);
+            std::memcpy(pixels.data() + y * kW * 3, static_cast<Uint8*>(rgb->pixels) + y * rgb->pitch,
+                        kW * 3);
         SDL_FreeSurface(rgb);
         std::filesystem::remove(file);
     }
@@ -95,8 +97,8 @@ protected:
     // The pictures and the scene drawn here are made for this test and live beside the tests.
     std::unique_ptr<Engine> owned = engine::makeEngine([] {
         engine::EngineConfig c;
-        c.assetRoots = {std::filesystem::path(BUGSLING_SOURCE_DIR) / "tests/fixtures/assets", BUGSLING_ASSETS_DIR,
-                        BUGSLING_GENERATED_DIR};
+        c.assetRoots = {std::filesystem::path(BUGSLING_SOURCE_DIR) / "tests/fixtures/assets",
+                        BUGSLING_ASSETS_DIR, BUGSLING_GENERATED_DIR};
         return c;
     }());
     Engine& engine = *owned;
@@ -106,8 +108,8 @@ protected:
 
 void expectNear(const Rgb& got, const Rgb& want, const char* what) {
     for (int c = 0; c < 3; ++c)
-        EXPECT_NEAR(got[c], want[c], 2) << what << " channel " << c << ": got (" << got[0] << ", " << got[1]
-                                        << ", " << got[2] << ")";
+        EXPECT_NEAR(got[c], want[c], 2)
+            << what << " channel " << c << ": got (" << got[0] << ", " << got[1] << ", " << got[2] << ")";
 }
 
 TEST_F(Capture, SpritesSlicesTintAndBackground) {
@@ -254,7 +256,8 @@ TEST_F(Capture, StaticLabelIsRasterisedOnce) {
     text.text = "<color='white'>BUG</color>";
     text.fontSize = 300;
     text.alignment = TextAnchor::MiddleCenter;
-    for (int i = 0; i < 5; ++i) engine.step(0.02f);
+    for (int i = 0; i < 5; ++i)
+        engine.step(0.02f);
     EXPECT_EQ(surface->drawer().textTexturesBuilt(), 1u);
     label->setPosition({1, 0, 0}); // moving a label keeps its pixels
     engine.step(0.02f);
@@ -279,7 +282,8 @@ TEST_F(Capture, StaticLabelIsRasterisedOnce) {
         text.color.a = alpha;
         captureFrame();
         int red = 0;
-        for (size_t i = 0; i + 2 < pixels.size(); i += 3) red = std::max(red, int(pixels[i]));
+        for (size_t i = 0; i + 2 < pixels.size(); i += 3)
+            red = std::max(red, int(pixels[i]));
         EXPECT_LT(red, lastRed) << "alpha " << alpha << " is fainter";
         lastRed = red;
     }
@@ -312,8 +316,10 @@ TEST_F(Capture, EveryPictureOfASceneIsDrawnOnItsFirstFrameHoweverItWasDecoded) {
         freshRenderer();
         surface->drawer().setPictureBudget(c.budget);
         sdl::PictureCache& pictures = surface->drawer().pictures();
-        if (c.prepared) engine.scenes().prepare("test_capture");
-        if (c.framesBefore > 0) pictures.waitIdle();
+        if (c.prepared)
+            engine.scenes().prepare("test_capture");
+        if (c.framesBefore > 0)
+            pictures.waitIdle();
         fadeOut(c.framesBefore);
         if (c.framesBefore > 0) {
             EXPECT_GT(surface->drawer().pictureTextureBytes(), 0u) << "textures made before the load";
@@ -381,7 +387,8 @@ TEST_F(Capture, EveryTextOfASceneIsDrawnOnItsFirstFrameHoweverItWasLoaded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         freshRenderer();
-        if (c.prepared) engine.scenes().prepare("test_texts");
+        if (c.prepared)
+            engine.scenes().prepare("test_texts");
         fadeOut(c.framesBefore);
         engine.scenes().load("test_texts");
         captureFrame();
@@ -393,7 +400,8 @@ TEST_F(Capture, EveryTextOfASceneIsDrawnOnItsFirstFrameHoweverItWasLoaded) {
                 for (int x = 0; x < kW; ++x) {
                     const std::uint8_t* p = &pixels[(static_cast<size_t>(y) * kW + x) * 3];
                     bool near = true;
-                    for (int k = 0; k < 3; ++k) near = near && std::abs(p[k] - colours[band][k]) <= 40;
+                    for (int k = 0; k < 3; ++k)
+                        near = near && std::abs(p[k] - colours[band][k]) <= 40;
                     inColour += near;
                 }
             EXPECT_GT(inColour, 20) << "text " << band << " is drawn";
@@ -423,7 +431,8 @@ TEST_F(Capture, SceneFileWithSortingLayers) {
     std::vector<std::uint8_t> rgb;
     ASSERT_TRUE(engine.renderer().renderToRgb(engine, *engine.mainCamera(), 54, 96, rgb));
     ASSERT_EQ(rgb.size(), 54u * 96 * 3);
-    EXPECT_NEAR(rgb[(95 * 54 + 27) * 3 + 0], 51, 2) << "half-size off-screen render: background at the bottom edge";
+    EXPECT_NEAR(rgb[(95 * 54 + 27) * 3 + 0], 51, 2)
+        << "half-size off-screen render: background at the bottom edge";
     EXPECT_NEAR(rgb[(40 * 54 + 20) * 3 + 0], 255, 2) << "and the top-left quadrant left of the centre";
 }
 
@@ -443,7 +452,8 @@ TEST_F(Capture, AnIdleScreenIsNotDrawnAgainButEveryChangeAndEveryMovingFrameIs) 
     Node n = sprite("s", engine.resources().loadSprite("test/capture_white"), {0, 0, 0}, 2);
     engine.step(0.02f);
     const std::size_t first = surface->framesDrawn();
-    for (int i = 0; i < 5; ++i) engine.step(0.02f);
+    for (int i = 0; i < 5; ++i)
+        engine.step(0.02f);
     EXPECT_EQ(surface->framesDrawn(), first) << "nothing changed, nothing drawn";
 
     n->require<SpriteRenderer>().color = {0, 1, 0, 1};
@@ -454,7 +464,8 @@ TEST_F(Capture, AnIdleScreenIsNotDrawnAgainButEveryChangeAndEveryMovingFrameIs) 
     Drift& drift = n->addScript<Drift>();
     engine.step(0.02f); // starts it
     const std::size_t moving = surface->framesDrawn();
-    for (int i = 0; i < 4; ++i) engine.step(0.02f);
+    for (int i = 0; i < 4; ++i)
+        engine.step(0.02f);
     EXPECT_EQ(surface->framesDrawn(), moving + 4) << "a moving picture is drawn at every frame";
     n->removeScript(&drift);
     engine.step(0.02f);
@@ -468,7 +479,8 @@ TEST_F(Capture, AnIdleScreenIsNotDrawnAgainButEveryChangeAndEveryMovingFrameIs) 
 // A downloaded picture: bytes decoded by SDL_image into a texture, shown by a raw image.
 TEST_F(Capture, DownloadedPictureInARawImage) {
     std::vector<std::uint8_t> rgb(8 * 8 * 3);
-    for (size_t i = 0; i < rgb.size(); i += 3) rgb[i + 1] = 200; // green
+    for (size_t i = 0; i < rgb.size(); i += 3)
+        rgb[i + 1] = 200; // green
     const std::vector<std::uint8_t> png = encodePngRgb(8, 8, rgb.data());
     TexturePtr picture = decodeImage(png, "www/banner");
     ASSERT_TRUE(picture);

@@ -1,29 +1,30 @@
 // The SDL backend end to end with SDL_VIDEODRIVER=dummy and SDL_AUDIODRIVER=dummy: a window that
 // runs frames and quits, and the mixer playing, stopping and shrugging off a missing clip.
 #include "platform/compose/engine_setup.h"
+#include "platform/core/app_backend.h"
 #include "platform/core/audio_source.h"
 #include "platform/core/camera.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs_store.h"
 #include "platform/sdl/sdl_audio.h"
-#include "platform/core/app_backend.h"
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace engine {
 namespace {
 
 // One second of a quiet tone, 16-bit mono at 22050 Hz.
 std::filesystem::path writeTone() {
-    const auto file = std::filesystem::temp_directory_path() / ("bugsling_tone_" + std::to_string(::getpid()) + ".wav");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("bugsling_tone_" + std::to_string(::getpid()) + ".wav");
     const std::uint32_t rate = 22050, samples = rate, bytes = samples * 2;
     std::ofstream f(file, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
@@ -40,7 +41,8 @@ std::filesystem::path writeTone() {
     u16(16);
     f.write("data", 4);
     u32(bytes);
-    for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>((i / 50) % 2 ? 2000 : -2000));
+    for (std::uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<std::uint16_t>((i / 50) % 2 ? 2000 : -2000));
     return file;
 }
 
@@ -104,7 +106,9 @@ public:
     void onApplicationPause(bool paused) override { pauses.push_back(paused); }
 };
 
-void push(SDL_Event e) { SDL_PushEvent(&e); }
+void push(SDL_Event e) {
+    SDL_PushEvent(&e);
+}
 
 SDL_Event windowEvent(Uint8 what) {
     SDL_Event e{};
@@ -186,7 +190,8 @@ TEST(SdlBackend, WindowEventsReachTheEngine) {
 // Closing the window ends the process at once, with the settings on disk, and the exit status says
 // when they could not be written.
 TEST(SdlBackend, EndingAWindowRunExitsWithTheSettingsSaved) {
-    const auto folder = std::filesystem::temp_directory_path() / ("bugsling_end_" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("bugsling_end_" + std::to_string(::getpid()));
     struct Case {
         const char* what;
         bool blocked; // a file stands where the settings' folder should be
@@ -195,7 +200,8 @@ TEST(SdlBackend, EndingAWindowRunExitsWithTheSettingsSaved) {
     for (const Case c : {Case{"saved", false, 0}, Case{"not saved", true, 1}}) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(folder);
-        if (c.blocked) std::ofstream(folder) << "not a folder";
+        if (c.blocked)
+            std::ofstream(folder) << "not a folder";
         const auto file = folder / "prefs.json";
         auto run = [&] { // in a child process: the engine and its threads are made there
             EngineConfig config;

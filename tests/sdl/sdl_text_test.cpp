@@ -24,7 +24,8 @@ struct Raster {
 Raster rasterise(sdl::TextRasteriser& r, const DrawText& text) {
     sdl::RasterisedText got = r.render(text);
     Raster out{0, 0, got.pixelSize, got.offsetX, got.offsetY, {}};
-    if (!got.surface) return out;
+    if (!got.surface)
+        return out;
     out.w = got.surface->w;
     out.h = got.surface->h;
     for (int y = 0; y < out.h; ++y) {
@@ -40,11 +41,13 @@ TEST(TextRasteriser, ATextHasTheSamePixelsWhateverWasRasterisedBeforeIt) {
     std::vector<std::string> fonts;
     if (FontPtr f = engine.resources().loadFont("Font/Arial")) {
         fonts.push_back(f->file.string());
-        for (const auto& fb : f->fallbacks) fonts.push_back(fb.string());
+        for (const auto& fb : f->fallbacks)
+            fonts.push_back(fb.string());
     }
     fonts.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 
-    auto text = [&](std::string s, float size, PixelRect box, bool bestFit = false, float lo = 0, float hi = 0) {
+    auto text = [&](std::string s, float size, PixelRect box, bool bestFit = false, float lo = 0,
+                    float hi = 0) {
         DrawText t;
         t.fontFiles = fonts;
         t.runs = {TextRun{std::move(s), Color::white()}};
@@ -78,8 +81,10 @@ TEST(TextRasteriser, ATextHasTheSamePixelsWhateverWasRasterisedBeforeIt) {
     // In order, in reverse, and each twice in a row: every face and advance is reused.
     sdl::TextRasteriser shared;
     std::vector<std::size_t> order;
-    for (std::size_t i = 0; i < texts.size(); ++i) order.push_back(i);
-    for (std::size_t i = texts.size(); i-- > 0;) order.insert(order.end(), {i, i});
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        order.push_back(i);
+    for (std::size_t i = texts.size(); i-- > 0;)
+        order.insert(order.end(), {i, i});
     for (std::size_t i : order) {
         SCOPED_TRACE("text " + std::to_string(i));
         const Raster got = rasterise(shared, texts[i]);
@@ -90,7 +95,6 @@ TEST(TextRasteriser, ATextHasTheSamePixelsWhateverWasRasterisedBeforeIt) {
         EXPECT_EQ(got.offsetY, alone[i].offsetY);
         EXPECT_TRUE(got.pixels == alone[i].pixels) << "the same pixels";
     }
-
 }
 
 class TextLines : public ::testing::Test {
@@ -98,7 +102,8 @@ protected:
     TextLines() {
         if (FontPtr f = engine.resources().loadFont("Font/Arial")) {
             fonts.push_back(f->file.string());
-            for (const auto& fb : f->fallbacks) fonts.push_back(fb.string());
+            for (const auto& fb : f->fallbacks)
+                fonts.push_back(fb.string());
         }
     }
     DrawText text(std::string s, float width, const char* language, float size = 20) const {
@@ -112,7 +117,8 @@ protected:
     }
     std::vector<std::string> lines(const DrawText& t) {
         std::vector<std::string> out;
-        for (const auto& l : rasteriser.layout(t).lines) out.push_back(l.text);
+        for (const auto& l : rasteriser.layout(t).lines)
+            out.push_back(l.text);
         return out;
     }
 
@@ -127,11 +133,27 @@ TEST_F(TextLines, ABadByteIsOneReplacementCharacterAndTakesNothingAfterItAlong) 
         const char* drawn;
     };
     const Case cases[] = {
-        {"\xE3" "AB" "C", "\uFFFD" "ABC"},           // a lead byte without its continuation
-        {"A\xE3\x81" "B", "A\uFFFD" "B"},            // a sequence cut short is one character
-        {"\xC0\xAF" "x", "\uFFFD\uFFFD" "x"},          // an overlong form
-        {"\xF7\xBF\xBF\xBF" "y", "\uFFFD\uFFFD\uFFFD\uFFFD" "y"}, // past the last character
-        {"\xED\xA0\x80" "z", "\uFFFD\uFFFD\uFFFD" "z"},   // a surrogate
+        {"\xE3"
+         "AB"
+         "C",
+         "\uFFFD"
+         "ABC"}, // a lead byte without its continuation
+        {"A\xE3\x81"
+         "B",
+         "A\uFFFD"
+         "B"}, // a sequence cut short is one character
+        {"\xC0\xAF"
+         "x",
+         "\uFFFD\uFFFD"
+         "x"}, // an overlong form
+        {"\xF7\xBF\xBF\xBF"
+         "y",
+         "\uFFFD\uFFFD\uFFFD\uFFFD"
+         "y"}, // past the last character
+        {"\xED\xA0\x80"
+         "z",
+         "\uFFFD\uFFFD\uFFFD"
+         "z"}, // a surrogate
         {"ok\xFF", "ok\uFFFD"},
     };
     for (const Case& c : cases) {
@@ -139,8 +161,12 @@ TEST_F(TextLines, ABadByteIsOneReplacementCharacterAndTakesNothingAfterItAlong) 
         EXPECT_EQ(lines(text(c.bytes, 1000, "en")), std::vector<std::string>{c.drawn});
     }
     // And it draws as the replacement character would.
-    const Raster bad = rasterise(rasteriser, text("\xE3" "ABC", 1000, "en", 40));
-    const Raster good = rasterise(rasteriser, text("\uFFFD" "ABC", 1000, "en", 40));
+    const Raster bad = rasterise(rasteriser, text("\xE3"
+                                                  "ABC",
+                                                  1000, "en", 40));
+    const Raster good = rasterise(rasteriser, text("\uFFFD"
+                                                   "ABC",
+                                                   1000, "en", 40));
     EXPECT_EQ(bad.w, good.w);
     EXPECT_TRUE(bad.pixels == good.pixels);
 }
@@ -160,7 +186,10 @@ TEST_F(TextLines, LinesBreakWhereTheLanguageAllows) {
         {"ja", "コインが足りません。", 150, {"コイン"}},
         {"en", "Defeat as many bugs as you can (within two minutes).", 160, {"Defeat", "many", "minutes)."}},
         // Colour mark-up splits the text into runs; the lines break as without it.
-        {"ja", "<color=red>タイムアタック</color>で<color=#00ff00>敵を</color>たおそう", 150, {"タイムアタック"}},
+        {"ja",
+         "<color=red>タイムアタック</color>で<color=#00ff00>敵を</color>たおそう",
+         150,
+         {"タイムアタック"}},
     };
     const std::u32string forbidden = U"、。，．」』）］｝〕〉》】)]}!?！？ーッャュョ";
     for (const Case& c : cases) {
@@ -180,8 +209,10 @@ TEST_F(TextLines, LinesBreakWhereTheLanguageAllows) {
             }
         }
         std::string joined;
-        for (const sdl::TextLine& l : laid.lines) joined += l.text + "|";
-        for (const std::string& w : c.whole) EXPECT_NE(joined.find(w), std::string::npos) << joined;
+        for (const sdl::TextLine& l : laid.lines)
+            joined += l.text + "|";
+        for (const std::string& w : c.whole)
+            EXPECT_NE(joined.find(w), std::string::npos) << joined;
     }
 }
 
@@ -189,7 +220,8 @@ TEST_F(TextLines, AWordWiderThanTheBoxBreaksInsideItButBestFitShrinksItWholeFirs
     const sdl::TextLayout laid = rasteriser.layout(text("タイムアタック", 60, "ja", 20));
     ASSERT_GT(laid.lines.size(), 1u);
     EXPECT_TRUE(laid.lines.front().forced) << "broken inside the word, as there was no other way";
-    for (const sdl::TextLine& l : laid.lines) EXPECT_LE(l.width, 60);
+    for (const sdl::TextLine& l : laid.lines)
+        EXPECT_LE(l.width, 60);
 
     DrawText fit = text("タイムアタック", 60, "ja", 20);
     fit.bestFit = true;

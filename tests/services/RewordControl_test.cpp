@@ -89,7 +89,8 @@ TEST_F(Rewarded, ARewardThatMovesToAnotherSceneKeepsTheAppOpenAdvertAwayOnTheRet
     const std::size_t from = mark();
     ads().closeFullScreen();
     frames(3);
-    EXPECT_EQ(linesWith(from, {"****", "Showing"}), (std::vector<std::string>{"**** OnApplicationPause >- False"}));
+    EXPECT_EQ(linesWith(from, {"****", "Showing"}),
+              (std::vector<std::string>{"**** OnApplicationPause >- False"}));
     EXPECT_FALSE(ads().fullScreenShowing());
 }
 

@@ -6,8 +6,8 @@
 #include "gameserver/game_server.h"
 #include "gameserver/score_store.h"
 #include "platform/render/render_components.h"
-#include "platform/ui/ui_components.h"
 #include "platform/services/url_opener_service.h"
+#include "platform/ui/ui_components.h"
 #include "services/game_server_posts.h"
 #include "support/frame_wait.h"
 #include "support/https_test_server.h"
@@ -258,7 +258,6 @@ TEST_F(Banner, EveryFeedStartAppendsAgainAndBannersPickAmongAllEntries) {
     }
     EXPECT_EQ(shown, (std::set<std::string>{"com.a", "com.b", "com.c"}));
 }
-
 
 TEST_F(Banner, ClosingTheGameDoesNotWaitForTheFeedOfAServerThatHangs) {
     testsupport::SilentPort server, site;

@@ -82,7 +82,8 @@ TEST_F(MobileAds, AMissingBannerTemplateLogsOneLineAndTheRestStillStarts) {
     for (const auto& line : log.lines())
         lines += line.text.find("_Admob/AmobBanner") != std::string::npos;
     EXPECT_EQ(lines, 1);
-    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "advert template \"_Admob/AmobBanner\" cannot be placed"));
+    EXPECT_TRUE(
+        log.contains(engine::LogLevel::Error, "advert template \"_Admob/AmobBanner\" cannot be placed"));
     EXPECT_TRUE(_MobileAdsInitialize::Starting);
     EXPECT_TRUE(ads().isStarted());
     EXPECT_EQ(rootsNamed("AmobBanner"), 0);

@@ -2,8 +2,8 @@
 // A fresh engine per test on a small scene with "Main Camera" and "Canvas", a fixed local clock, short
 // advert loads, the log captured, and every process-wide advert static back at its start value.
 #include "framework/Base.h"
-#include "platform/ads/ads_service.h"
 #include "game/game_engine.h"
+#include "platform/ads/ads_service.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -12,8 +12,8 @@
 #include "services/AppOpenControl.h"
 #include "services/InterstitialControl.h"
 #include "services/RewordControl.h"
-#include "support/test_assets.h"
 #include "services/_MobileAdsInitialize.h"
+#include "support/test_assets.h"
 
 #include <gtest/gtest.h>
 

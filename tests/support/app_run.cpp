@@ -8,15 +8,19 @@
 
 namespace testsupport {
 
-std::filesystem::path appPath() { return std::filesystem::path(BUGSLING_BINARY_DIR) / "bugsling"; }
+std::filesystem::path appPath() {
+    return std::filesystem::path(BUGSLING_BINARY_DIR) / "bugsling";
+}
 
 AppRun runApp(const std::string& args) {
     AppRun r;
     std::string cmd = "'" + appPath().string() + "' " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
+    if (!p)
+        return r;
     std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p))
+        r.output.append(buf.data(), n);
     int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;

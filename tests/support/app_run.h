@@ -6,8 +6,8 @@
 namespace testsupport {
 
 struct AppRun {
-    int code = -1;       // exit status, -1 when the app did not exit normally
-    std::string output;  // stdout and stderr together
+    int code = -1;      // exit status, -1 when the app did not exit normally
+    std::string output; // stdout and stderr together
 };
 
 // The app in the build folder; its arguments are a shell-quoted command line.

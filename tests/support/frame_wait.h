@@ -13,7 +13,8 @@ inline bool drainUntil(engine::FrameQueue& queue, const std::function<bool()>& d
                        std::chrono::milliseconds limit = std::chrono::seconds(30)) {
     auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
         queue.waitForPost(std::chrono::milliseconds(100));
         queue.drain();
     }

@@ -5,13 +5,13 @@
 #include "data/dData.h"
 #include "data/rRankData.h"
 #include "framework/Base.h"
-#include "platform/compose/components.h"
 #include "game/game_engine.h"
+#include "platform/compose/components.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
-#include "platform/headless/headless_backends.h"
 #include "platform/core/log.h"
 #include "platform/core/script_registry.h"
+#include "platform/headless/headless_backends.h"
 #include "support/test_assets.h"
 
 #include <gtest/gtest.h>
@@ -41,13 +41,15 @@ protected:
     // Loads at once (outside a frame); the scene's scripts start in the next frame.
     void loadScene(const std::string& name) { eng->scenes().load(name); }
     void frames(int n, float dt = 0.1f) {
-        for (int k = 0; k < n; ++k) eng->step(dt);
+        for (int k = 0; k < n; ++k)
+            eng->step(dt);
     }
     engine::Node find(std::string_view name) const { return eng->find(name); }
     // The first script of class T on the active node `name`; fails the test when there is none.
     template <class T> T& scriptOn(std::string_view name) const {
         engine::Node n = eng->find(name);
-        if (!n) throw std::runtime_error("no active node \"" + std::string(name) + "\"");
+        if (!n)
+            throw std::runtime_error("no active node \"" + std::string(name) + "\"");
         return n->requireScript<T>();
     }
     engine::HeadlessAudio& audio() { return static_cast<engine::HeadlessAudio&>(eng->audio()); }

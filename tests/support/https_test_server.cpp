@@ -16,7 +16,8 @@ namespace {
 // A socket bound to 127.0.0.1 on a port the system picks; answers the fd and the port.
 int bindLoopback(int& port) {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) throw std::runtime_error("socket");
+    if (fd < 0)
+        throw std::runtime_error("socket");
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -36,7 +37,8 @@ int bindLoopback(int& port) {
 HttpsTestServer::HttpsTestServer()
     : dir_("bugsling-https"), cert_(makeTestCertificate(dir_.path())),
       server_(std::make_unique<httplib::SSLServer>(cert_.certFile.c_str(), cert_.keyFile.c_str())) {
-    if (!server_->is_valid()) throw std::runtime_error("test HTTPS server cannot load its certificate");
+    if (!server_->is_valid())
+        throw std::runtime_error("test HTTPS server cannot load its certificate");
     server_->set_socket_options([](int sock) {
         int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -44,20 +46,26 @@ HttpsTestServer::HttpsTestServer()
     });
 }
 
-HttpsTestServer::~HttpsTestServer() { stop(); }
+HttpsTestServer::~HttpsTestServer() {
+    stop();
+}
 
 void HttpsTestServer::start() {
     port_ = server_->bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) throw std::runtime_error("test HTTPS server cannot bind");
+    if (port_ <= 0)
+        throw std::runtime_error("test HTTPS server cannot bind");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
 }
 
 void HttpsTestServer::stop() {
     server_->stop();
-    if (thread_.joinable()) thread_.join();
+    if (thread_.joinable())
+        thread_.join();
 }
 
-std::string HttpsTestServer::baseUrl() const { return "https://127.0.0.1:" + std::to_string(port_); }
+std::string HttpsTestServer::baseUrl() const {
+    return "https://127.0.0.1:" + std::to_string(port_);
+}
 
 SilentPort::SilentPort() {
     fd_ = bindLoopback(port_);
@@ -65,15 +73,19 @@ SilentPort::SilentPort() {
 }
 
 SilentPort::~SilentPort() {
-    for (int fd : accepted_) ::close(fd);
-    if (fd_ >= 0) ::close(fd_);
+    for (int fd : accepted_)
+        ::close(fd);
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 bool SilentPort::acceptOne(std::chrono::milliseconds limit) {
     pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(limit.count())) != 1) return false;
+    if (::poll(&p, 1, static_cast<int>(limit.count())) != 1)
+        return false;
     int fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     accepted_.push_back(fd);
     return true;
 }

@@ -17,14 +17,16 @@ public:
         frames.emplace_back();
         if (const engine::Camera* cam = engine.mainCamera()) {
             const int w = engine.screenWidth(), h = engine.screenHeight();
-            builder_.build(engine, *cam, w, h, {0, 0, static_cast<float>(w), static_cast<float>(h)}, frames.back());
+            builder_.build(engine, *cam, w, h, {0, 0, static_cast<float>(w), static_cast<float>(h)},
+                           frames.back());
         }
     }
     // The texts a frame drew, each with the strongest alpha of its runs.
     static std::vector<std::pair<std::string, float>> texts(const engine::RenderList& frame) {
         std::vector<std::pair<std::string, float>> out;
         for (const auto& c : frame.commands) {
-            if (c.kind != engine::DrawCommand::Kind::Text) continue;
+            if (c.kind != engine::DrawCommand::Kind::Text)
+                continue;
             std::string s;
             float alpha = 0;
             for (const auto& r : c.text.runs) {

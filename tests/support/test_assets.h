@@ -15,7 +15,8 @@ inline std::string pngHeader(std::uint32_t w, std::uint32_t h) {
     std::string s = "\x89PNG\r\n\x1a\n";
     s += std::string("\0\0\0\x0d", 4) + "IHDR";
     for (std::uint32_t v : {w, h})
-        for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xff);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            s += static_cast<char>((v >> shift) & 0xff);
     s += std::string("\x08\x06\0\0\0", 5);
     return s;
 }

@@ -15,7 +15,8 @@ namespace testsupport {
 namespace {
 
 void check(bool ok, const char* what) {
-    if (!ok) throw std::runtime_error(std::string("test certificate: ") + what);
+    if (!ok)
+        throw std::runtime_error(std::string("test certificate: ") + what);
 }
 
 void addExtension(X509* cert, int nid, const char* value) {
@@ -47,8 +48,8 @@ TestCertificate makeTestCertificate(const std::filesystem::path& dir) {
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), 24 * 3600);
     X509_set_pubkey(cert.get(), key.get());
     X509_NAME* name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1,
-                               -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"),
+                               -1, -1, 0);
     X509_set_issuer_name(cert.get(), name);
     addExtension(cert.get(), NID_basic_constraints, "critical,CA:TRUE");
     addExtension(cert.get(), NID_subject_key_identifier, "hash");
@@ -57,8 +58,9 @@ TestCertificate makeTestCertificate(const std::filesystem::path& dir) {
 
     TestCertificate out{dir / "server.crt", dir / "server.key"};
     writePem(out.certFile, [&](FILE* f) { return PEM_write_X509(f, cert.get()); });
-    writePem(out.keyFile,
-             [&](FILE* f) { return PEM_write_PrivateKey(f, key.get(), nullptr, nullptr, 0, nullptr, nullptr); });
+    writePem(out.keyFile, [&](FILE* f) {
+        return PEM_write_PrivateKey(f, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
+    });
     return out;
 }
 

@@ -242,14 +242,16 @@ TEST(GeneratedSounds, MusicLoopsLastLongEnoughAndJoinWithoutAClick) {
 
 // The game draws the bug pictures baked into PNG in the generated folder: 256 x 256, as drawn.
 ::testing::AssertionResult hasBakedBugPictures(const std::string& stem) {
-    for (const auto& p : {kGenerated / "cAmin" / (stem + "_001.png"), kGenerated / "cAmin" / (stem + "_002.png"),
-                          kGenerated / "cFace" / (stem + ".png")}) {
+    for (const auto& p :
+         {kGenerated / "cAmin" / (stem + "_001.png"), kGenerated / "cAmin" / (stem + "_002.png"),
+          kGenerated / "cFace" / (stem + ".png")}) {
         const std::string head = readFile(p).substr(0, 24);
         if (head.size() < 24 || head.compare(1, 3, "PNG") != 0)
             return ::testing::AssertionFailure() << p << " is no PNG";
         auto be32 = [&](std::size_t at) {
             std::uint32_t v = 0;
-            for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(head[at + i]);
+            for (std::size_t i = 0; i < 4; ++i)
+                v = (v << 8) | static_cast<unsigned char>(head[at + i]);
             return v;
         };
         if (be32(16) != 256 || be32(20) != 256)
@@ -318,8 +320,8 @@ TEST(AssetGenerator, RewritesOnlyPicturesThatChangedAndDropsThoseOfBugsTakenOut)
     const std::string head = "TYPE_ID,TYPE_NAME,TYPE_NAME_EN,TAKRO_TYPE,IMG,RARE\r\n";
     std::ofstream(table) << head << "1,a,Hercules Beetle,1,btl101,1\r\n2,b,Genji Firefly,1,btl103,2\r\n";
     const auto out = tmp.path() / "out", pictures = tmp.path() / "svg";
-    const std::vector<std::string> args{"--out", out.string(), "--table", table.string(), "--pictures",
-                                        pictures.string()};
+    const std::vector<std::string> args{"--out",        out.string(), "--table",
+                                        table.string(), "--pictures", pictures.string()};
     ASSERT_EQ(runGenerator(args), 0);
     EXPECT_TRUE(hasBugPictures(pictures, "btl101"));
     EXPECT_FALSE(fs::exists(out / "cFace")) << "the pictures go where they are baked from";

@@ -26,12 +26,15 @@ namespace {
 int bake(const fs::path& from, const fs::path& to) {
     std::vector<std::string> all{BUGSLING_BAKE, "--from", from.string(), "--to", to.string()};
     std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
+    for (auto& a : all)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -52,13 +55,15 @@ struct Picture {
 std::optional<Picture> readPng(const fs::path& file) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return std::nullopt;
+    if (!png_image_begin_read_from_file(&image, file.c_str()))
+        return std::nullopt;
     image.format = PNG_FORMAT_RGBA;
     Picture p;
     p.w = static_cast<int>(image.width);
     p.h = static_cast<int>(image.height);
     p.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, p.rgba.data(), 0, nullptr)) return std::nullopt;
+    if (!png_image_finish_read(&image, nullptr, p.rgba.data(), 0, nullptr))
+        return std::nullopt;
     return p;
 }
 
@@ -80,7 +85,8 @@ TEST(Bake, PicturesTakeTheSizeOfTheirRootElementElseOfTheirViewBox) {
         {"box", R"(viewBox="0 0 8 6")", 8, 6},
     };
     for (const Case& c : cases)
-        write(from / "Sizes" / (std::string(c.name) + ".svg"), kSvg + c.attributes + R"(><rect width="100%" height="100%" fill="#204080"/></svg>)");
+        write(from / "Sizes" / (std::string(c.name) + ".svg"),
+              kSvg + c.attributes + R"(><rect width="100%" height="100%" fill="#204080"/></svg>)");
     write(from / "Sizes" / "sizeless.svg", kSvg + R"(><rect width="4" height="4"/></svg>)");
     EXPECT_EQ(bake(from.path(), to.path()), 1) << "a picture without a size fails the build";
     for (const Case& c : cases) {
@@ -113,8 +119,10 @@ TEST(Bake, GradientsInUserSpaceAreDrawnAsGradients) {
 
 TEST(Bake, ASecondRunRedoesOnlyWhatChangedAndDropsWhatIsGone) {
     testsupport::TempDir from{"bugsling-bake-from"}, to{"bugsling-bake-to"};
-    const std::string red = kSvg + R"(width="4" height="4"><rect width="4" height="4" fill="#ff0000"/></svg>)";
-    const std::string blue = kSvg + R"(width="4" height="4"><rect width="4" height="4" fill="#0000ff"/></svg>)";
+    const std::string red =
+        kSvg + R"(width="4" height="4"><rect width="4" height="4" fill="#ff0000"/></svg>)";
+    const std::string blue =
+        kSvg + R"(width="4" height="4"><rect width="4" height="4" fill="#0000ff"/></svg>)";
     write(from / "a" / "kept.svg", red);
     write(from / "a" / "changed.svg", red);
     write(from / "a" / "gone.svg", red);
@@ -122,12 +130,14 @@ TEST(Bake, ASecondRunRedoesOnlyWhatChangedAndDropsWhatIsGone) {
     ASSERT_EQ(bake(from.path(), to.path()), 0);
     // Times are set back rather than waited for: the file system may count in whole seconds.
     const auto before = fs::last_write_time(to / "a" / "kept.png") - std::chrono::hours(1);
-    for (const char* f : {"kept.png", "changed.png"}) fs::last_write_time(to / "a" / f, before);
+    for (const char* f : {"kept.png", "changed.png"})
+        fs::last_write_time(to / "a" / f, before);
     fs::last_write_time(from / "a" / "kept.svg", before - std::chrono::hours(1));
     write(from / "a" / "changed.svg", blue);
     fs::remove(from / "a" / "gone.svg");
     ASSERT_EQ(bake(from.path(), to.path()), 0);
-    EXPECT_EQ(fs::last_write_time(to / "a" / "kept.png"), before) << "an unchanged picture is not baked again";
+    EXPECT_EQ(fs::last_write_time(to / "a" / "kept.png"), before)
+        << "an unchanged picture is not baked again";
     auto changed = readPng(to / "a" / "changed.png");
     ASSERT_TRUE(changed);
     EXPECT_EQ(changed->at(1, 1), (std::array<int, 4>{0, 0, 255, 255}));

@@ -2,8 +2,8 @@
 #include "gameserver/ranking_text.h"
 #include "gameserver/score_store.h"
 
-#include "platform/services/http_client.h"
 #include "platform/core/tasks.h"
+#include "platform/services/http_client.h"
 #include "support/temp_dir.h"
 #include "support/test_cert.h"
 
@@ -46,11 +46,13 @@ std::vector<Row> parse(const std::string& text) {
         return out;
     };
     std::vector<Row> rows;
-    if (text.empty()) return rows;
+    if (text.empty())
+        return rows;
     for (const std::string& record : split(text, "@@@")) {
         auto f = split(record, ",");
         EXPECT_EQ(f.size(), 5u) << record;
-        if (f.size() == 5) rows.push_back({f[0], f[1], f[2], f[3], f[4]});
+        if (f.size() == 5)
+            rows.push_back({f[0], f[1], f[2], f[3], f[4]});
     }
     return rows;
 }
@@ -103,8 +105,8 @@ TEST_F(GameServerTest, OnlyABetterScoreReplacesTheStoredOnePerKey) {
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.body, "1,com.bugsling.game,u1,500,Ann");
 
-    rank(300, "u1", "Ann B", "26_51");  // worse: the score stays, the latest name is kept
-    rank(900, "u1", "Ann", "ALL");      // another key is another ranking
+    rank(300, "u1", "Ann B", "26_51"); // worse: the score stays, the latest name is kept
+    rank(900, "u1", "Ann", "ALL");     // another key is another ranking
     rank(700, "u2", "Bob", "26_51");
     auto week = top("26_51");
     ASSERT_EQ(week.size(), 2u);
@@ -125,7 +127,8 @@ TEST_F(GameServerTest, OnlyABetterScoreReplacesTheStoredOnePerKey) {
 }
 
 TEST_F(GameServerTest, AnswersTheTop100HighestFirstEqualScoresInOrderReached) {
-    for (int i = 0; i < 105; ++i) rank(1000 + (i % 50) * 10, "user" + std::to_string(i), "n", "ALL");
+    for (int i = 0; i < 105; ++i)
+        rank(1000 + (i % 50) * 10, "user" + std::to_string(i), "n", "ALL");
     auto rows = top("ALL");
     ASSERT_EQ(rows.size(), 100u);
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -149,7 +152,9 @@ TEST_F(GameServerTest, NamesArriveWholeAndAreAnsweredSafely) {
     EXPECT_EQ(rows[1].name, tricky);
     EXPECT_EQ(rows[0].name, "x\xEF\xBC\x8Cy\xEF\xBC\xA0\xEF\xBC\xA0\xEF\xBC\xA0z\xEF\xBC\xA0");
     EXPECT_EQ(rows[0].userid, "u2");
-    EXPECT_EQ(gameserver::safeField("a,b@c"), "a\xEF\xBC\x8C" "b\xEF\xBC\xA0" "c");
+    EXPECT_EQ(gameserver::safeField("a,b@c"), "a\xEF\xBC\x8C"
+                                              "b\xEF\xBC\xA0"
+                                              "c");
 }
 
 TEST_F(GameServerTest, FetchStoresNothing) {
@@ -166,20 +171,20 @@ TEST_F(GameServerTest, FetchStoresNothing) {
 TEST_F(GameServerTest, BadInputGets400AndChangesNothing) {
     const std::string base = server->baseUrl() + "/Info/Rank.aspx?";
     const std::string cases[] = {
-        "id=u1&appid=a&un=n&rn=ALL&",                  // no p
-        "p=abc&id=u1&appid=a&un=n&rn=ALL&",            // p not a number
-        "p=-5&id=u1&appid=a&un=n&rn=ALL&",             // negative
-        "p=99999999999&id=u1&appid=a&un=n&rn=ALL&",    // too large
-        "p=5&id=u1&appid=a&un=n&rn=&",                 // empty ranking key
-        "p=5&id=u1&appid=a&un=n&",                     // no ranking key
-        "p=5&p=6&id=u1&appid=a&un=n&rn=ALL&",          // key given twice
-        "p=5&id=&appid=a&un=n&rn=ALL&",                // a score without a user
-        "p=5&id=u1&appid=a&un=%FF%FE&rn=ALL&",         // not UTF-8
-        "p=5&id=u1&appid=a&un=Ann%00Bob&rn=ALL&",      // control characters in the name: NUL,
-        "p=5&id=u1&appid=a&un=Ann%09&rn=ALL&",         // tab,
-        "p=5&id=u1&appid=a&un=%1B%5B2J&rn=ALL&",       // escape,
-        "p=5&id=u1&appid=a&un=Ann%7F&rn=ALL&",         // delete,
-        "p=5&id=u1&appid=a&un=Ann%C2%85&rn=ALL&",      // a C1 control (next line)
+        "id=u1&appid=a&un=n&rn=ALL&",               // no p
+        "p=abc&id=u1&appid=a&un=n&rn=ALL&",         // p not a number
+        "p=-5&id=u1&appid=a&un=n&rn=ALL&",          // negative
+        "p=99999999999&id=u1&appid=a&un=n&rn=ALL&", // too large
+        "p=5&id=u1&appid=a&un=n&rn=&",              // empty ranking key
+        "p=5&id=u1&appid=a&un=n&",                  // no ranking key
+        "p=5&p=6&id=u1&appid=a&un=n&rn=ALL&",       // key given twice
+        "p=5&id=&appid=a&un=n&rn=ALL&",             // a score without a user
+        "p=5&id=u1&appid=a&un=%FF%FE&rn=ALL&",      // not UTF-8
+        "p=5&id=u1&appid=a&un=Ann%00Bob&rn=ALL&",   // control characters in the name: NUL,
+        "p=5&id=u1&appid=a&un=Ann%09&rn=ALL&",      // tab,
+        "p=5&id=u1&appid=a&un=%1B%5B2J&rn=ALL&",    // escape,
+        "p=5&id=u1&appid=a&un=Ann%7F&rn=ALL&",      // delete,
+        "p=5&id=u1&appid=a&un=Ann%C2%85&rn=ALL&",   // a C1 control (next line)
     };
     for (const std::string& q : cases) {
         HttpResponse r = client.postEmptyNow(base + q);
@@ -187,7 +192,8 @@ TEST_F(GameServerTest, BadInputGets400AndChangesNothing) {
     }
     EXPECT_TRUE(server->store().top("rank", "ALL", 100).empty());
 
-    EXPECT_EQ(client.postFormNow(server->baseUrl() + "/Info/UserPlayInfo.aspx", {{"xml", "<x/>"}}).status, 400);
+    EXPECT_EQ(client.postFormNow(server->baseUrl() + "/Info/UserPlayInfo.aspx", {{"xml", "<x/>"}}).status,
+              400);
     EXPECT_EQ(client.postEmptyNow(server->baseUrl() + "/Info/Admob.aspx?").status, 400);
     EXPECT_EQ(client.postEmptyNow(server->baseUrl() + "/Info/VANTURecord.aspx?p=0&id=u&").status, 400);
     EXPECT_EQ(server->store().userPlayCount(), 0);
@@ -199,8 +205,9 @@ TEST_F(GameServerTest, OtherPostsAreAcceptedAndTheBannerFeedIsServed) {
     EXPECT_TRUE(adm.ok());
     EXPECT_FALSE(adm.body.empty());
 
-    HttpResponse play = client.postFormNow(server->baseUrl() + "/Info/UserPlayInfo.aspx",
-                                           {{"xml", "<dData a=\"1\">&amp;</dData>"}, {"id", "u1"}, {"appid", "a"}});
+    HttpResponse play =
+        client.postFormNow(server->baseUrl() + "/Info/UserPlayInfo.aspx",
+                           {{"xml", "<dData a=\"1\">&amp;</dData>"}, {"id", "u1"}, {"appid", "a"}});
     EXPECT_TRUE(play.ok()) << play.error;
     EXPECT_EQ(server->store().userPlayCount(), 1);
 
@@ -236,8 +243,8 @@ TEST_F(GameServerTest, ScoresSurviveARestart) {
 }
 
 TEST(GameServerCommandLine, TakesTheRunScriptsFlags) {
-    const char* argv[] = {"bugsling_gameserver", "--port", "18443", "--data-dir", "srv",
-                          "--cert", "srv/server.crt", "--key", "srv/server.key"};
+    const char* argv[] = {"bugsling_gameserver", "--port", "18443",         "--data-dir", "srv", "--cert",
+                          "srv/server.crt",      "--key",  "srv/server.key"};
     auto o = gameserver::parseCommandLine(9, const_cast<char**>(argv));
     EXPECT_EQ(o.port, 18443);
     EXPECT_EQ(o.dataDir, "srv");
@@ -245,8 +252,10 @@ TEST(GameServerCommandLine, TakesTheRunScriptsFlags) {
     EXPECT_EQ(o.keyFile, "srv/server.key");
     EXPECT_FALSE(o.plain);
 
-    const char* bad[][3] = {{"x", "--port", "70000"}, {"x", "--bogus", "1"}, {"x", "--port", "1"}}; // the last lacks --data-dir
-    for (auto& args : bad) EXPECT_THROW(gameserver::parseCommandLine(3, const_cast<char**>(args)), std::invalid_argument);
+    const char* bad[][3] = {
+        {"x", "--port", "70000"}, {"x", "--bogus", "1"}, {"x", "--port", "1"}}; // the last lacks --data-dir
+    for (auto& args : bad)
+        EXPECT_THROW(gameserver::parseCommandLine(3, const_cast<char**>(args)), std::invalid_argument);
 
     gameserver::ServerOptions noCert;
     testsupport::TempDir d;
@@ -271,7 +280,8 @@ public:
     RawClient& operator=(const RawClient&) = delete;
 
     bool send(const std::string& text) {
-        return connected_ && ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+        return connected_ &&
+               ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
     }
     // What the server sends until it closes the connection or, with `headOnly`, until the end of an
     // answer's head. The limit only stops a hung test.
@@ -279,7 +289,8 @@ public:
         std::string got;
         const auto until = std::chrono::steady_clock::now() + limit;
         while (!(headOnly && got.find("\r\n\r\n") != std::string::npos)) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now());
             pollfd p{fd_, POLLIN, 0};
             if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) != 1) {
                 timedOut_ = true;
@@ -287,7 +298,8 @@ public:
             }
             char buf[4096];
             ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
-            if (n <= 0) break;
+            if (n <= 0)
+                break;
             got.append(buf, static_cast<std::size_t>(n));
         }
         return got;
@@ -333,7 +345,8 @@ TEST_F(PlainGameServer, APostWithoutALengthIsAnsweredAtOnceOnAKeptConnection) {
     EXPECT_FALSE(raw.timedOut());
     EXPECT_EQ(head.rfind("HTTP/1.1 411", 0), 0u) << head;
     // The same connection serves the next request, which states its length.
-    ASSERT_TRUE(raw.send("POST /Info/Admob.aspx?appid=a& HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n"));
+    ASSERT_TRUE(
+        raw.send("POST /Info/Admob.aspx?appid=a& HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n"));
     // (the first read may already hold some of the 411's body)
     EXPECT_NE((head + raw.read(true)).find("\r\n\r\nlength requiredHTTP/1.1 200"), std::string::npos);
 }
@@ -359,14 +372,16 @@ TEST_F(PlainGameServer, ClientsTricklingInTheirHeadsAreDroppedSoOthersAreServed)
 
 TEST_F(PlainGameServer, OverlongHeadsAndBodiesAreRefusedAtOnce) {
     start();
-    const std::string bigLine = "POST /Info/Admob.aspx?appid=" + std::string(100 << 10, 'a') + "& HTTP/1.1\r\n";
+    const std::string bigLine =
+        "POST /Info/Admob.aspx?appid=" + std::string(100 << 10, 'a') + "& HTTP/1.1\r\n";
     const struct {
         std::string request;
         const char* answer;
     } cases[] = {
         // The head is never finished: the server must not wait for it.
         {bigLine, "HTTP/1.1 414"},
-        {"POST /Info/Admob.aspx?appid=a& HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Note: " + std::string(100 << 10, 'b'),
+        {"POST /Info/Admob.aspx?appid=a& HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Note: " +
+             std::string(100 << 10, 'b'),
          "HTTP/1.1 431"},
         // The body is never sent: its stated length alone is too much.
         {"POST /Info/UserPlayInfo.aspx HTTP/1.1\r\nHost: 127.0.0.1\r\n"
@@ -404,31 +419,38 @@ TEST_F(ServerTestBase, SlowAndSilentClientsHeldOpenLeaveEveryoneElseServed) {
         client.setCaFile(cert.certFile);
 
         // Over TLS a slow client trickles a handshake record that announces 512 bytes.
-        const std::string slowText = plain ? "POST /Info/Admob.aspx?appid=a& HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Wait: "
-                                           : std::string("\x16\x03\x01\x02\x00", 5);
+        const std::string slowText =
+            plain ? "POST /Info/Admob.aspx?appid=a& HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Wait: "
+                  : std::string("\x16\x03\x01\x02\x00", 5);
         std::vector<std::unique_ptr<RawClient>> slow, idle;
         for (int k = 0; k < 20; ++k) {
             slow.push_back(std::make_unique<RawClient>(srv.port()));
             ASSERT_TRUE(slow.back()->send(slowText));
         }
-        for (int k = 0; k < 100; ++k) idle.push_back(std::make_unique<RawClient>(srv.port()));
+        for (int k = 0; k < 100; ++k)
+            idle.push_back(std::make_unique<RawClient>(srv.port()));
         std::atomic<bool> done{false};
         std::thread trickle([&] {
             while (!done) {
-                for (auto& c : slow) c->send(plain ? "w" : std::string(1, '\0'));
+                for (auto& c : slow)
+                    c->send(plain ? "w" : std::string(1, '\0'));
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             }
         });
 
-        HttpResponse posted = client.postEmptyNow(srv.baseUrl() + "/Info/Rank.aspx?p=42&id=u1&appid=a&un=Ann&rn=ALL&");
-        HttpResponse board = client.postEmptyNow(srv.baseUrl() + "/Info/Rank.aspx?p=0&id=&appid=a&un=&rn=ALL&");
+        HttpResponse posted =
+            client.postEmptyNow(srv.baseUrl() + "/Info/Rank.aspx?p=42&id=u1&appid=a&un=Ann&rn=ALL&");
+        HttpResponse board =
+            client.postEmptyNow(srv.baseUrl() + "/Info/Rank.aspx?p=0&id=&appid=a&un=&rn=ALL&");
         done = true;
         trickle.join();
         EXPECT_EQ(posted.status, 200) << posted.error;
         EXPECT_EQ(board.body, "1,a,u1,42,Ann") << board.error;
         int held = 0;
-        for (auto& c : slow) held += c->untouched();
-        for (auto& c : idle) held += c->untouched();
+        for (auto& c : slow)
+            held += c->untouched();
+        for (auto& c : idle)
+            held += c->untouched();
         EXPECT_EQ(held, 120) << "the server dropped or answered hostile connections instead of holding them";
     }
 }
@@ -436,11 +458,13 @@ TEST_F(ServerTestBase, SlowAndSilentClientsHeldOpenLeaveEveryoneElseServed) {
 TEST(GameServerProgram, HelpPrintsTheUsageAndExitsZero) {
     const std::filesystem::path exe =
         std::filesystem::path(BUGSLING_BINARY_DIR) / "tools" / "gameserver" / "bugsling_gameserver";
-    if (!std::filesystem::exists(exe)) GTEST_SKIP() << "the server is not built";
+    if (!std::filesystem::exists(exe))
+        GTEST_SKIP() << "the server is not built";
     auto run = [&](const std::string& args, std::string& output) {
         FILE* p = popen(("'" + exe.string() + "' " + args + " 2>&1").c_str(), "r");
         std::array<char, 4096> buf{};
-        while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) output.append(buf.data(), n);
+        while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p))
+            output.append(buf.data(), n);
         int status = pclose(p);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };

@@ -24,7 +24,8 @@ void writeText(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
     if (std::ifstream old(file, std::ios::binary); old) {
         const std::string was((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
-        if (was == text) return;
+        if (was == text)
+            return;
     }
     std::ofstream f(file, std::ios::binary | std::ios::trunc);
     f << text;
@@ -56,8 +57,10 @@ int writeBugs(const fs::path& out, const fs::path& table) {
         std::error_code ec;
         std::vector<fs::path> stale;
         for (const auto& e : fs::directory_iterator(out / folder, ec))
-            if (!written.count(e.path())) stale.push_back(e.path());
-        for (const auto& p : stale) fs::remove_all(p, ec);
+            if (!written.count(e.path()))
+                stale.push_back(e.path());
+        for (const auto& p : stale)
+            fs::remove_all(p, ec);
     }
     return bugs;
 }

@@ -29,7 +29,9 @@ struct Job {
 };
 
 // One side of the picture's size in pixels, 0 when the SVG leaves it to the view box.
-double sideOf(const RsvgLength& length) { return length.unit == RSVG_UNIT_PX ? length.length : 0.0; }
+double sideOf(const RsvgLength& length) {
+    return length.unit == RSVG_UNIT_PX ? length.length : 0.0;
+}
 
 // Writes the PNG; answers "" or why it could not.
 std::string bake(const Job& job) {
@@ -37,7 +39,8 @@ std::string bake(const Job& job) {
     RsvgHandle* handle = rsvg_handle_new_from_file(job.svg.c_str(), &error);
     if (!handle) {
         std::string why = error ? error->message : "cannot be read";
-        if (error) g_error_free(error);
+        if (error)
+            g_error_free(error);
         return why;
     }
     gboolean hasWidth = FALSE, hasHeight = FALSE, hasBox = FALSE;
@@ -45,8 +48,10 @@ std::string bake(const Job& job) {
     RsvgRectangle box{};
     rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &width, &hasHeight, &height, &hasBox, &box);
     double w = hasWidth ? sideOf(width) : 0.0, h = hasHeight ? sideOf(height) : 0.0;
-    if (w <= 0 && hasBox) w = box.width;
-    if (h <= 0 && hasBox) h = box.height;
+    if (w <= 0 && hasBox)
+        w = box.width;
+    if (h <= 0 && hasBox)
+        h = box.height;
     const int pw = static_cast<int>(std::lround(w)), ph = static_cast<int>(std::lround(h));
     if (pw <= 0 || ph <= 0 || pw > 16384 || ph > 16384) {
         g_object_unref(handle);
@@ -58,7 +63,8 @@ std::string bake(const Job& job) {
     std::string why;
     if (!rsvg_handle_render_document(handle, cr, &viewport, &error)) {
         why = error ? error->message : "cannot be drawn";
-        if (error) g_error_free(error);
+        if (error)
+            g_error_free(error);
     }
     cairo_destroy(cr);
     g_object_unref(handle);
@@ -71,9 +77,11 @@ std::string bake(const Job& job) {
             why = "cannot write " + part.string();
         } else {
             fs::rename(part, job.png, ec);
-            if (ec) why = "cannot write " + job.png.string() + ": " + ec.message();
+            if (ec)
+                why = "cannot write " + job.png.string() + ": " + ec.message();
         }
-        if (!why.empty()) fs::remove(part, ec);
+        if (!why.empty())
+            fs::remove(part, ec);
     }
     cairo_surface_destroy(surface);
     return why;
@@ -97,12 +105,17 @@ int main(int argc, char** argv) {
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
-        if (a == "--from") from = argv[i + 1];
-        else if (a == "--to") to = argv[i + 1];
-        else if (a == "--jobs") jobs = static_cast<unsigned>(std::max(1, std::atoi(argv[i + 1])));
-        else return usage();
+        if (a == "--from")
+            from = argv[i + 1];
+        else if (a == "--to")
+            to = argv[i + 1];
+        else if (a == "--jobs")
+            jobs = static_cast<unsigned>(std::max(1, std::atoi(argv[i + 1])));
+        else
+            return usage();
     }
-    if (from.empty() || to.empty() || argc % 2 == 0) return usage();
+    if (from.empty() || to.empty() || argc % 2 == 0)
+        return usage();
     std::error_code ec;
     if (!fs::is_directory(from, ec)) {
         std::fprintf(stderr, "bake: %s is not a folder\n", from.c_str());
@@ -111,14 +124,16 @@ int main(int argc, char** argv) {
     // The pictures each folder should hold, by folder relative to the roots.
     std::map<fs::path, std::set<std::string>> wanted;
     std::vector<Job> todo;
-    for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        if (!it->is_regular_file() || it->path().extension() != ".svg") continue;
+    for (auto it = fs::recursive_directory_iterator(from, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file() || it->path().extension() != ".svg")
+            continue;
         const fs::path rel = fs::relative(it->path(), from);
         fs::path png = to / rel;
         png.replace_extension(".png");
         wanted[rel.parent_path()].insert(png.filename().string());
-        if (!newer(png, it->path())) todo.push_back({it->path(), png});
+        if (!newer(png, it->path()))
+            todo.push_back({it->path(), png});
     }
     if (ec) {
         std::fprintf(stderr, "bake: cannot list %s: %s\n", from.c_str(), ec.message().c_str());
@@ -137,16 +152,20 @@ int main(int argc, char** argv) {
     auto work = [&] {
         for (std::size_t i = next++; i < todo.size(); i = next++) {
             const std::string why = bake(todo[i]);
-            if (why.empty()) continue;
+            if (why.empty())
+                continue;
             ++failed;
             std::lock_guard lock(out);
             std::fprintf(stderr, "bake: %s %s\n", todo[i].svg.c_str(), why.c_str());
         }
     };
     std::vector<std::thread> threads;
-    for (unsigned t = 1; t < std::min<std::size_t>(jobs, todo.size()); ++t) threads.emplace_back(work);
+    for (unsigned t = 1; t < std::min<std::size_t>(jobs, todo.size()); ++t)
+        threads.emplace_back(work);
     work();
-    for (auto& t : threads) t.join();
-    std::printf("bake: %zu of the pictures in %s baked into %s\n", todo.size() - failed, from.c_str(), to.c_str());
+    for (auto& t : threads)
+        t.join();
+    std::printf("bake: %zu of the pictures in %s baked into %s\n", todo.size() - failed, from.c_str(),
+                to.c_str());
     return failed ? 1 : 0;
 }

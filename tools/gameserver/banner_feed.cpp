@@ -5,7 +5,9 @@
 
 namespace gameserver {
 
-std::filesystem::path bannerFile(const std::filesystem::path& dataDir) { return dataDir / "banner.xml"; }
+std::filesystem::path bannerFile(const std::filesystem::path& dataDir) {
+    return dataDir / "banner.xml";
+}
 
 std::string sampleBannerFeed() {
     // "{localhost}" is replaced by the game with the address it read the feed from.
@@ -32,10 +34,12 @@ std::string sampleBannerFeed() {
 
 void ensureBannerFile(const std::filesystem::path& dataDir) {
     std::filesystem::path file = bannerFile(dataDir);
-    if (std::filesystem::exists(file)) return;
+    if (std::filesystem::exists(file))
+        return;
     std::ofstream out(file, std::ios::binary);
     out << sampleBannerFeed();
-    if (!out) throw std::runtime_error("cannot write " + file.string());
+    if (!out)
+        throw std::runtime_error("cannot write " + file.string());
 }
 
 } // namespace gameserver

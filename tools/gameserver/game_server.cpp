@@ -21,8 +21,10 @@ constexpr const char* kLoopback = "127.0.0.1";
 std::string readPem(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || text.str().empty()) throw std::runtime_error("cannot read " + file.string());
+    if (in)
+        text << in.rdbuf();
+    if (!in || text.str().empty())
+        throw std::runtime_error("cannot read " + file.string());
     return text.str();
 }
 
@@ -30,18 +32,22 @@ std::string readPem(const std::filesystem::path& file) {
 
 GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {}
 
-GameServer::~GameServer() { stop(); }
+GameServer::~GameServer() {
+    stop();
+}
 
 std::string GameServer::baseUrl() const {
     return std::string(options_.plain ? "http" : "https") + "://" + kLoopback + ":" + std::to_string(port_);
 }
 
 void GameServer::start() {
-    if (options_.dataDir.empty()) throw std::runtime_error("no data folder given");
+    if (options_.dataDir.empty())
+        throw std::runtime_error("no data folder given");
     DaemonOptions d;
     d.port = options_.port;
-    d.threads = options_.threads > 0 ? options_.threads
-                                      : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
+    d.threads = options_.threads > 0
+                    ? options_.threads
+                    : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
     d.limits = options_.limits;
     if (!options_.plain) {
         if (options_.certFile.empty() || options_.keyFile.empty())
@@ -58,26 +64,30 @@ void GameServer::start() {
     if (options_.logRequests) {
         d.log = [](const HttpRequest& req, const HttpAnswer& answer) {
             const std::string_view path = std::string_view(req.target).substr(0, req.target.find('?'));
-            std::fprintf(stderr, "%s %.*s %d\n", req.method.c_str(), static_cast<int>(path.size()), path.data(),
-                         answer.status);
+            std::fprintf(stderr, "%s %.*s %d\n", req.method.c_str(), static_cast<int>(path.size()),
+                         path.data(), answer.status);
         };
     }
     std::filesystem::create_directories(options_.dataDir);
     store_ = std::make_unique<ScoreStore>(options_.dataDir / "scores.sqlite3");
     ensureBannerFile(options_.dataDir);
     routes_ = std::make_unique<GameRoutes>(*store_, options_.dataDir);
-    daemon_ = std::make_unique<HttpDaemon>(std::move(d), [this](const HttpRequest& r) { return routes_->handle(r); });
+    daemon_ = std::make_unique<HttpDaemon>(std::move(d),
+                                           [this](const HttpRequest& r) { return routes_->handle(r); });
     port_ = daemon_->port();
 }
 
-void GameServer::stop() { daemon_.reset(); }
+void GameServer::stop() {
+    daemon_.reset();
+}
 
 ServerOptions parseCommandLine(int argc, char** argv) {
     ServerOptions o;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
-            if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
+            if (i + 1 >= argc)
+                throw std::invalid_argument(a + " needs a value");
             return argv[++i];
         };
         if (a == "--port") {
@@ -104,7 +114,8 @@ ServerOptions parseCommandLine(int argc, char** argv) {
             throw std::invalid_argument("unknown option " + a);
         }
     }
-    if (o.dataDir.empty()) throw std::invalid_argument("--data-dir is required");
+    if (o.dataDir.empty())
+        throw std::invalid_argument("--data-dir is required");
     return o;
 }
 

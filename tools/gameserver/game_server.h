@@ -19,7 +19,7 @@ struct ServerOptions {
     bool plain = false; // HTTP without TLS, only when asked for
     bool logRequests = true;
     bool help = false; // --help: print the usage and do nothing else
-    int threads = 0; // each waits on many connections at once; 0: one per core, 2 to 8
+    int threads = 0;   // each waits on many connections at once; 0: one per core, 2 to 8
     ConnectionLimits limits;
 };
 

@@ -100,8 +100,10 @@ void notifyConnection(void* cls, MHD_Connection* connection, void** socketContex
     auto* s = static_cast<State*>(cls);
     if (code == MHD_CONNECTION_NOTIFY_STARTED) {
         auto* c = new Connection;
-        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-        if (info) c->fd = ::fcntl(info->connect_fd, F_DUPFD_CLOEXEC, 0);
+        const MHD_ConnectionInfo* info =
+            MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        if (info)
+            c->fd = ::fcntl(info->connect_fd, F_DUPFD_CLOEXEC, 0);
         c->headUntil = Clock::now() + s->options.limits.head;
         std::lock_guard lock(s->mutex);
         s->open.insert(c);
@@ -109,31 +111,37 @@ void notifyConnection(void* cls, MHD_Connection* connection, void** socketContex
         return;
     }
     auto* c = static_cast<Connection*>(*socketContext);
-    if (!c) return;
+    if (!c)
+        return;
     {
         std::lock_guard lock(s->mutex);
         s->open.erase(c);
     }
-    if (c->fd >= 0) ::close(c->fd);
+    if (c->fd >= 0)
+        ::close(c->fd);
     delete c;
     *socketContext = nullptr;
 }
 
 // Called with the request target as sent, before the library splits and decodes it.
 void* uriLog(void*, const char* uri, MHD_Connection* connection) {
-    if (Connection* c = State::connectionOf(connection)) c->target = uri;
+    if (Connection* c = State::connectionOf(connection))
+        c->target = uri;
     return nullptr;
 }
 
-void requestCompleted(void* cls, MHD_Connection* connection, void** requestContext, MHD_RequestTerminationCode) {
+void requestCompleted(void* cls, MHD_Connection* connection, void** requestContext,
+                      MHD_RequestTerminationCode) {
     delete static_cast<Request*>(*requestContext);
     *requestContext = nullptr;
-    if (Connection* c = State::connectionOf(connection)) static_cast<State*>(cls)->headStarts(c);
+    if (Connection* c = State::connectionOf(connection))
+        static_cast<State*>(cls)->headStarts(c);
 }
 
 void logMessage(void* cls, const char* format, va_list args) {
     auto* s = static_cast<State*>(cls);
-    if (s->started) return; // a hostile client's every fault would flood the log
+    if (s->started)
+        return; // a hostile client's every fault would flood the log
     char line[512];
     std::vsnprintf(line, sizeof line, format, args);
     s->startErrors += line;
@@ -141,15 +149,17 @@ void logMessage(void* cls, const char* format, va_list args) {
 
 MHD_Result answer(State* s, MHD_Connection* connection, Connection* c, const HttpRequest& request,
                   const HttpAnswer& a) {
-    MHD_Response* response =
-        MHD_create_response_from_buffer(a.body.size(), const_cast<char*>(a.body.data()), MHD_RESPMEM_MUST_COPY);
-    if (!response) return MHD_NO;
+    MHD_Response* response = MHD_create_response_from_buffer(a.body.size(), const_cast<char*>(a.body.data()),
+                                                             MHD_RESPMEM_MUST_COPY);
+    if (!response)
+        return MHD_NO;
     MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, a.contentType.c_str());
     if (!c || ++c->answered >= s->options.limits.keepAliveMax)
         MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
     MHD_Result rc = MHD_queue_response(connection, static_cast<unsigned>(a.status), response);
     MHD_destroy_response(response);
-    if (s->options.log) s->options.log(request, a);
+    if (s->options.log)
+        s->options.log(request, a);
     return rc;
 }
 
@@ -164,18 +174,21 @@ MHD_Result access(void* cls, MHD_Connection* connection, const char* url, const 
     auto* r = static_cast<Request*>(*requestContext);
     if (!r) {
         // The head is complete: from here on only the idle time-out applies.
-        if (c) s->headDone(c);
+        if (c)
+            s->headDone(c);
         r = new Request;
         *requestContext = r;
         HttpRequest& q = r->request;
         q.method = method;
         q.target = c && !c->target.empty() ? std::move(c->target) : std::string(url);
-        if (const char* type = header(connection, MHD_HTTP_HEADER_CONTENT_TYPE)) q.contentType = type;
+        if (const char* type = header(connection, MHD_HTTP_HEADER_CONTENT_TYPE))
+            q.contentType = type;
         const char* length = header(connection, MHD_HTTP_HEADER_CONTENT_LENGTH);
         q.bodyFramed = length || header(connection, MHD_HTTP_HEADER_TRANSFER_ENCODING);
         std::size_t declared = 0;
-        if (length && std::from_chars(length, length + std::char_traits<char>::length(length), declared).ec ==
-                          std::errc() &&
+        if (length &&
+            std::from_chars(length, length + std::char_traits<char>::length(length), declared).ec ==
+                std::errc() &&
             declared > s->options.limits.bodyBytes) {
             HttpAnswer tooLarge;
             tooLarge.status = 413;
@@ -186,7 +199,8 @@ MHD_Result access(void* cls, MHD_Connection* connection, const char* url, const 
     }
     if (*uploadSize > 0) {
         // Only a chunked body can run past the limit here; it is cut off.
-        if (r->request.body.size() + *uploadSize > s->options.limits.bodyBytes) return MHD_NO;
+        if (r->request.body.size() + *uploadSize > s->options.limits.bodyBytes)
+            return MHD_NO;
         r->request.body.append(uploadData, *uploadSize);
         *uploadSize = 0;
         return MHD_YES;
@@ -197,7 +211,8 @@ MHD_Result access(void* cls, MHD_Connection* connection, const char* url, const 
 // Every connection needs two descriptors (the library's and the watchdog's copy).
 unsigned connectionsTheProcessCanHold(unsigned wanted) {
     rlimit r{};
-    if (::getrlimit(RLIMIT_NOFILE, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return wanted;
+    if (::getrlimit(RLIMIT_NOFILE, &r) != 0 || r.rlim_cur == RLIM_INFINITY)
+        return wanted;
     const rlim_t spare = 64;
     const rlim_t room = r.rlim_cur > 2 * spare ? (r.rlim_cur - spare) / 2 : 1;
     return static_cast<unsigned>(std::min<rlim_t>(wanted, room));
@@ -215,7 +230,8 @@ void checkCertificate(const std::string& certPem, const std::string& keyPem) {
                        static_cast<unsigned>(keyPem.size())};
     int rc = gnutls_certificate_set_x509_key_mem(credentials, &cert, &key, GNUTLS_X509_FMT_PEM);
     gnutls_certificate_free_credentials(credentials);
-    if (rc < 0) throw std::runtime_error(gnutls_strerror(rc));
+    if (rc < 0)
+        throw std::runtime_error(gnutls_strerror(rc));
 }
 
 HttpDaemon::HttpDaemon(DaemonOptions options, Handler handler) : state_(std::make_unique<State>()) {
@@ -223,7 +239,8 @@ HttpDaemon::HttpDaemon(DaemonOptions options, Handler handler) : state_(std::mak
     s.options = std::move(options);
     s.handler = std::move(handler);
     const bool tls = !s.options.certPem.empty() || !s.options.keyPem.empty();
-    if (tls) checkCertificate(s.options.certPem, s.options.keyPem);
+    if (tls)
+        checkCertificate(s.options.certPem, s.options.keyPem);
 
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -248,24 +265,25 @@ HttpDaemon::HttpDaemon(DaemonOptions options, Handler handler) : state_(std::mak
     // hanging in the kernel for many seconds.
     const unsigned connections = connectionsTheProcessCanHold(limits.connections);
     unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ERROR_LOG | (tls ? MHD_USE_TLS : 0);
-    s.daemon = MHD_start_daemon(
-        flags, 0, nullptr, nullptr, &access, &s,                                                 //
-        MHD_OPTION_EXTERNAL_LOGGER, &logMessage, &s,                                             //
-        MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&addr),                                //
-        MHD_OPTION_LISTENING_ADDRESS_REUSE, 1u,                                                  //
-        MHD_OPTION_LISTEN_BACKLOG_SIZE, connections,                                             //
-        MHD_OPTION_ARRAY, pool,                                                                  //
-        MHD_OPTION_CONNECTION_LIMIT, connections,                                                //
-        MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(std::max<long long>(1, limits.idle.count())), //
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, limits.headBytes,                                    //
-        MHD_OPTION_NOTIFY_CONNECTION, &notifyConnection, &s,                                     //
-        MHD_OPTION_NOTIFY_COMPLETED, &requestCompleted, &s,                                      //
-        MHD_OPTION_URI_LOG_CALLBACK, &uriLog, &s,                                                //
-        MHD_OPTION_ARRAY, tls ? tlsItems : none,                                                 //
-        MHD_OPTION_END);
+    s.daemon = MHD_start_daemon(flags, 0, nullptr, nullptr, &access, &s,                  //
+                                MHD_OPTION_EXTERNAL_LOGGER, &logMessage, &s,              //
+                                MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&addr), //
+                                MHD_OPTION_LISTENING_ADDRESS_REUSE, 1u,                   //
+                                MHD_OPTION_LISTEN_BACKLOG_SIZE, connections,              //
+                                MHD_OPTION_ARRAY, pool,                                   //
+                                MHD_OPTION_CONNECTION_LIMIT, connections,                 //
+                                MHD_OPTION_CONNECTION_TIMEOUT,
+                                static_cast<unsigned>(std::max<long long>(1, limits.idle.count())), //
+                                MHD_OPTION_CONNECTION_MEMORY_LIMIT, limits.headBytes,               //
+                                MHD_OPTION_NOTIFY_CONNECTION, &notifyConnection, &s,                //
+                                MHD_OPTION_NOTIFY_COMPLETED, &requestCompleted, &s,                 //
+                                MHD_OPTION_URI_LOG_CALLBACK, &uriLog, &s,                           //
+                                MHD_OPTION_ARRAY, tls ? tlsItems : none,                            //
+                                MHD_OPTION_END);
     if (!s.daemon) {
         std::string why = s.startErrors;
-        while (!why.empty() && (why.back() == '\n' || why.back() == '\r')) why.pop_back();
+        while (!why.empty() && (why.back() == '\n' || why.back() == '\r'))
+            why.pop_back();
         throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(s.options.port) +
                                  (why.empty() ? "" : " (" + why + ")"));
     }

@@ -33,7 +33,8 @@ bool validText(std::string_view s, bool noControls) {
         std::size_t n;
         std::uint32_t cp;
         if (c < 0x80) {
-            if (noControls && (c < 0x20 || c == 0x7F)) return false;
+            if (noControls && (c < 0x20 || c == 0x7F))
+                return false;
             ++i;
             continue;
         } else if ((c & 0xE0) == 0xC0) {
@@ -45,23 +46,30 @@ bool validText(std::string_view s, bool noControls) {
         } else {
             return false;
         }
-        if (i + n >= s.size()) return false;
+        if (i + n >= s.size())
+            return false;
         for (std::size_t k = 1; k <= n; ++k) {
             unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
+            if ((cc & 0xC0) != 0x80)
+                return false;
             cp = (cp << 6) | (cc & 0x3F);
         }
-        if (cp < smallest[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        if (noControls && cp >= 0x80 && cp <= 0x9F) return false;
+        if (cp < smallest[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        if (noControls && cp >= 0x80 && cp <= 0x9F)
+            return false;
         i += n + 1;
     }
     return true;
 }
 
 int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
@@ -90,8 +98,10 @@ void addFormFields(std::string_view text, Params& params) {
         text = amp == std::string_view::npos ? std::string_view() : text.substr(amp + 1);
         std::size_t eq = pair.find('=');
         std::string key = formDecode(pair.substr(0, eq));
-        if (key.empty()) continue;
-        params.emplace(std::move(key), eq == std::string_view::npos ? std::string() : formDecode(pair.substr(eq + 1)));
+        if (key.empty())
+            continue;
+        params.emplace(std::move(key),
+                       eq == std::string_view::npos ? std::string() : formDecode(pair.substr(eq + 1)));
     }
 }
 
@@ -104,11 +114,15 @@ struct Text {
 // One value of a parameter that must be given exactly once, as UTF-8 of at most `maxBytes`.
 std::string param(const Params& params, const char* key, Text rule) {
     std::size_t count = params.count(key);
-    if (count == 0 && !rule.required) return {};
-    if (count != 1) throw BadRequest(std::string("parameter ") + key + (count ? " given twice" : " missing"));
+    if (count == 0 && !rule.required)
+        return {};
+    if (count != 1)
+        throw BadRequest(std::string("parameter ") + key + (count ? " given twice" : " missing"));
     const std::string& v = params.find(key)->second;
-    if (v.size() > rule.maxBytes) throw BadRequest(std::string("parameter ") + key + " too long");
-    if (!validText(v, false)) throw BadRequest(std::string("parameter ") + key + " is not UTF-8");
+    if (v.size() > rule.maxBytes)
+        throw BadRequest(std::string("parameter ") + key + " too long");
+    if (!validText(v, false))
+        throw BadRequest(std::string("parameter ") + key + " is not UTF-8");
     if (rule.noControls && !validText(v, true))
         throw BadRequest(std::string("parameter ") + key + " holds a control character");
     return v;
@@ -141,25 +155,33 @@ HttpAnswer GameRoutes::handle(const HttpRequest& req) const {
     const bool post = req.method == "POST";
 
     if (path == "/VantuBanner/banner.xml") {
-        if (req.method != "GET" && req.method != "HEAD") return text(405, "method not allowed");
+        if (req.method != "GET" && req.method != "HEAD")
+            return text(405, "method not allowed");
         std::ifstream in(bannerFile(dataDir_), std::ios::binary);
-        if (!in) return text(404, "not found");
+        if (!in)
+            return text(404, "not found");
         std::stringstream feed;
         feed << in.rdbuf();
         HttpAnswer a = text(200, feed.str());
         a.contentType = "application/xml; charset=utf-8";
         return a;
     }
-    const bool known = path == "/Info/Rank.aspx" || path == "/Info/Rank100.aspx" || path == "/Info/Admob.aspx" ||
-                       path == "/Info/UserPlayInfo.aspx" || path == "/Info/VANTURecord.aspx";
-    if (!known) return text(404, "not found");
-    if (!post) return text(405, "method not allowed");
+    const bool known = path == "/Info/Rank.aspx" || path == "/Info/Rank100.aspx" ||
+                       path == "/Info/Admob.aspx" || path == "/Info/UserPlayInfo.aspx" ||
+                       path == "/Info/VANTURecord.aspx";
+    if (!known)
+        return text(404, "not found");
+    if (!post)
+        return text(405, "method not allowed");
     // Without a length, and not chunked, the body would only end when the client closes.
-    if (!req.bodyFramed) return text(411, "length required");
+    if (!req.bodyFramed)
+        return text(411, "length required");
 
     Params params;
-    if (question != std::string::npos) addFormFields(std::string_view(req.target).substr(question + 1), params);
-    if (req.contentType.rfind("application/x-www-form-urlencoded", 0) == 0) addFormFields(req.body, params);
+    if (question != std::string::npos)
+        addFormFields(std::string_view(req.target).substr(question + 1), params);
+    if (req.contentType.rfind("application/x-www-form-urlencoded", 0) == 0)
+        addFormFields(req.body, params);
 
     try {
         if (path == "/Info/Rank.aspx" || path == "/Info/Rank100.aspx") {
@@ -171,9 +193,11 @@ HttpAnswer GameRoutes::handle(const HttpRequest& req) const {
             entry.appId = param(params, "appid", {128});
             entry.name = param(params, "un", {256, true, true});
             std::string key = param(params, "rn", {64});
-            if (key.empty()) throw BadRequest("parameter rn is empty");
+            if (key.empty())
+                throw BadRequest("parameter rn is empty");
             bool fetch = p == 0 && entry.userId.empty();
-            if (!fetch && entry.userId.empty()) throw BadRequest("a score needs a user id");
+            if (!fetch && entry.userId.empty())
+                throw BadRequest("a score needs a user id");
             auto top = fetch ? store_.top(board, key, kTopCount) : store_.post(board, key, entry, kTopCount);
             return text(200, rankingText(top));
         }
@@ -185,7 +209,8 @@ HttpAnswer GameRoutes::handle(const HttpRequest& req) const {
             std::string xml = param(params, "xml", {kMaxXmlBytes});
             std::string id = param(params, "id", {64});
             std::string appid = param(params, "appid", {128});
-            if (id.empty()) throw BadRequest("parameter id is empty");
+            if (id.empty())
+                throw BadRequest("parameter id is empty");
             store_.saveUserPlay(id, appid, xml);
             return text(200, "OK");
         }
@@ -200,7 +225,8 @@ HttpAnswer GameRoutes::handle(const HttpRequest& req) const {
     } catch (const BadRequest& e) {
         return text(400, std::string("bad request: ") + e.what());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "gameserver: %.*s failed: %s\n", static_cast<int>(path.size()), path.data(), e.what());
+        std::fprintf(stderr, "gameserver: %.*s failed: %s\n", static_cast<int>(path.size()), path.data(),
+                     e.what());
         return text(500, "server error");
     }
 }

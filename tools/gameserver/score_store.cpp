@@ -30,7 +30,8 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
 } // namespace
 
 ScoreStore::ScoreStore(const std::filesystem::path& file) {
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    if (sqlite3_open_v2(file.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
         std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
@@ -76,7 +77,8 @@ ScoreStore::ScoreStore(const std::filesystem::path& file) {
 }
 
 ScoreStore::~ScoreStore() {
-    for (sqlite3_stmt* s : {upsert_, select_, userPlay_, click_, countUserPlay_, countClick_, latestUserPlay_})
+    for (sqlite3_stmt* s :
+         {upsert_, select_, userPlay_, click_, countUserPlay_, countClick_, latestUserPlay_})
         sqlite3_finalize(s);
     sqlite3_close(db_);
 }
@@ -90,8 +92,8 @@ void ScoreStore::exec(const char* sql) {
     }
 }
 
-std::vector<ScoreEntry> ScoreStore::post(std::string_view board, std::string_view key, const ScoreEntry& entry,
-                                         int limit) {
+std::vector<ScoreEntry> ScoreStore::post(std::string_view board, std::string_view key,
+                                         const ScoreEntry& entry, int limit) {
     std::lock_guard lock(mutex_);
     exec("BEGIN IMMEDIATE");
     try {
@@ -135,7 +137,8 @@ std::vector<ScoreEntry> ScoreStore::topLocked(std::string_view board, std::strin
         e.name = columnText(select_, 3);
         out.push_back(std::move(e));
     }
-    if (rc != SQLITE_DONE) throw std::runtime_error(std::string("cannot read scores: ") + sqlite3_errmsg(db_));
+    if (rc != SQLITE_DONE)
+        throw std::runtime_error(std::string("cannot read scores: ") + sqlite3_errmsg(db_));
     return out;
 }
 

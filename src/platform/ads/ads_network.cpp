@@ -191,7 +191,8 @@ void AdNetwork::destroyBanner(BannerView& banner) {
 }
 
 void AdNetwork::relayoutBanners() {
-    if (!host_) return;
+    if (!host_)
+        return;
     const int w = host_->screenWidth(), h = host_->screenHeight();
     for (const auto& banner : banners_)
         if (banner->size_.adaptive)

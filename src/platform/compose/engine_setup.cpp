@@ -60,7 +60,8 @@ void composeEngine(Engine& engine) {
     s.ads = std::shared_ptr<AdService>(ads, &ads->service); // shares the host's lifetime
     s.notifications = std::make_shared<Notifications>(
         engine.device(), folder ? std::optional(*folder / kNotificationsFileName) : std::nullopt);
-    s.shareSheet = std::make_shared<ShareSheet>(folder ? std::optional(*folder / kSharesFileName) : std::nullopt);
+    s.shareSheet =
+        std::make_shared<ShareSheet>(folder ? std::optional(*folder / kSharesFileName) : std::nullopt);
     s.urlOpener = std::make_shared<UrlOpener>(engine.prefs());
     s.videos = std::make_shared<VideoService>(engine.resources());
     // Adverts first: their completions and events reach scripts before the scripts' hooks.

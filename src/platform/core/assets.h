@@ -15,8 +15,8 @@ const char* assetKindName(AssetKind kind);
 
 // A picture file, or pixels made at run time (screen captures, downloaded pictures).
 struct Texture {
-    std::string path;            // resource path ("Sprites/ui"), or a name for run-time textures
-    std::filesystem::path file;  // empty for run-time textures
+    std::string path;           // resource path ("Sprites/ui"), or a name for run-time textures
+    std::filesystem::path file; // empty for run-time textures
     int width = 0;
     int height = 0;
     std::vector<unsigned char> rgba; // run-time pixels, rows from the top; empty for files
@@ -24,11 +24,11 @@ struct Texture {
 
 // A rectangle of a texture drawn as one picture.
 struct Sprite {
-    std::string name;                      // slice name, or the file's base name
-    std::string path;                      // resource path it was loaded from
+    std::string name; // slice name, or the file's base name
+    std::string path; // resource path it was loaded from
     std::shared_ptr<const Texture> texture;
-    Rect rect;                             // pixels in the texture; origin at the bottom-left (y up)
-    glm::vec2 pivot{0.5f, 0.5f};           // normalised within rect
+    Rect rect;                   // pixels in the texture; origin at the bottom-left (y up)
+    glm::vec2 pivot{0.5f, 0.5f}; // normalised within rect
     float pixelsPerUnit = 100.0f;
     // Edges that a sliced or tiled UI image keeps at their size while it stretches or repeats the
     // rest: left, bottom, right, top, in pixels of rect.
@@ -57,7 +57,7 @@ struct AudioClip {
 struct Font {
     std::string name;
     std::string path;
-    std::filesystem::path file;                 // the font file to rasterise
+    std::filesystem::path file;                   // the font file to rasterise
     std::vector<std::filesystem::path> fallbacks; // tried in order for glyphs the file lacks
 };
 

@@ -41,8 +41,7 @@ private:
 };
 
 // CRTP helper so each component gets clone() and its type name without boilerplate.
-template <class T>
-class ComponentOf : public Component {
+template <class T> class ComponentOf : public Component {
 public:
     std::unique_ptr<Component> clone() const override {
         auto copy = std::make_unique<T>(static_cast<const T&>(*this));

@@ -16,32 +16,43 @@ const Json* ComponentReader::value(const char* key) const {
 
 void ComponentReader::material(std::shared_ptr<Material>& out) const {
     const Json* v = value("material");
-    if (!v) return;
+    if (!v)
+        return;
     MaterialPtr m;
     readFieldValue(*v, context_, m);
-    if (m) out = std::make_shared<Material>(*m);
+    if (m)
+        out = std::make_shared<Material>(*m);
 }
 
 void ComponentReader::calls(const char* key, std::vector<MethodCall>& out) const {
     const Json* list = value(key);
-    if (!list) return;
-    if (!list->is_array()) throw AssetFormatError(std::string("\"") + key + "\" must be a list");
+    if (!list)
+        return;
+    if (!list->is_array())
+        throw AssetFormatError(std::string("\"") + key + "\" must be a list");
     out.resize(list->size());
     for (std::size_t i = 0; i < out.size(); ++i) {
         const auto& c = (*list)[i];
         MethodCall& call = out[i];
         call.scriptClass = c.value("script", std::string());
         call.method = c.value("method", std::string());
-        if (call.method.empty()) throw AssetFormatError(std::string("a call in \"") + key + "\" needs a method");
+        if (call.method.empty())
+            throw AssetFormatError(std::string("a call in \"") + key + "\" needs a method");
         MethodCall* slot = &call;
-        if (c.contains("target")) context_.resolveNode(c["target"], [slot](Node t) { slot->target = std::move(t); });
-        else slot->target = node_.handle();
+        if (c.contains("target"))
+            context_.resolveNode(c["target"], [slot](Node t) { slot->target = std::move(t); });
+        else
+            slot->target = node_.handle();
         if (c.contains("argument")) {
             const auto& a = c["argument"];
-            if (a.is_boolean()) call.argument = a.get<bool>();
-            else if (a.is_number_integer()) call.argument = a.get<int>();
-            else if (a.is_number()) call.argument = a.get<float>();
-            else if (a.is_string()) call.argument = a.get<std::string>();
+            if (a.is_boolean())
+                call.argument = a.get<bool>();
+            else if (a.is_number_integer())
+                call.argument = a.get<int>();
+            else if (a.is_number())
+                call.argument = a.get<float>();
+            else if (a.is_string())
+                call.argument = a.get<std::string>();
             else if (a.is_object() && a.contains("node"))
                 context_.resolveNode(a["node"], [slot](Node t) { slot->argument = std::move(t); });
         }
@@ -49,7 +60,8 @@ void ComponentReader::calls(const char* key, std::vector<MethodCall>& out) const
 }
 
 void ComponentReader::reference(const char* key, std::function<void(Node)> assign) const {
-    if (const Json* v = value(key)) context_.resolveNode(*v, std::move(assign));
+    if (const Json* v = value(key))
+        context_.resolveNode(*v, std::move(assign));
 }
 
 void registerCoreComponents(ComponentTypes& types) {
@@ -59,7 +71,8 @@ void registerCoreComponents(ComponentTypes& types) {
         r.read("backgroundColor", c.backgroundColor);
         r.read("depth", c.depth);
         r.read("enabled", c.enabled);
-        if (const Json* a = r.value("aspect")) c.aspectOverride = a->get<float>();
+        if (const Json* a = r.value("aspect"))
+            c.aspectOverride = a->get<float>();
     });
     types.add(SpriteRenderer::kTypeName, [](const ComponentReader& r) {
         auto& s = r.obtain<SpriteRenderer>();

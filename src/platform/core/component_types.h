@@ -31,7 +31,8 @@ public:
     // Reads the value under `key` into `out` (the field codecs of script_registry.h); a value left
     // out leaves `out` as it is.
     template <class T> void read(const char* key, T& out) const {
-        if (const Json* v = value(key)) readFieldValue(*v, context_, out);
+        if (const Json* v = value(key))
+            readFieldValue(*v, context_, out);
     }
     // "material": the component's own copy of the named material.
     void material(std::shared_ptr<Material>& out) const;
@@ -43,7 +44,8 @@ public:
 
     // The node's component of type T, added when it has none (a type a file may name twice).
     template <class T> T& obtain() const {
-        if (T* existing = node_.get<T>()) return *existing;
+        if (T* existing = node_.get<T>())
+            return *existing;
         return node_.add<T>();
     }
 

@@ -32,17 +32,20 @@ std::string utf8(const icu::UnicodeString& s) {
 std::string cleanLocaleId(std::string_view id) {
     std::string s(id.substr(0, id.find_first_of(".@")));
     for (char& c : s)
-        if (c == '-') c = '_';
+        if (c == '-')
+            c = '_';
     return s;
 }
 
 // A bare language gets its usual region so that numbers and weeks follow a real culture.
 std::string cultureForLanguage(const std::string& id) {
-    if (id.find('_') != std::string::npos) return id;
+    if (id.find('_') != std::string::npos)
+        return id;
     UErrorCode status = U_ZERO_ERROR;
     icu::Locale loc(id.c_str());
     loc.addLikelySubtags(status);
-    if (U_FAILURE(status) || !*loc.getCountry()) return id;
+    if (U_FAILURE(status) || !*loc.getCountry())
+        return id;
     return std::string(loc.getLanguage()) + "_" + loc.getCountry();
 }
 
@@ -60,7 +63,8 @@ std::string patternSeparator(const icu::UnicodeString& pattern, const std::strin
         }
         bool letter = !inQuote && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
         if (letter) {
-            if (seenField && !sep.empty()) return sep;
+            if (seenField && !sep.empty())
+                return sep;
             seenField = true;
             sep.clear();
         } else if (seenField && c != ' ') {
@@ -103,16 +107,20 @@ struct Device::Culture {
     std::unique_ptr<icu::NumberFormat> number;
 };
 
-Device::Device() : version(BUGSLING_VERSION), random_(std::random_device{}()) { setLanguage("en"); }
+Device::Device() : version(BUGSLING_VERSION), random_(std::random_device{}()) {
+    setLanguage("en");
+}
 
 Device::~Device() = default;
 
 void Device::readEnvironment() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(name);
-        if (!v || !*v) continue;
+        if (!v || !*v)
+            continue;
         std::string id = cleanLocaleId(v);
-        if (id == "C" || id == "POSIX" || id.empty()) break;
+        if (id == "C" || id == "POSIX" || id.empty())
+            break;
         setLanguage(id);
         return;
     }
@@ -122,22 +130,27 @@ void Device::readEnvironment() {
 std::string Device::languageNameOf(std::string_view code) {
     std::string id = cleanLocaleId(code);
     std::string lang = id.substr(0, id.find('_'));
-    if (lang.empty()) return "Unknown";
+    if (lang.empty())
+        return "Unknown";
     // The names the game's tables use where they differ from ICU's plain English names.
     if (lang == "zh") {
         bool traditional = id.find("TW") != std::string::npos || id.find("HK") != std::string::npos ||
                            id.find("MO") != std::string::npos || id.find("Hant") != std::string::npos;
         return traditional ? "ChineseTraditional" : "ChineseSimplified";
     }
-    if (lang == "nb" || lang == "nn" || lang == "no") return "Norwegian";
-    if (lang == "in") return "Indonesian";
-    if (lang == "iw") return "Hebrew";
+    if (lang == "nb" || lang == "nn" || lang == "no")
+        return "Norwegian";
+    if (lang == "in")
+        return "Indonesian";
+    if (lang == "iw")
+        return "Hebrew";
     icu::Locale loc(lang.c_str());
     icu::UnicodeString name;
     loc.getDisplayLanguage(icu::Locale::getEnglish(), name);
     std::string out = utf8(name);
     // ICU echoes an unknown code back unchanged.
-    if (out.empty() || out == lang) return "Unknown";
+    if (out.empty() || out == lang)
+        return "Unknown";
     return out;
 }
 
@@ -151,17 +164,20 @@ void Device::setLanguage(std::string_view code) {
 void Device::setCulture(std::string_view localeId) {
     std::string id = cleanLocaleId(localeId);
     icu::Locale loc(id.c_str());
-    if (loc.isBogus()) throw std::invalid_argument("unknown culture: " + id);
+    if (loc.isBogus())
+        throw std::invalid_argument("unknown culture: " + id);
     UErrorCode status = U_ZERO_ERROR;
 
     auto data = std::make_unique<Culture>();
     data->number.reset(icu::NumberFormat::createInstance(loc, status));
-    if (U_FAILURE(status) || !data->number) throw std::runtime_error("no number format for " + id);
+    if (U_FAILURE(status) || !data->number)
+        throw std::runtime_error("no number format for " + id);
     // Midpoints round away from zero, as the game's number formats do.
     data->number->setRoundingMode(icu::NumberFormat::kRoundHalfUp);
 
     icu::DecimalFormatSymbols symbols(loc, status);
-    if (U_FAILURE(status)) throw std::runtime_error("no number symbols for " + id);
+    if (U_FAILURE(status))
+        throw std::runtime_error("no number symbols for " + id);
     decimalSeparator_ = utf8(symbols.getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
     groupSeparator_ = utf8(symbols.getSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol));
 
@@ -175,7 +191,8 @@ void Device::setCulture(std::string_view localeId) {
     timeSeparator_ = simpleTime ? patternSeparator(simpleTime->toPattern(pattern), ":") : ":";
 
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(loc, status));
-    if (U_FAILURE(status)) throw std::runtime_error("no calendar for " + id);
+    if (U_FAILURE(status))
+        throw std::runtime_error("no calendar for " + id);
     firstDayOfWeek_ = calendar->getFirstDayOfWeek(status);
     minimalDays_ = calendar->getMinimalDaysInFirstWeek();
 
@@ -210,7 +227,9 @@ std::string Device::formatInteger(std::int64_t value) const {
     return utf8(out);
 }
 
-std::string Device::formatInteger(double value) const { return formatGrouped(value, 0); }
+std::string Device::formatInteger(double value) const {
+    return formatGrouped(value, 0);
+}
 
 std::string Device::formatFixed(double value, int decimals) const {
     return formatDecimal(*cultureData_->number, false, decimals, value);
@@ -220,20 +239,24 @@ int Device::weekOfYear(int year, int month, int day) const {
     using namespace std::chrono;
     year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
                         std::chrono::day{static_cast<unsigned>(day)}};
-    if (!date.ok()) throw std::invalid_argument("not a date");
+    if (!date.ok())
+        throw std::invalid_argument("not a date");
     sys_days jan1 = std::chrono::year{year} / January / 1;
-    int dayOfYear = static_cast<int>((sys_days{date} - jan1).count()); // 0-based
+    int dayOfYear = static_cast<int>((sys_days{date} - jan1).count());  // 0-based
     int jan1Weekday = static_cast<int>(weekday{jan1}.c_encoding()) + 1; // 1 = Sunday, as ICU
     // Days of 1 January's week that lie in the old year, and those that lie in the new one.
     int before = (jan1Weekday - firstDayOfWeek_ + 7) % 7;
     int inNewYear = 7 - before;
-    if (inNewYear >= minimalDays_) return (dayOfYear + before) / 7 + 1;
-    if (dayOfYear < inNewYear) return weekOfYear(year - 1, 12, 31);
+    if (inNewYear >= minimalDays_)
+        return (dayOfYear + before) / 7 + 1;
+    if (dayOfYear < inNewYear)
+        return weekOfYear(year - 1, 12, 31);
     return (dayOfYear - inNewYear) / 7 + 1;
 }
 
 LocalDateTime Device::now() const {
-    if (fixedNow_) return *fixedNow_;
+    if (fixedNow_)
+        return *fixedNow_;
     auto nowPoint = std::chrono::system_clock::now();
     std::time_t t = std::chrono::system_clock::to_time_t(nowPoint);
     std::tm tm{};
@@ -252,7 +275,8 @@ LocalDateTime Device::now() const {
 }
 
 void Device::advanceFixedNow(std::int64_t seconds) {
-    if (!fixedNow_) return;
+    if (!fixedNow_)
+        return;
     auto s = toSys(*fixedNow_) + std::chrono::seconds{seconds};
     *fixedNow_ = fromSys(s, fixedNow_->millisecond, fixedNow_->utcOffsetMinutes);
 }
@@ -270,10 +294,13 @@ std::string Device::formatDay(const LocalDateTime& t) {
     return buf;
 }
 
-void Device::seed(std::uint64_t value) { random_.seed(value); }
+void Device::seed(std::uint64_t value) {
+    random_.seed(value);
+}
 
 int Device::range(int min, int max) {
-    if (max <= min) return min;
+    if (max <= min)
+        return min;
     std::uniform_int_distribution<int> d(min, max - 1);
     return d(random_);
 }
@@ -282,7 +309,8 @@ float Device::range(float min, float max) {
     // 53 random bits over 2^53 - 1 reach 1.0 exactly, so both ends can come out.
     double u = static_cast<double>(random_() >> 11) / 9007199254740991.0;
     float v = static_cast<float>(min + (static_cast<double>(max) - min) * u);
-    if (min <= max) return std::fmin(std::fmax(v, min), max);
+    if (min <= max)
+        return std::fmin(std::fmax(v, min), max);
     return std::fmin(std::fmax(v, max), min);
 }
 

@@ -12,8 +12,8 @@ namespace engine {
 // A local date and time as the device's clock shows it, with its offset from UTC.
 struct LocalDateTime {
     int year = 2000;
-    int month = 1;  // 1..12
-    int day = 1;    // 1..31
+    int month = 1; // 1..12
+    int day = 1;   // 1..31
     int hour = 0;
     int minute = 0;
     int second = 0;
@@ -77,7 +77,7 @@ public:
     // --- application ---
     std::string applicationId = "com.bugsling.game";
     std::string productName = "bugsling";
-    std::string version;       // BUGSLING_VERSION
+    std::string version; // BUGSLING_VERSION
     std::string platform = "Linux";
 
     // --- screen, in pixels ---

@@ -130,7 +130,7 @@ public:
 
     // --- layers and sorting (from assets/project.json) ---
     int layerNameToIndex(std::string_view name) const; // -1 when no layer has that name
-    std::string layerIndexToName(int index) const;      // "" when unnamed
+    std::string layerIndexToName(int index) const;     // "" when unnamed
     std::uint32_t layerMask(const std::vector<std::string>& names) const;
     bool layersCollide(int a, int b) const;
     void setLayersCollide(int a, int b, bool collide);
@@ -213,7 +213,8 @@ private:
     std::unique_ptr<Impl> impl_;
 
     template <class S> static S& need(const std::shared_ptr<S>& service, const char* what) {
-        if (!service) missingService(what);
+        if (!service)
+            missingService(what);
         return *service;
     }
     [[noreturn]] static void missingService(const char* what);

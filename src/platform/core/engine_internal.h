@@ -35,9 +35,11 @@ struct Engine::Impl {
     void nameAdded(SceneNode* n, const std::string& name) { byName[name].push_back(n); }
     void nameRemoved(SceneNode* n, const std::string& name) {
         auto it = byName.find(name);
-        if (it == byName.end()) return;
+        if (it == byName.end())
+            return;
         std::erase(it->second, n);
-        if (it->second.empty()) byName.erase(it);
+        if (it->second.empty())
+            byName.erase(it);
     }
 
     // Nodes given a component of a type someone asked for (Engine::nodesGiven), so the canvas layout

@@ -3,12 +3,14 @@
 namespace engine {
 
 void InputState::beginFrame() {
-    for (int b = 0; b < kButtons; ++b) down_[b] = up_[b] = false;
+    for (int b = 0; b < kButtons; ++b)
+        down_[b] = up_[b] = false;
     frame_.clear();
     frame_.swap(queued_);
     for (const PointerSample& s : frame_) {
         position_ = s.screen;
-        if (!valid(s.button)) continue;
+        if (!valid(s.button))
+            continue;
         if (s.phase == PointerPhase::Down) {
             down_[s.button] = true;
             held_[s.button] = true;
@@ -21,7 +23,8 @@ void InputState::beginFrame() {
 
 void InputState::discardFrame() {
     frame_.clear();
-    for (int b = 0; b < kButtons; ++b) down_[b] = up_[b] = held_[b] = false;
+    for (int b = 0; b < kButtons; ++b)
+        down_[b] = up_[b] = held_[b] = false;
 }
 
 } // namespace engine

@@ -43,9 +43,9 @@ public:
     void pointerUp(glm::vec2 screen, int button = 0) { push({PointerPhase::Up, screen, button}); }
 
     // What the current frame sees.
-    bool buttonDown(int button = 0) const { return valid(button) && down_[button]; }  // went down this frame
-    bool buttonUp(int button = 0) const { return valid(button) && up_[button]; }      // went up this frame
-    bool buttonHeld(int button = 0) const { return valid(button) && held_[button]; }  // is down now
+    bool buttonDown(int button = 0) const { return valid(button) && down_[button]; } // went down this frame
+    bool buttonUp(int button = 0) const { return valid(button) && up_[button]; }     // went up this frame
+    bool buttonHeld(int button = 0) const { return valid(button) && held_[button]; } // is down now
     glm::vec2 pointerPosition() const { return position_; }
 
     // The samples applied in this frame's input phase, in order (the engine dispatches them).

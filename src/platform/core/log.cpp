@@ -44,7 +44,8 @@ std::string timeStamp() {
 void openFile(Sink& s) {
     std::error_code ec;
     s.size = std::filesystem::exists(s.path, ec) ? std::filesystem::file_size(s.path, ec) : 0;
-    if (ec) s.size = 0;
+    if (ec)
+        s.size = 0;
     s.file.open(s.path, std::ios::app | std::ios::binary);
 }
 
@@ -68,16 +69,25 @@ void rotate(Sink& s) {
 
 std::string_view logLevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "?";
 }
 
-void Log::info(std::string_view text) { write(LogLevel::Info, text); }
-void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
-void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+void Log::info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void Log::warning(std::string_view text) {
+    write(LogLevel::Warning, text);
+}
+void Log::error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 
 void Log::write(LogLevel level, std::string_view text) {
     Sink& s = sink();
@@ -88,27 +98,34 @@ void Log::write(LogLevel level, std::string_view text) {
     line += "] ";
     line += text;
     line += '\n';
-    if (s.toStderr) std::fwrite(line.data(), 1, line.size(), stderr);
+    if (s.toStderr)
+        std::fwrite(line.data(), 1, line.size(), stderr);
     if (s.file.is_open()) {
-        if (s.size > 0 && s.size + line.size() > s.limit) rotate(s);
+        if (s.size > 0 && s.size + line.size() > s.limit)
+            rotate(s);
         s.file << line;
         s.file.flush();
         s.size += line.size();
     }
-    for (LogCapture* capture : s.captures) capture->append(level, text);
+    for (LogCapture* capture : s.captures)
+        capture->append(level, text);
 }
 
 void Log::setFile(const std::filesystem::path& path, std::uintmax_t limit) {
     Sink& s = sink();
     std::lock_guard lock(s.mutex);
-    if (s.file.is_open()) s.file.close();
+    if (s.file.is_open())
+        s.file.close();
     s.path = path;
     s.limit = limit;
-    if (path.empty()) return;
+    if (path.empty())
+        return;
     std::error_code ec;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path(), ec);
     openFile(s);
-    if (s.size >= s.limit) rotate(s);
+    if (s.size >= s.limit)
+        rotate(s);
 }
 
 void Log::setStderrEnabled(bool enabled) {
@@ -164,7 +181,8 @@ std::vector<std::string> LogCapture::texts() const {
     std::lock_guard lock(sink().mutex);
     std::vector<std::string> out;
     out.reserve(state_->lines.size());
-    for (const LogLine& l : state_->lines) out.push_back(l.text);
+    for (const LogLine& l : state_->lines)
+        out.push_back(l.text);
     return out;
 }
 

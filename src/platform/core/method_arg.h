@@ -11,8 +11,8 @@ using MethodArg = std::variant<std::monostate, bool, int, float, std::string, No
 
 // A call of a registered script method by name, as scene files bind it to buttons.
 struct MethodCall {
-    Node target;              // node whose script is called
-    std::string scriptClass;  // class of the script on that node ("" = the first script with the method)
+    Node target;             // node whose script is called
+    std::string scriptClass; // class of the script on that node ("" = the first script with the method)
     std::string method;
     MethodArg argument;
 };

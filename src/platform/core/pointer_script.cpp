@@ -15,10 +15,13 @@ std::vector<std::string_view> words(std::string_view line) {
     std::vector<std::string_view> out;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
         std::size_t j = i;
-        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
-        if (j > i) out.push_back(line.substr(i, j - i));
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r')
+            ++j;
+        if (j > i)
+            out.push_back(line.substr(i, j - i));
         i = j;
     }
     return out;
@@ -48,20 +51,29 @@ std::vector<ScriptedPointer> parsePointerScript(std::string_view text) {
         const std::size_t nl = text.find('\n');
         std::string_view line = text.substr(0, nl);
         text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
-        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
         const auto w = words(line);
-        if (w.empty()) continue;
-        if (w.size() != 4) bad(lineNo, "expected FRAME press|move|release X Y");
+        if (w.empty())
+            continue;
+        if (w.size() != 4)
+            bad(lineNo, "expected FRAME press|move|release X Y");
         ScriptedPointer e;
         auto [end, ec] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), e.frame);
         if (ec != std::errc() || end != w[0].data() + w[0].size() || e.frame == 0)
             bad(lineNo, "\"" + std::string(w[0]) + "\" is not a frame number (1 or more)");
-        if (e.frame < lastFrame) bad(lineNo, "frame " + std::to_string(e.frame) + " comes after frame " + std::to_string(lastFrame));
+        if (e.frame < lastFrame)
+            bad(lineNo,
+                "frame " + std::to_string(e.frame) + " comes after frame " + std::to_string(lastFrame));
         lastFrame = e.frame;
-        if (w[1] == "press") e.phase = PointerPhase::Down;
-        else if (w[1] == "move") e.phase = PointerPhase::Move;
-        else if (w[1] == "release") e.phase = PointerPhase::Up;
-        else bad(lineNo, "unknown event \"" + std::string(w[1]) + "\" (press, move or release)");
+        if (w[1] == "press")
+            e.phase = PointerPhase::Down;
+        else if (w[1] == "move")
+            e.phase = PointerPhase::Move;
+        else if (w[1] == "release")
+            e.phase = PointerPhase::Up;
+        else
+            bad(lineNo, "unknown event \"" + std::string(w[1]) + "\" (press, move or release)");
         e.window = {pixel(w[2], lineNo), pixel(w[3], lineNo)};
         out.push_back(e);
     }

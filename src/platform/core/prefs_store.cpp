@@ -24,20 +24,25 @@ constexpr int kFormatVersion = 1;
 
 // JSON has no NaN or infinity; they are written as text so that a stored float always reads back.
 json floatToJson(float v) {
-    if (std::isnan(v)) return "nan";
-    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+    if (std::isnan(v))
+        return "nan";
+    if (std::isinf(v))
+        return v > 0 ? "inf" : "-inf";
     return v;
 }
 
 // Texts are UTF-8 from the game; a stray invalid byte must not make the whole save fail.
-std::string jsonText(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string jsonText(const json& j) {
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 // A text as dump() writes it. Printable ASCII without quote or backslash (every Base64 save) needs no
 // escaping and is copied as it stands; anything else goes through the json writer.
 void appendJsonString(std::string& out, const std::string& s) {
     static constexpr auto plain = [] {
         std::array<bool, 256> t{};
-        for (int c = 0x20; c < 0x7F; ++c) t[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+        for (int c = 0x20; c < 0x7F; ++c)
+            t[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
         return t;
     }();
     for (unsigned char c : s) {
@@ -56,16 +61,21 @@ void appendJsonString(std::string& out, const std::string& s) {
 bool floatFromJson(const json& j, float& out) {
     if (j.is_number()) {
         const double d = j.get<double>();
-        if (std::fabs(d) > std::numeric_limits<float>::max()) return false;
+        if (std::fabs(d) > std::numeric_limits<float>::max())
+            return false;
         out = static_cast<float>(d);
         return true;
     }
     if (j.is_string()) {
         const auto& s = j.get_ref<const std::string&>();
-        if (s == "nan") out = std::nanf("");
-        else if (s == "inf") out = INFINITY;
-        else if (s == "-inf") out = -INFINITY;
-        else return false;
+        if (s == "nan")
+            out = std::nanf("");
+        else if (s == "inf")
+            out = INFINITY;
+        else if (s == "-inf")
+            out = -INFINITY;
+        else
+            return false;
         return true;
     }
     return false;
@@ -94,35 +104,43 @@ std::filesystem::path corruptName(const std::filesystem::path& file) {
 std::string keyForLog(const std::string& key) {
     constexpr std::size_t kMost = 40;
     std::string out;
-    for (char c : key.substr(0, kMost)) out += c >= 0x20 && c < 0x7F ? c : '?';
+    for (char c : key.substr(0, kMost))
+        out += c >= 0x20 && c < 0x7F ? c : '?';
     return "\"" + out + (key.size() > kMost ? "...\"" : "\"");
 }
 
 } // namespace
 
-PrefsStore::PrefsStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
+PrefsStore::PrefsStore(std::filesystem::path file) : file_(std::move(file)) {
+    load();
+}
 
 PrefsStore::PrefsStore() = default;
 
-PrefsStore::~PrefsStore() { saveAtExit(); }
+PrefsStore::~PrefsStore() {
+    saveAtExit();
+}
 
 int PrefsStore::getInt(std::string_view key, int def) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return def;
+    if (it == values_.end())
+        return def;
     const int* v = std::get_if<int>(&it->second);
     return v ? *v : def;
 }
 
 float PrefsStore::getFloat(std::string_view key, float def) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return def;
+    if (it == values_.end())
+        return def;
     const float* v = std::get_if<float>(&it->second);
     return v ? *v : def;
 }
 
 std::string PrefsStore::getString(std::string_view key, std::string_view def) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return std::string(def);
+    if (it == values_.end())
+        return std::string(def);
     const std::string* v = std::get_if<std::string>(&it->second);
     return v ? *v : std::string(def);
 }
@@ -145,29 +163,35 @@ void PrefsStore::setString(std::string_view key, std::string_view value) {
     dirty_ = true;
 }
 
-bool PrefsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PrefsStore::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void PrefsStore::deleteKey(std::string_view key) {
     auto it = values_.find(key);
-    if (it == values_.end()) return;
+    if (it == values_.end())
+        return;
     values_.erase(it);
     unsaved_.emplace(key);
     dirty_ = true;
 }
 
 void PrefsStore::deleteAll() {
-    for (const auto& entry : values_) unsaved_.insert(entry.first);
+    for (const auto& entry : values_)
+        unsaved_.insert(entry.first);
     values_.clear();
     dirty_ = true;
 }
 
 void PrefsStore::save() {
-    if (!dirty_) return;
+    if (!dirty_)
+        return;
     // A broken file that could not be moved aside is the only copy of what it holds.
     if (std::string why; corruptStays_ && !moveCorruptAside(why))
-        throw std::runtime_error("the corrupt settings file " + file_->string() + " could not be moved aside (" + why +
-                                 "), so it is not written over");
-    if (file_) writeFile();
+        throw std::runtime_error("the corrupt settings file " + file_->string() +
+                                 " could not be moved aside (" + why + "), so it is not written over");
+    if (file_)
+        writeFile();
     dirty_ = false;
     unsaved_.clear();
 }
@@ -181,7 +205,8 @@ bool PrefsStore::saveLogged() {
         failureLogged_ = true;
         return false;
     }
-    if (failureLogged_) Log::info("settings saved again");
+    if (failureLogged_)
+        Log::info("settings saved again");
     failureLogged_ = false;
     return true;
 }
@@ -193,7 +218,8 @@ bool PrefsStore::saveAtExit() {
     } catch (const std::exception& e) {
         if (!exitFailureLogged_) {
             std::string keys;
-            for (const std::string& k : unsaved_) keys += (keys.empty() ? "" : ", ") + k;
+            for (const std::string& k : unsaved_)
+                keys += (keys.empty() ? "" : ", ") + k;
             Log::error(std::string("settings not saved at exit (") + e.what() + "); changes lost: " + keys);
         }
         exitFailureLogged_ = true;
@@ -207,12 +233,14 @@ void PrefsStore::load() {
     // A temporary left by a crash before its rename is never trusted: the real file is the last
     // complete save.
     removeDurableTemporaries(file);
-    if (!std::filesystem::exists(file, ec)) return;
+    if (!std::filesystem::exists(file, ec))
+        return;
 
     std::string problem;
     try {
         std::ifstream in(file, std::ios::binary);
-        if (!in) throw std::runtime_error("cannot open");
+        if (!in)
+            throw std::runtime_error("cannot open");
         std::stringstream buffer;
         buffer << in.rdbuf();
         json doc = json::parse(buffer.str());
@@ -221,7 +249,8 @@ void PrefsStore::load() {
             doc[kFormatKey] != kFormatVersion)
             throw std::runtime_error("not a settings file of version 1");
         const json& values = doc.at("values");
-        if (!values.is_object()) throw std::runtime_error("\"values\" is not an object");
+        if (!values.is_object())
+            throw std::runtime_error("\"values\" is not an object");
         for (const auto& [key, entry] : values.items()) {
             if (!entry.is_object() || entry.size() != 1)
                 throw std::runtime_error("bad entry for key " + keyForLog(key));
@@ -230,10 +259,12 @@ void PrefsStore::load() {
             const json& v = only.value();
             if (kind == "int" && v.is_number_integer()) {
                 // Numbers past INT64_MAX are held unsigned; read as signed they would wrap.
-                const bool inRange = v.is_number_unsigned()
-                                         ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)
-                                         : v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= INT32_MAX;
-                if (!inRange) throw std::runtime_error("int out of range for key " + keyForLog(key));
+                const bool inRange =
+                    v.is_number_unsigned()
+                        ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)
+                        : v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= INT32_MAX;
+                if (!inRange)
+                    throw std::runtime_error("int out of range for key " + keyForLog(key));
                 values_.emplace(key, Value(static_cast<int>(v.get<std::int64_t>())));
             } else if (float f; kind == "float" && floatFromJson(v, f)) {
                 values_.emplace(key, Value(f));
@@ -257,8 +288,9 @@ void PrefsStore::load() {
     corruptProblem_ = problem;
     std::string why;
     if (!moveCorruptAside(why))
-        Log::error("settings file " + file.string() + " is corrupt (" + problem + ") and could not be moved aside (" +
-                   why + "); starting with empty settings, which are not saved over it");
+        Log::error("settings file " + file.string() + " is corrupt (" + problem +
+                   ") and could not be moved aside (" + why +
+                   "); starting with empty settings, which are not saved over it");
 }
 
 bool PrefsStore::moveCorruptAside(std::string& why) {
@@ -289,7 +321,8 @@ void PrefsStore::writeFile() const {
     std::string data;
     std::size_t size = 64;
     for (const auto& [key, value] : values_)
-        if (const auto* s = std::get_if<std::string>(&value)) size += key.size() + s->size() + 32;
+        if (const auto* s = std::get_if<std::string>(&value))
+            size += key.size() + s->size() + 32;
     data.reserve(size);
     data += "{\n\t\"";
     data += kFormatKey;
@@ -302,7 +335,8 @@ void PrefsStore::writeFile() const {
         data += "{\n";
         bool first = true;
         for (const auto& [key, value] : values_) {
-            if (!first) data += ",\n";
+            if (!first)
+                data += ",\n";
             first = false;
             data += "\t\t";
             appendJsonString(data, key);

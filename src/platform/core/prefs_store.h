@@ -59,7 +59,6 @@ public:
     bool inMemory() const { return !file_.has_value(); }
     const std::optional<std::filesystem::path>& file() const { return file_; }
 
-
 private:
     using Value = std::variant<int, float, std::string>;
     void load();

@@ -5,13 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <set>
-#include <algorithm>
 #include <sstream>
 
 namespace engine {
@@ -20,12 +20,18 @@ namespace fs = std::filesystem;
 
 const char* assetKindName(AssetKind kind) {
     switch (kind) {
-    case AssetKind::Text: return "text";
-    case AssetKind::Sprite: return "sprite";
-    case AssetKind::AudioClip: return "audio clip";
-    case AssetKind::Font: return "font";
-    case AssetKind::Material: return "material";
-    case AssetKind::NodeTemplate: return "node template";
+    case AssetKind::Text:
+        return "text";
+    case AssetKind::Sprite:
+        return "sprite";
+    case AssetKind::AudioClip:
+        return "audio clip";
+    case AssetKind::Font:
+        return "font";
+    case AssetKind::Material:
+        return "material";
+    case AssetKind::NodeTemplate:
+        return "node template";
     }
     return "asset";
 }
@@ -54,13 +60,15 @@ bool endsWith(std::string_view s, std::string_view suffix) {
 std::optional<AssetKind> kindOfExtension(std::string_view path) {
     for (const auto& k : kKinds)
         for (const char* s : k.suffixes)
-            if (s && *s && endsWith(path, s)) return k.kind;
+            if (s && *s && endsWith(path, s))
+                return k.kind;
     return std::nullopt;
 }
 
 std::string readAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetFormatError("cannot open \"" + file.string() + "\"");
+    if (!in)
+        throw AssetFormatError("cannot open \"" + file.string() + "\"");
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
@@ -92,9 +100,12 @@ void pngSize(const fs::path& file, int& w, int& h) {
 }
 
 std::uint32_t le32(const unsigned char* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+           (std::uint32_t(p[3]) << 24);
 }
-std::uint16_t le16(const unsigned char* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+std::uint16_t le16(const unsigned char* p) {
+    return std::uint16_t(p[0] | (p[1] << 8));
+}
 
 // Channels, rate and length from a RIFF/WAVE header.
 void wavInfo(const fs::path& file, AudioClip& clip) {
@@ -112,7 +123,8 @@ void wavInfo(const fs::path& file, AudioClip& clip) {
             byteRate = le32(p + pos + 16);
         } else if (std::memcmp(p + pos, "data", 4) == 0) {
             std::uint32_t bytes = std::min<std::uint64_t>(size, data.size() - pos - 8);
-            if (byteRate > 0) clip.length = static_cast<float>(bytes) / static_cast<float>(byteRate);
+            if (byteRate > 0)
+                clip.length = static_cast<float>(bytes) / static_cast<float>(byteRate);
             return;
         }
         pos += 8 + size + (size & 1);
@@ -146,41 +158,50 @@ void ResourceStore::clearCache() {
 }
 
 std::optional<fs::path> ResourceStore::findFile(std::string_view relativePath) const {
-    if (relativePath.empty()) return std::nullopt;
+    if (relativePath.empty())
+        return std::nullopt;
     for (const auto& root : roots_) {
         fs::path p = root / fs::path(std::string(relativePath));
         std::error_code ec;
-        if (fs::is_regular_file(p, ec)) return p;
+        if (fs::is_regular_file(p, ec))
+            return p;
     }
     return std::nullopt;
 }
 
 std::optional<fs::path> ResourceStore::fileFor(std::string_view path, AssetKind kind) const {
-    if (path.empty()) return std::nullopt;
+    if (path.empty())
+        return std::nullopt;
     std::string key(path);
     key += '\0';
     key += static_cast<char>('0' + static_cast<int>(kind));
-    if (auto it = found_.find(key); it != found_.end()) return it->second;
+    if (auto it = found_.find(key); it != found_.end())
+        return it->second;
     auto remember = [&](fs::path p) {
         found_.emplace(std::move(key), p);
         return std::optional<fs::path>(std::move(p));
     };
     if (auto k = kindOfExtension(path)) {
-        if (*k != kind) return std::nullopt;
-        if (auto p = findFile(path)) return remember(std::move(*p));
+        if (*k != kind)
+            return std::nullopt;
+        if (auto p = findFile(path))
+            return remember(std::move(*p));
         return std::nullopt;
     }
     for (const auto& k : kKinds) {
-        if (k.kind != kind) continue;
+        if (k.kind != kind)
+            continue;
         // Roots first, so an asset in assets/ wins over a generated one of another extension.
         for (const auto& root : roots_)
             for (const char* s : k.suffixes) {
-                if (!s) continue;
+                if (!s)
+                    continue;
                 fs::path p = root / fs::path(std::string(path) + s);
                 std::error_code ec;
                 if (fs::is_regular_file(p, ec)) {
                     // A path without extension that names e.g. "x.png" itself is not text.
-                    if (!*s && kindOfExtension(p.filename().string())) continue;
+                    if (!*s && kindOfExtension(p.filename().string()))
+                        continue;
                     return remember(std::move(p));
                 }
             }
@@ -191,13 +212,15 @@ std::optional<fs::path> ResourceStore::fileFor(std::string_view path, AssetKind 
 std::vector<AssetKind> ResourceStore::kindsAt(std::string_view path) const {
     std::vector<AssetKind> out;
     for (const auto& k : kKinds)
-        if (fileFor(path, k.kind)) out.push_back(k.kind);
+        if (fileFor(path, k.kind))
+            out.push_back(k.kind);
     return out;
 }
 
 void ResourceStore::checkKind(std::string_view path, AssetKind wanted) const {
     auto kinds = kindsAt(path);
-    if (kinds.empty()) return;
+    if (kinds.empty())
+        return;
     throw AssetTypeError("\"" + std::string(path) + "\" is a " + assetKindName(kinds.front()) + ", not a " +
                          assetKindName(wanted));
 }
@@ -218,7 +241,8 @@ std::optional<std::string> ResourceStore::loadText(std::string_view path) {
 
 TexturePtr ResourceStore::textureFor(const fs::path& file, std::string_view path) {
     std::string key = file.string();
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    if (auto it = textures_.find(key); it != textures_.end())
+        return it->second;
     auto t = std::make_shared<Texture>();
     t->path = std::string(path);
     t->file = file;
@@ -244,35 +268,45 @@ namespace {
 ResourceStore::SpriteMeta readMeta(const fs::path& metaFile) {
     using SpriteMeta = ResourceStore::SpriteMeta;
     SpriteMeta m;
-    if (metaFile.empty()) return m;
+    if (metaFile.empty())
+        return m;
     nlohmann::json j = readJson(metaFile);
-    if (j.contains("pixelsPerUnit") && j["pixelsPerUnit"].is_number()) m.ppu = j["pixelsPerUnit"].get<float>();
-    if (m.ppu <= 0) throw AssetFormatError("\"" + metaFile.string() + "\": pixelsPerUnit must be above 0");
+    if (j.contains("pixelsPerUnit") && j["pixelsPerUnit"].is_number())
+        m.ppu = j["pixelsPerUnit"].get<float>();
+    if (m.ppu <= 0)
+        throw AssetFormatError("\"" + metaFile.string() + "\": pixelsPerUnit must be above 0");
     auto vec2 = [](const nlohmann::json& v, glm::vec2 def) {
         if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number())
             return glm::vec2(v[0].get<float>(), v[1].get<float>());
         return def;
     };
-    if (j.contains("pivot")) m.pivot = vec2(j["pivot"], m.pivot);
+    if (j.contains("pivot"))
+        m.pivot = vec2(j["pivot"], m.pivot);
     // Left, bottom, right, top, in pixels of the picture (or of the slice).
     auto border = [&](const nlohmann::json& v) {
-        if (!v.is_array() || v.size() != 4 ||
-            !std::all_of(v.begin(), v.end(), [](const nlohmann::json& e) { return e.is_number() && e.get<float>() >= 0; }))
-            throw AssetFormatError("\"" + metaFile.string() + "\": a border is [left, bottom, right, top], none below 0");
+        if (!v.is_array() || v.size() != 4 || !std::all_of(v.begin(), v.end(), [](const nlohmann::json& e) {
+                return e.is_number() && e.get<float>() >= 0;
+            }))
+            throw AssetFormatError("\"" + metaFile.string() +
+                                   "\": a border is [left, bottom, right, top], none below 0");
         return glm::vec4(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>());
     };
-    if (j.contains("border")) m.border = border(j["border"]);
+    if (j.contains("border"))
+        m.border = border(j["border"]);
     if (j.contains("slices") && j["slices"].is_array()) {
         for (const auto& s : j["slices"]) {
             SpriteMeta::Slice sl;
-            if (!s.contains("name") || !s["name"].is_string() || !s.contains("rect") || !s["rect"].is_array() ||
-                s["rect"].size() != 4)
-                throw AssetFormatError("\"" + metaFile.string() + "\": a slice needs a name and a rect [x,y,w,h]");
+            if (!s.contains("name") || !s["name"].is_string() || !s.contains("rect") ||
+                !s["rect"].is_array() || s["rect"].size() != 4)
+                throw AssetFormatError("\"" + metaFile.string() +
+                                       "\": a slice needs a name and a rect [x,y,w,h]");
             sl.name = s["name"].get<std::string>();
             const auto& r = s["rect"];
             sl.rect = {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
-            if (s.contains("pivot")) sl.pivot = vec2(s["pivot"], m.pivot);
-            if (s.contains("border")) sl.border = border(s["border"]);
+            if (s.contains("pivot"))
+                sl.pivot = vec2(s["pivot"], m.pivot);
+            if (s.contains("border"))
+                sl.border = border(s["border"]);
             m.slices.push_back(std::move(sl));
         }
     }
@@ -284,15 +318,18 @@ fs::path ResourceStore::metaFileFor(const fs::path& image) const {
     fs::path beside = image;
     beside.replace_extension(".sprite.json");
     std::error_code ec;
-    if (fs::is_regular_file(beside, ec)) return beside;
+    if (fs::is_regular_file(beside, ec))
+        return beside;
     // A picture baked at build time lies in the generated folder; its description stays in the
     // source folder, a root searched before it, at the same path.
     for (std::size_t own = 0; own < roots_.size(); ++own) {
         fs::path meta = image.lexically_relative(roots_[own]);
-        if (meta.empty() || *meta.begin() == "..") continue;
+        if (meta.empty() || *meta.begin() == "..")
+            continue;
         meta.replace_extension(".sprite.json");
         for (std::size_t r = 0; r < own; ++r)
-            if (fs::is_regular_file(roots_[r] / meta, ec)) return roots_[r] / meta;
+            if (fs::is_regular_file(roots_[r] / meta, ec))
+                return roots_[r] / meta;
         break;
     }
     return {};
@@ -352,7 +389,8 @@ std::vector<SpritePtr> ResourceStore::loadSlices(std::string_view path) {
 
 SpritePtr ResourceStore::loadSlice(std::string_view path, std::string_view sliceName) {
     for (auto& s : loadSlices(path))
-        if (s->name == sliceName) return s;
+        if (s->name == sliceName)
+            return s;
     return nullptr;
 }
 
@@ -364,10 +402,12 @@ AudioClipPtr ResourceStore::loadAudioClip(std::string_view path) {
     }
     auto c = std::make_shared<AudioClip>();
     c->name = baseName(path);
-    if (auto dot = c->name.rfind('.'); dot != std::string::npos && kindOfExtension(path)) c->name.resize(dot);
+    if (auto dot = c->name.rfind('.'); dot != std::string::npos && kindOfExtension(path))
+        c->name.resize(dot);
     c->path = std::string(path);
     c->file = *file;
-    if (file->extension() == ".wav") wavInfo(*file, *c);
+    if (file->extension() == ".wav")
+        wavInfo(*file, *c);
     return c;
 }
 
@@ -377,7 +417,8 @@ FontPtr ResourceStore::loadFont(std::string_view path) {
         checkKind(path, AssetKind::Font);
         return nullptr;
     }
-    if (auto it = fonts_.find(path); it != fonts_.end()) return it->second;
+    if (auto it = fonts_.find(path); it != fonts_.end())
+        return it->second;
     nlohmann::json j = readJson(*file);
     if (!j.is_object() || !j.contains("file") || !j["file"].is_string())
         throw AssetFormatError("\"" + file->string() + "\" needs a \"file\"");
@@ -391,7 +432,8 @@ FontPtr ResourceStore::loadFont(std::string_view path) {
     f->file = resolve(j["file"].get<std::string>());
     if (j.contains("fallbacks") && j["fallbacks"].is_array())
         for (const auto& fb : j["fallbacks"])
-            if (fb.is_string()) f->fallbacks.push_back(resolve(fb.get<std::string>()));
+            if (fb.is_string())
+                f->fallbacks.push_back(resolve(fb.get<std::string>()));
     fonts_.emplace(std::string(path), f);
     return f;
 }
@@ -403,25 +445,29 @@ MaterialPtr ResourceStore::loadMaterial(std::string_view path) {
         return nullptr;
     }
     nlohmann::json j = readJson(*file);
-    if (!j.is_object()) throw AssetFormatError("\"" + file->string() + "\" must hold an object");
+    if (!j.is_object())
+        throw AssetFormatError("\"" + file->string() + "\" must hold an object");
     auto m = std::make_shared<Material>();
     m->name = j.value("name", baseName(path));
     m->path = std::string(path);
     m->shader = j.value("shader", m->shader);
     auto vec2 = [&](const char* key, glm::vec2 def) {
-        if (j.contains(key) && j[key].is_array() && j[key].size() == 2) return glm::vec2(j[key][0].get<float>(), j[key][1].get<float>());
+        if (j.contains(key) && j[key].is_array() && j[key].size() == 2)
+            return glm::vec2(j[key][0].get<float>(), j[key][1].get<float>());
         return def;
     };
     m->textureOffset = vec2("textureOffset", m->textureOffset);
     m->textureScale = vec2("textureScale", m->textureScale);
     if (j.contains("color") && j["color"].is_array() && j["color"].size() >= 3) {
         const auto& c = j["color"];
-        m->color = {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c.size() > 3 ? c[3].get<float>() : 1.0f};
+        m->color = {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(),
+                    c.size() > 3 ? c[3].get<float>() : 1.0f};
     }
     if (j.contains("texture") && j["texture"].is_string()) {
         std::string tp = j["texture"].get<std::string>();
         SpritePtr s = loadSprite(tp);
-        if (!s) throw AssetFormatError("\"" + file->string() + "\": no picture at \"" + tp + "\"");
+        if (!s)
+            throw AssetFormatError("\"" + file->string() + "\": no picture at \"" + tp + "\"");
         m->texture = s->texture;
     }
     return m;
@@ -429,8 +475,10 @@ MaterialPtr ResourceStore::loadMaterial(std::string_view path) {
 
 NodeTemplatePtr ResourceStore::loadTemplate(std::string_view path) {
     if (auto it = templates_.find(path); it != templates_.end()) {
-        if (!it->second) throw AssetFormatError("node template \"" + std::string(path) + "\" places itself");
-        if (it->second->prototype()) return it->second;
+        if (!it->second)
+            throw AssetFormatError("node template \"" + std::string(path) + "\" places itself");
+        if (it->second->prototype())
+            return it->second;
         templates_.erase(it);
     }
     auto file = fileFor(path, AssetKind::NodeTemplate);
@@ -438,7 +486,8 @@ NodeTemplatePtr ResourceStore::loadTemplate(std::string_view path) {
         checkKind(path, AssetKind::NodeTemplate);
         return nullptr;
     }
-    if (!engine_) throw std::logic_error("node templates need an engine to hold their prototype");
+    if (!engine_)
+        throw std::logic_error("node templates need an engine to hold their prototype");
     nlohmann::json j = readJson(*file);
     auto t = std::make_shared<NodeTemplate>();
     t->path_ = std::string(path);
@@ -455,41 +504,51 @@ NodeTemplatePtr ResourceStore::loadTemplate(std::string_view path) {
     return t;
 }
 
-std::vector<fs::path> ResourceStore::picturesNamedBy(const fs::path& assetFile, const std::vector<fs::path>& roots) {
+std::vector<fs::path> ResourceStore::picturesNamedBy(const fs::path& assetFile,
+                                                     const std::vector<fs::path>& roots) {
     std::vector<fs::path> pictures;
     std::set<std::string> seen; // files read or listed, and strings already looked up
-    auto existing = [&](const std::string& name, std::initializer_list<const char*> suffixes) -> std::optional<fs::path> {
+    auto existing = [&](const std::string& name,
+                        std::initializer_list<const char*> suffixes) -> std::optional<fs::path> {
         for (const auto& root : roots)
             for (const char* s : suffixes) {
                 fs::path p = root / fs::path(name + s);
                 std::error_code ec;
-                if (fs::is_regular_file(p, ec)) return p;
+                if (fs::is_regular_file(p, ec))
+                    return p;
             }
         return std::nullopt;
     };
     std::function<void(const fs::path&)> walkFile;
     std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
         if (j.is_object() || j.is_array()) {
-            for (const auto& v : j) walk(v);
+            for (const auto& v : j)
+                walk(v);
             return;
         }
-        if (!j.is_string()) return;
+        if (!j.is_string())
+            return;
         const std::string& v = j.get_ref<const std::string&>();
         // Resource paths are short plain names: texts, colours and numbers are passed by.
-        if (v.empty() || v.size() > 160 || !seen.insert("?" + v).second) return;
+        if (v.empty() || v.size() > 160 || !seen.insert("?" + v).second)
+            return;
         for (unsigned char c : v)
-            if (c <= ' ' || c >= 0x80 || c == '#' || c == '<') return;
+            if (c <= ' ' || c >= 0x80 || c == '#' || c == '<')
+                return;
         if (auto p = existing(v, {".png", ""}); p && kindOfExtension(p->string()) == AssetKind::Sprite) {
-            if (seen.insert(p->string()).second) pictures.push_back(*p);
+            if (seen.insert(p->string()).second)
+                pictures.push_back(*p);
             return;
         }
         if (auto p = existing(v, {".node.json", ".material.json", ""})) {
             const auto k = kindOfExtension(p->string());
-            if (k == AssetKind::NodeTemplate || k == AssetKind::Material) walkFile(*p);
+            if (k == AssetKind::NodeTemplate || k == AssetKind::Material)
+                walkFile(*p);
         }
     };
     walkFile = [&](const fs::path& file) {
-        if (!seen.insert(file.string()).second) return;
+        if (!seen.insert(file.string()).second)
+            return;
         try {
             walk(readJson(file));
         } catch (const std::exception&) {
@@ -503,22 +562,28 @@ std::vector<fs::path> ResourceStore::picturesNamedBy(const fs::path& assetFile, 
 std::optional<Asset> ResourceStore::load(std::string_view path, AssetKind kind) {
     switch (kind) {
     case AssetKind::Text:
-        if (auto t = loadText(path)) return Asset(std::move(*t));
+        if (auto t = loadText(path))
+            return Asset(std::move(*t));
         return std::nullopt;
     case AssetKind::Sprite:
-        if (auto s = loadSprite(path)) return Asset(s);
+        if (auto s = loadSprite(path))
+            return Asset(s);
         return std::nullopt;
     case AssetKind::AudioClip:
-        if (auto s = loadAudioClip(path)) return Asset(s);
+        if (auto s = loadAudioClip(path))
+            return Asset(s);
         return std::nullopt;
     case AssetKind::Font:
-        if (auto s = loadFont(path)) return Asset(s);
+        if (auto s = loadFont(path))
+            return Asset(s);
         return std::nullopt;
     case AssetKind::Material:
-        if (auto s = loadMaterial(path)) return Asset(s);
+        if (auto s = loadMaterial(path))
+            return Asset(s);
         return std::nullopt;
     case AssetKind::NodeTemplate:
-        if (auto s = loadTemplate(path)) return Asset(s);
+        if (auto s = loadTemplate(path))
+            return Asset(s);
         return std::nullopt;
     }
     return std::nullopt;

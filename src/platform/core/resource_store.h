@@ -62,8 +62,8 @@ public:
     // The picture files an asset file (a scene, a template, a material) names, directly or through
     // the templates and materials it names, found under `roots`. Reads files only, touches no store:
     // safe on any thread.
-    static std::vector<std::filesystem::path> picturesNamedBy(const std::filesystem::path& assetFile,
-                                                              const std::vector<std::filesystem::path>& roots);
+    static std::vector<std::filesystem::path>
+    picturesNamedBy(const std::filesystem::path& assetFile, const std::vector<std::filesystem::path>& roots);
 
     struct SpriteMeta; // a picture's pixels per unit, pivot and slices (PATH.sprite.json)
 

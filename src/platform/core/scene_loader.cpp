@@ -9,7 +9,9 @@
 namespace engine {
 
 namespace {
-std::string sceneFile(const std::string& name) { return "scenes/" + name + ".scene.json"; }
+std::string sceneFile(const std::string& name) {
+    return "scenes/" + name + ".scene.json";
+}
 
 bool validName(std::string_view name) {
     // Scene names are plain file names: no folders, nothing that climbs out of scenes/.
@@ -24,7 +26,8 @@ bool SceneLoader::exists(std::string_view name) const {
 }
 
 void SceneLoader::load(const std::string& name) {
-    if (!exists(name)) throw SceneLoadError("no scene is named \"" + name + "\"");
+    if (!exists(name))
+        throw SceneLoadError("no scene is named \"" + name + "\"");
     if (engine_.inFrame()) {
         endOfFrame_ = name;
         return;
@@ -33,16 +36,17 @@ void SceneLoader::load(const std::string& name) {
 }
 
 void SceneLoader::loadAsync(const std::string& name) {
-    if (!exists(name)) throw SceneLoadError("no scene is named \"" + name + "\"");
+    if (!exists(name))
+        throw SceneLoadError("no scene is named \"" + name + "\"");
     pending_ = name;
 }
 
 void SceneLoader::prepare(const std::string& name) {
-    if (!exists(name)) return;
+    if (!exists(name))
+        return;
     auto file = *engine_.resources().findFile(sceneFile(name));
-    engine_.renderer().prepare([file, roots = engine_.resources().roots()] {
-        return ResourceStore::picturesNamedBy(file, roots);
-    });
+    engine_.renderer().prepare(
+        [file, roots = engine_.resources().roots()] { return ResourceStore::picturesNamedBy(file, roots); });
 }
 
 SceneLoader::SubscriptionId SceneLoader::onUnloaded(UnloadedHandler handler) {
@@ -69,7 +73,8 @@ void SceneLoader::fireUnloaded(const std::string& name) {
 
 void SceneLoader::apply(const std::string& name) {
     auto file = engine_.resources().findFile(sceneFile(name));
-    if (!file) throw SceneLoadError("no scene is named \"" + name + "\"");
+    if (!file)
+        throw SceneLoadError("no scene is named \"" + name + "\"");
     // Read and parse before anything is torn down, so a broken file keeps the current scene.
     Json j;
     try {
@@ -81,7 +86,8 @@ void SceneLoader::apply(const std::string& name) {
     std::string old = active_;
     bool hadScene = !old.empty() || !engine_.sceneRoots().empty();
     engine_.unloadActiveScene();
-    if (hadScene) fireUnloaded(old);
+    if (hadScene)
+        fireUnloaded(old);
     active_ = name;
     engine_.activeContainer().name = name;
     try {

@@ -42,12 +42,12 @@ public:
 private:
     friend class Engine;
     explicit SceneLoader(Engine& engine) : engine_(engine) {}
-    void apply(const std::string& name);      // unload the current scene, build the new one
+    void apply(const std::string& name); // unload the current scene, build the new one
     void fireUnloaded(const std::string& name);
 
     Engine& engine_;
     std::string active_;
-    std::optional<std::string> pending_;   // async: applied at the next frame's pending-load point
+    std::optional<std::string> pending_;    // async: applied at the next frame's pending-load point
     std::optional<std::string> endOfFrame_; // sync inside a frame: applied after destruction
     std::vector<std::pair<SubscriptionId, UnloadedHandler>> handlers_;
     SubscriptionId nextId_ = 1;

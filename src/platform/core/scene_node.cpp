@@ -14,17 +14,24 @@
 namespace engine {
 
 SceneNode& Node::checked() const {
-    if (!life_) throw MissingNodeError("a null node handle was used");
-    if (!life_->node) throw MissingNodeError("node \"" + life_->lastName + "\" was used after it was destroyed");
+    if (!life_)
+        throw MissingNodeError("a null node handle was used");
+    if (!life_->node)
+        throw MissingNodeError("node \"" + life_->lastName + "\" was used after it was destroyed");
     return *life_->node;
 }
 
 SceneNode& Component::sceneNode() const {
-    if (!owner_) throw MissingNodeError("a component that is not attached to a node was used");
+    if (!owner_)
+        throw MissingNodeError("a component that is not attached to a node was used");
     return *owner_;
 }
-Node Component::node() const { return sceneNode().handle(); }
-Engine& Component::engine() const { return sceneNode().engine(); }
+Node Component::node() const {
+    return sceneNode().handle();
+}
+Engine& Component::engine() const {
+    return sceneNode().engine();
+}
 
 // --- euler helpers --------------------------------------------------------------------------------
 
@@ -36,8 +43,10 @@ glm::quat quatFromEulerDegrees(glm::vec3 d) {
 
 static float wrapDegrees(float a) {
     a = std::fmod(a, 360.0f);
-    if (a < 0) a += 360.0f;
-    if (a >= 360.0f - 1e-4f) a = 0.0f; // keep 359.99998 from showing for a full turn
+    if (a < 0)
+        a += 360.0f;
+    if (a >= 360.0f - 1e-4f)
+        a = 0.0f; // keep 359.99998 from showing for a full turn
     return a;
 }
 
@@ -67,17 +76,20 @@ SceneNode::SceneNode(Engine& engine, std::string name)
 }
 
 SceneNode::~SceneNode() {
-    if (life_) life_->node = nullptr;
+    if (life_)
+        life_->node = nullptr;
 }
 
 void SceneNode::setName(std::string name) {
     std::string old = std::exchange(name_, std::move(name));
     life_->lastName = name_;
-    if (life_->node) engine_->nodeRenamed(*this, old);
+    if (life_->node)
+        engine_->nodeRenamed(*this, old);
 }
 
 std::string SceneNode::scriptClassName(const std::type_info& t) {
-    if (const ScriptClassInfo* info = ScriptRegistry::instance().find(std::type_index(t))) return info->name();
+    if (const ScriptClassInfo* info = ScriptRegistry::instance().find(std::type_index(t)))
+        return info->name();
     int status = 0;
     char* demangled = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
     std::string out = status == 0 && demangled ? demangled : t.name();
@@ -88,14 +100,16 @@ std::string SceneNode::scriptClassName(const std::type_info& t) {
 const std::string& SceneNode::containerName() const {
     static const std::string none;
     const SceneNode* r = this;
-    while (r->parent_) r = r->parent_;
+    while (r->parent_)
+        r = r->parent_;
     return r->container_ ? r->container_->name : none;
 }
 
 // --- activity ------------------------------------------------------------------------------------------
 
 void SceneNode::setActive(bool active) {
-    if (activeSelf_ == active) return;
+    if (activeSelf_ == active)
+        return;
     activeSelf_ = active;
     refreshActiveInHierarchy(true);
 }
@@ -110,16 +124,20 @@ void SceneNode::refreshActiveInHierarchy(bool notify) {
     bool now = activeSelf_ && parentActive && !prototype_;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
-        if (notify) engine_->notifyActiveChanged(*this, now);
+        if (notify)
+            engine_->notifyActiveChanged(*this, now);
     }
     // Children are walked by index: an enable hook may add children, which refresh themselves.
     for (std::size_t i = 0; i < children_.size(); ++i)
-        if (SceneNode* c = children_[i].get()) c->refreshActiveInHierarchy(notify);
+        if (SceneNode* c = children_[i].get())
+            c->refreshActiveInHierarchy(notify);
 }
 
 // --- hierarchy -----------------------------------------------------------------------------------------
 
-Node SceneNode::parent() const { return parent_ ? parent_->handle() : Node(); }
+Node SceneNode::parent() const {
+    return parent_ ? parent_->handle() : Node();
+}
 
 Node SceneNode::child(int index) const {
     if (index < 0 || index >= childCount())
@@ -129,7 +147,8 @@ Node SceneNode::child(int index) const {
 
 Node SceneNode::findChild(std::string_view name) const {
     for (const Node& c : children_)
-        if (SceneNode* n = c.get(); n && n->name_ == name) return c;
+        if (SceneNode* n = c.get(); n && n->name_ == name)
+            return c;
     return {};
 }
 
@@ -138,55 +157,71 @@ Node SceneNode::findPath(std::string_view path) const {
     std::size_t pos = 0;
     while (pos <= path.size()) {
         std::size_t slash = path.find('/', pos);
-        std::string_view part = path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
+        std::string_view part =
+            path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
         if (!part.empty()) {
             cur = cur->findChild(part);
-            if (!cur) return {};
+            if (!cur)
+                return {};
         }
-        if (slash == std::string_view::npos) break;
+        if (slash == std::string_view::npos)
+            break;
         pos = slash + 1;
     }
     return cur;
 }
 
 int SceneNode::siblingIndex() const {
-    const std::vector<Node>* list = parent_ ? &parent_->children_ : (container_ ? &container_->roots : nullptr);
-    if (!list) return 0;
+    const std::vector<Node>* list =
+        parent_ ? &parent_->children_ : (container_ ? &container_->roots : nullptr);
+    if (!list)
+        return 0;
     for (std::size_t i = 0; i < list->size(); ++i)
-        if ((*list)[i].get() == this) return static_cast<int>(i);
+        if ((*list)[i].get() == this)
+            return static_cast<int>(i);
     return 0;
 }
 
 void SceneNode::setSiblingIndex(int index) {
     std::vector<Node>* list = parent_ ? &parent_->children_ : (container_ ? &container_->roots : nullptr);
-    if (!list) return;
+    if (!list)
+        return;
     auto it = std::find_if(list->begin(), list->end(), [this](const Node& n) { return n.get() == this; });
-    if (it == list->end()) return;
+    if (it == list->end())
+        return;
     Node self = *it;
     list->erase(it);
     index = std::clamp(index, 0, static_cast<int>(list->size()));
     list->insert(list->begin() + index, self);
 }
 
-void SceneNode::setAsLastSibling() { setSiblingIndex(1 << 30); }
-void SceneNode::setAsFirstSibling() { setSiblingIndex(0); }
+void SceneNode::setAsLastSibling() {
+    setSiblingIndex(1 << 30);
+}
+void SceneNode::setAsFirstSibling() {
+    setSiblingIndex(0);
+}
 
 Node SceneNode::root() const {
     const SceneNode* r = this;
-    while (r->parent_) r = r->parent_;
+    while (r->parent_)
+        r = r->parent_;
     return r->handle();
 }
 
 bool SceneNode::isChildOf(const SceneNode& ancestor) const {
     for (const SceneNode* p = this; p; p = p->parent_)
-        if (p == &ancestor) return true;
+        if (p == &ancestor)
+            return true;
     return false;
 }
 
 void SceneNode::setParent(Node newParent, bool worldPositionStays) {
     SceneNode* np = newParent.get();
-    if (newParent && !np) newParent.checked(); // throws for a destroyed parent
-    if (np == parent_ && (np || container_)) return;
+    if (newParent && !np)
+        newParent.checked(); // throws for a destroyed parent
+    if (np == parent_ && (np || container_))
+        return;
     if (np && np->isChildOf(*this))
         throw std::invalid_argument("node \"" + name_ + "\" cannot become a child of its own descendant");
 
@@ -198,7 +233,8 @@ void SceneNode::setParent(Node newParent, bool worldPositionStays) {
     SceneContainer* home = nullptr;
     {
         const SceneNode* r = this;
-        while (r->parent_) r = r->parent_;
+        while (r->parent_)
+            r = r->parent_;
         home = r->container_;
     }
     Node self = handle();
@@ -233,7 +269,8 @@ void SceneNode::setParent(Node newParent, bool worldPositionStays) {
 void SceneNode::markTransformDirty() {
     worldDirty_ = true;
     for (const Node& c : children_)
-        if (SceneNode* n = c.get()) n->markTransformDirty();
+        if (SceneNode* n = c.get())
+            n->markTransformDirty();
 }
 
 void SceneNode::setLocalPosition(glm::vec3 p) {
@@ -248,8 +285,12 @@ void SceneNode::setLocalScale(glm::vec3 s) {
     localScale_ = s;
     markTransformDirty();
 }
-glm::vec3 SceneNode::localEulerAngles() const { return eulerDegreesFromQuat(localRotation_); }
-void SceneNode::setLocalEulerAngles(glm::vec3 d) { setLocalRotation(quatFromEulerDegrees(d)); }
+glm::vec3 SceneNode::localEulerAngles() const {
+    return eulerDegreesFromQuat(localRotation_);
+}
+void SceneNode::setLocalEulerAngles(glm::vec3 d) {
+    setLocalRotation(quatFromEulerDegrees(d));
+}
 
 glm::mat4 SceneNode::localToWorldMatrix() const {
     if (worldDirty_) {
@@ -260,25 +301,41 @@ glm::mat4 SceneNode::localToWorldMatrix() const {
     }
     return localToWorld_;
 }
-glm::mat4 SceneNode::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 SceneNode::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
-glm::vec3 SceneNode::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+glm::vec3 SceneNode::position() const {
+    return glm::vec3(localToWorldMatrix()[3]);
+}
 void SceneNode::setPosition(glm::vec3 p) {
     setLocalPosition(parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p);
 }
-glm::quat SceneNode::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+glm::quat SceneNode::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 void SceneNode::setRotation(glm::quat q) {
     setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
-glm::vec3 SceneNode::eulerAngles() const { return eulerDegreesFromQuat(rotation()); }
-void SceneNode::setEulerAngles(glm::vec3 d) { setRotation(quatFromEulerDegrees(d)); }
-glm::vec3 SceneNode::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 SceneNode::eulerAngles() const {
+    return eulerDegreesFromQuat(rotation());
+}
+void SceneNode::setEulerAngles(glm::vec3 d) {
+    setRotation(quatFromEulerDegrees(d));
+}
+glm::vec3 SceneNode::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
-glm::vec3 SceneNode::transformPoint(glm::vec3 p) const { return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f)); }
+glm::vec3 SceneNode::transformPoint(glm::vec3 p) const {
+    return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
+}
 glm::vec3 SceneNode::inverseTransformPoint(glm::vec3 p) const {
     return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
-glm::vec3 SceneNode::transformDirection(glm::vec3 d) const { return rotation() * d; }
+glm::vec3 SceneNode::transformDirection(glm::vec3 d) const {
+    return rotation() * d;
+}
 
 // --- components ----------------------------------------------------------------------------------------
 
@@ -294,8 +351,10 @@ Component& SceneNode::addComponent(std::unique_ptr<Component> c) {
 }
 
 void SceneNode::removeComponent(const Component* c) {
-    auto it = std::find_if(components_.begin(), components_.end(), [c](const auto& p) { return p.get() == c; });
-    if (it == components_.end()) return;
+    auto it =
+        std::find_if(components_.begin(), components_.end(), [c](const auto& p) { return p.get() == c; });
+    if (it == components_.end())
+        return;
     std::unique_ptr<Component> gone = std::move(*it);
     components_.erase(it);
     engine_->physics().componentRemoved(*gone);
@@ -309,14 +368,17 @@ SceneScript& SceneNode::addScript(std::string_view className) {
     return attachScript(info.create(), info.name());
 }
 
-SceneScript& SceneNode::attachScript(std::unique_ptr<SceneScript> s, std::string_view className, bool awaken) {
+SceneScript& SceneNode::attachScript(std::unique_ptr<SceneScript> s, std::string_view className,
+                                     bool awaken) {
     SceneScript& ref = *s;
     ref.node_ = this;
     ref.className_ = std::string(className);
     ref.classInfo_ = ScriptRegistry::instance().find(className);
-    if (ref.classInfo_ && ref.classInfo_->type() == std::type_index(typeid(ref))) ref.frameHooks_ = ref.classInfo_->frameHooks();
+    if (ref.classInfo_ && ref.classInfo_->type() == std::type_index(typeid(ref)))
+        ref.frameHooks_ = ref.classInfo_->frameHooks();
     scripts_.push_back(std::move(s));
-    if (!prototype_) engine_->registerScript(ref);
+    if (!prototype_)
+        engine_->registerScript(ref);
     if (awaken && !prototype_) {
         ref.awake_ = true;
         if (ref.enabled_ && activeInHierarchy_) {
@@ -330,24 +392,28 @@ SceneScript& SceneNode::attachScript(std::unique_ptr<SceneScript> s, std::string
 std::vector<SceneScript*> SceneNode::scripts() const {
     std::vector<SceneScript*> out;
     out.reserve(scripts_.size());
-    for (const auto& s : scripts_) out.push_back(s.get());
+    for (const auto& s : scripts_)
+        out.push_back(s.get());
     return out;
 }
 
 bool SceneNode::awaitingStart() const {
     for (const auto& s : scripts_)
-        if (s->enabled() && !s->started() && !s->destroyed()) return true;
+        if (s->enabled() && !s->started() && !s->destroyed())
+            return true;
     return false;
 }
 
 SceneScript* SceneNode::scriptByClass(std::string_view className) const {
     for (const auto& s : scripts_)
-        if (s->className() == className) return s.get();
+        if (s->className() == className)
+            return s.get();
     return nullptr;
 }
 
 void SceneNode::removeScript(SceneScript* s) {
-    if (!s || s->node_ != this || s->destroyQueued_) return;
+    if (!s || s->node_ != this || s->destroyQueued_)
+        return;
     engine_->queueRemoveScript(*s);
 }
 
@@ -355,13 +421,16 @@ void SceneNode::removeScript(SceneScript* s) {
 
 void SceneNode::dontDestroyOnLoad() {
     SceneNode* r = this;
-    while (r->parent_) r = r->parent_;
-    if (r->prototype_) return;
+    while (r->parent_)
+        r = r->parent_;
+    if (r->prototype_)
+        return;
     engine_->moveToPersistent(*r);
 }
 
 void SceneNode::destroy() {
-    if (destroyQueued_ || prototype_) return;
+    if (destroyQueued_ || prototype_)
+        return;
     destroyQueued_ = true;
     engine_->queueDestroy(*this);
 }

@@ -90,7 +90,7 @@ public:
     void setParent(Node parent, bool worldPositionStays = true);
     const std::vector<Node>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
-    Node child(int index) const; // throws MissingNodeError when out of range
+    Node child(int index) const;                 // throws MissingNodeError when out of range
     Node findChild(std::string_view name) const; // direct child by name (active or not), or null
     // Descendant by a path of child names separated by '/', e.g. "Panel/Button/Text", or null.
     Node findPath(std::string_view path) const;
@@ -144,7 +144,7 @@ public:
     // are in place when its start hook runs. Its enable hook runs at once (when the node is active).
     template <class T> T& addScript();
     SceneScript& addScript(std::string_view className); // throws ScriptRegistryError for an unknown class
-    template <class T> T* script() const; // first script dynamic_cast-able to T, or nullptr
+    template <class T> T* script() const;               // first script dynamic_cast-able to T, or nullptr
     template <class T> T& requireScript() const;
     template <class T> std::vector<T*> scriptsOf() const;
     std::vector<SceneScript*> scripts() const;
@@ -204,12 +204,14 @@ private:
 template <class T> T* SceneNode::get() const {
     static_assert(std::is_base_of_v<Component, T>);
     for (const auto& c : components_)
-        if (auto* p = dynamic_cast<T*>(c.get())) return p;
+        if (auto* p = dynamic_cast<T*>(c.get()))
+            return p;
     return nullptr;
 }
 
 template <class T> T& SceneNode::require() const {
-    if (T* p = get<T>()) return *p;
+    if (T* p = get<T>())
+        return *p;
     throwMissingComponent(T::kTypeName);
 }
 
@@ -221,26 +223,33 @@ template <class T> T& SceneNode::add() {
 template <class T> std::vector<T*> SceneNode::getAll() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+        if (auto* p = dynamic_cast<T*>(c.get()))
+            out.push_back(p);
     return out;
 }
 
 template <class T> T* SceneNode::getInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
-    if (T* p = get<T>()) return p;
+    if (!includeInactive && !activeInHierarchy_)
+        return nullptr;
+    if (T* p = get<T>())
+        return p;
     for (const Node& c : children_)
         if (SceneNode* n = c.get())
-            if (T* p = n->getInChildren<T>(includeInactive)) return p;
+            if (T* p = n->getInChildren<T>(includeInactive))
+                return p;
     return nullptr;
 }
 
 template <class T> std::vector<T*> SceneNode::getAllInChildren(bool includeInactive) const {
     std::vector<T*> out;
     std::function<void(const SceneNode&)> walk = [&](const SceneNode& n) {
-        if (!includeInactive && !n.activeInHierarchy_) return;
-        for (T* p : n.getAll<T>()) out.push_back(p);
+        if (!includeInactive && !n.activeInHierarchy_)
+            return;
+        for (T* p : n.getAll<T>())
+            out.push_back(p);
         for (const Node& c : n.children_)
-            if (SceneNode* cn = c.get()) walk(*cn);
+            if (SceneNode* cn = c.get())
+                walk(*cn);
     };
     walk(*this);
     return out;
@@ -248,14 +257,16 @@ template <class T> std::vector<T*> SceneNode::getAllInChildren(bool includeInact
 
 template <class T> T* SceneNode::script() const {
     for (const auto& s : scripts_)
-        if (auto* p = dynamic_cast<T*>(s.get())) return p;
+        if (auto* p = dynamic_cast<T*>(s.get()))
+            return p;
     return nullptr;
 }
 
 template <class T> std::vector<T*> SceneNode::scriptsOf() const {
     std::vector<T*> out;
     for (const auto& s : scripts_)
-        if (auto* p = dynamic_cast<T*>(s.get())) out.push_back(p);
+        if (auto* p = dynamic_cast<T*>(s.get()))
+            out.push_back(p);
     return out;
 }
 

@@ -4,19 +4,25 @@
 
 namespace engine {
 
-Engine& SceneScript::engine() const { return node_->engine(); }
+Engine& SceneScript::engine() const {
+    return node_->engine();
+}
 
 void SceneScript::refreshLive() {
     live_ = started_ && enabled_ && !dead_ && node_ && node_->activeInHierarchy() ? frameHooks_ : 0;
 }
 
-bool SceneScript::isActiveAndEnabled() const { return enabled_ && node_ && node_->activeInHierarchy(); }
+bool SceneScript::isActiveAndEnabled() const {
+    return enabled_ && node_ && node_->activeInHierarchy();
+}
 
 void SceneScript::setEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
+    if (enabled_ == enabled)
+        return;
     enabled_ = enabled;
     refreshLive();
-    if (!awake_ || !node_ || !node_->activeInHierarchy()) return;
+    if (!awake_ || !node_ || !node_->activeInHierarchy())
+        return;
     Engine& e = engine();
     if (enabled && !enableNotified_) {
         enableNotified_ = true;
@@ -33,12 +39,17 @@ void SceneScript::invoke(const std::string& methodName, float delaySeconds) {
 void SceneScript::invokeRepeating(const std::string& methodName, float delaySeconds, float periodSeconds) {
     engine().invoke(*this, methodName, delaySeconds, periodSeconds < 0 ? 0 : periodSeconds);
 }
-void SceneScript::cancelInvoke() { engine().cancelInvoke(*this); }
+void SceneScript::cancelInvoke() {
+    engine().cancelInvoke(*this);
+}
 void SceneScript::cancelInvoke(const std::string& methodName) {
-    if (methodName.empty()) return;
+    if (methodName.empty())
+        return;
     engine().cancelInvoke(*this, methodName);
 }
-bool SceneScript::isInvoking(const std::string& methodName) const { return engine().isInvoking(*this, methodName); }
+bool SceneScript::isInvoking(const std::string& methodName) const {
+    return engine().isInvoking(*this, methodName);
+}
 
 RoutineId SceneScript::startRoutine(RoutineStep step) {
     Engine& e = engine();
@@ -49,9 +60,15 @@ RoutineId SceneScript::startRoutine(RoutineStep step) {
 RoutineId SceneScript::startRoutine(std::function<bool()> step) {
     return startRoutine(RoutineStep([s = std::move(step)](RoutineControl&) { return s(); }));
 }
-void SceneScript::stopRoutine(RoutineId id) { engine().stopRoutines(*this, id); }
-void SceneScript::stopAllRoutines() { engine().stopRoutines(*this, std::nullopt); }
+void SceneScript::stopRoutine(RoutineId id) {
+    engine().stopRoutines(*this, id);
+}
+void SceneScript::stopAllRoutines() {
+    engine().stopRoutines(*this, std::nullopt);
+}
 
-bool SceneScript::callMethod(std::string_view methodName) { return engine().callMethod(*this, methodName); }
+bool SceneScript::callMethod(std::string_view methodName) {
+    return engine().callMethod(*this, methodName);
+}
 
 } // namespace engine

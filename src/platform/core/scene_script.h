@@ -110,7 +110,7 @@ private:
     bool enabled_ = true;
     bool started_ = false;
     bool destroyQueued_ = false;
-    bool awake_ = false;  // attached and its fields set; enable hooks may fire
+    bool awake_ = false;          // attached and its fields set; enable hooks may fire
     bool enableNotified_ = false; // onEnable has run without a matching onDisable
     bool dead_ = false;           // destroyed; dropped from the engine's lists
     // Which of update / lateUpdate / fixedUpdate the class defines (see detail::frameHookMask); the
@@ -131,9 +131,12 @@ enum FrameHook : std::uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 }
 template <class T> std::uint8_t frameHookMask() {
     using Hook = void (SceneScript::*)();
     std::uint8_t m = 0;
-    if (!std::is_same_v<decltype(&T::update), Hook>) m |= kUpdate;
-    if (!std::is_same_v<decltype(&T::lateUpdate), Hook>) m |= kLateUpdate;
-    if (!std::is_same_v<decltype(&T::fixedUpdate), Hook>) m |= kFixedUpdate;
+    if (!std::is_same_v<decltype(&T::update), Hook>)
+        m |= kUpdate;
+    if (!std::is_same_v<decltype(&T::lateUpdate), Hook>)
+        m |= kLateUpdate;
+    if (!std::is_same_v<decltype(&T::fixedUpdate), Hook>)
+        m |= kFixedUpdate;
     return m;
 }
 } // namespace detail
@@ -146,7 +149,8 @@ template <class T> T& SceneNode::addScript() {
 }
 
 template <class T> T& SceneNode::requireScript() const {
-    if (T* p = script<T>()) return *p;
+    if (T* p = script<T>())
+        return *p;
     throw MissingComponentError("node \"" + name_ + "\" has no script of the asked class");
 }
 

@@ -41,58 +41,71 @@ const ScriptClassInfo* ScriptRegistry::find(std::type_index type) const {
 }
 
 ScriptClassInfo& ScriptRegistry::mutableInfo(std::type_index type) {
-    if (const ScriptClassInfo* info = find(type)) return *byName_.at(info->name());
+    if (const ScriptClassInfo* info = find(type))
+        return *byName_.at(info->name());
     throw ScriptRegistryError(std::string("no script class is registered for the type ") + type.name());
 }
 
 const ScriptClassInfo& ScriptRegistry::require(std::string_view name) const {
-    if (const ScriptClassInfo* info = find(name)) return *info;
+    if (const ScriptClassInfo* info = find(name))
+        return *info;
     throw ScriptRegistryError("no script class is registered as \"" + std::string(name) + "\"");
 }
 
 std::vector<const ScriptClassInfo*> ScriptRegistry::classes() const {
     std::vector<const ScriptClassInfo*> out;
-    for (const auto& [name, info] : byName_) out.push_back(info.get());
+    for (const auto& [name, info] : byName_)
+        out.push_back(info.get());
     return out;
 }
 
 std::unique_ptr<SceneScript> ScriptClassInfo::create() const {
-    if (!create_) throw ScriptRegistryError("script class \"" + name_ + "\" is abstract and cannot be created");
+    if (!create_)
+        throw ScriptRegistryError("script class \"" + name_ + "\" is abstract and cannot be created");
     return create_();
 }
 
 std::vector<const ScriptClassInfo*> ScriptClassInfo::bases() const {
     std::vector<const ScriptClassInfo*> out;
     for (const auto& t : baseTypes_) {
-        if (const ScriptClassInfo* b = ScriptRegistry::instance().find(t)) out.push_back(b);
-        else Log::warning("script class " + name_ + " names a base class that is not registered");
+        if (const ScriptClassInfo* b = ScriptRegistry::instance().find(t))
+            out.push_back(b);
+        else
+            Log::warning("script class " + name_ + " names a base class that is not registered");
     }
     return out;
 }
 
 const FieldInfo* ScriptClassInfo::field(std::string_view name) const {
     for (const auto& f : fields_)
-        if (f.name == name) return &f;
+        if (f.name == name)
+            return &f;
     for (const ScriptClassInfo* b : bases())
-        if (const FieldInfo* f = b->field(name)) return f;
+        if (const FieldInfo* f = b->field(name))
+            return f;
     return nullptr;
 }
 
 const MethodInfo* ScriptClassInfo::method(std::string_view name) const {
-    if (auto it = methods_.find(name); it != methods_.end()) return &it->second;
+    if (auto it = methods_.find(name); it != methods_.end())
+        return &it->second;
     for (const ScriptClassInfo* b : bases())
-        if (const MethodInfo* m = b->method(name)) return m;
+        if (const MethodInfo* m = b->method(name))
+            return m;
     return nullptr;
 }
 
 std::vector<const FieldInfo*> ScriptClassInfo::allFields() const {
     std::vector<const FieldInfo*> out;
     std::set<std::string, std::less<>> seen;
-    for (const auto& f : fields_) seen.insert(f.name);
+    for (const auto& f : fields_)
+        seen.insert(f.name);
     for (const ScriptClassInfo* b : bases())
         for (const FieldInfo* f : b->allFields())
-            if (seen.insert(f->name).second) out.push_back(f);
-    for (const auto& f : fields_) out.push_back(&f);
+            if (seen.insert(f->name).second)
+                out.push_back(f);
+    for (const auto& f : fields_)
+        out.push_back(&f);
     return out;
 }
 
@@ -101,18 +114,30 @@ std::vector<const FieldInfo*> ScriptClassInfo::allFields() const {
 float narrowToFloat(double d) {
     // A plain cast of a double beyond the float range is undefined.
     constexpr double kMax = std::numeric_limits<float>::max();
-    if (d > kMax) return std::numeric_limits<float>::infinity();
-    if (d < -kMax) return -std::numeric_limits<float>::infinity();
+    if (d > kMax)
+        return std::numeric_limits<float>::infinity();
+    if (d < -kMax)
+        return -std::numeric_limits<float>::infinity();
     return static_cast<float>(d);
 }
-float jsonFloat(const Json& j) { return narrowToFloat(j.get<double>()); }
+float jsonFloat(const Json& j) {
+    return narrowToFloat(j.get<double>());
+}
 
-bool jsonIsArray(const Json& j) { return j.is_array(); }
-std::size_t jsonSize(const Json& j) { return j.size(); }
-const Json& jsonAt(const Json& j, std::size_t i) { return j.at(i); }
+bool jsonIsArray(const Json& j) {
+    return j.is_array();
+}
+std::size_t jsonSize(const Json& j) {
+    return j.size();
+}
+const Json& jsonAt(const Json& j, std::size_t i) {
+    return j.at(i);
+}
 
 namespace {
-std::string typeNameOf(const Json& j) { return j.type_name(); }
+std::string typeNameOf(const Json& j) {
+    return j.type_name();
+}
 
 bool number(const Json& j, FieldContext& ctx, double& out, const char* what) {
     if (j.is_number()) {
@@ -141,7 +166,8 @@ bool floats(const Json& j, FieldContext& ctx, float* out, std::size_t n, const c
     if (j.is_object()) {
         static const char* keys[] = {"x", "y", "z", "w"};
         for (std::size_t i = 0; i < n; ++i)
-            if (j.contains(keys[i]) && j[keys[i]].is_number()) out[i] = jsonFloat(j[keys[i]]);
+            if (j.contains(keys[i]) && j[keys[i]].is_number())
+                out[i] = jsonFloat(j[keys[i]]);
         return true;
     }
     ctx.warn(std::string("expected ") + what + ", got " + typeNameOf(j));
@@ -149,22 +175,28 @@ bool floats(const Json& j, FieldContext& ctx, float* out, std::size_t n, const c
 }
 
 std::string assetPath(const Json& j, FieldContext& ctx) {
-    if (j.is_string()) return j.get<std::string>();
-    if (j.is_object() && j.contains("path") && j["path"].is_string()) return j["path"].get<std::string>();
-    if (!j.is_null()) ctx.warn("expected a resource path, got " + typeNameOf(j));
+    if (j.is_string())
+        return j.get<std::string>();
+    if (j.is_object() && j.contains("path") && j["path"].is_string())
+        return j["path"].get<std::string>();
+    if (!j.is_null())
+        ctx.warn("expected a resource path, got " + typeNameOf(j));
     return {};
 }
 
-template <class P, class F> void loadAsset(const Json& j, FieldContext& ctx, P& out, const char* kind, F&& load) {
+template <class P, class F>
+void loadAsset(const Json& j, FieldContext& ctx, P& out, const char* kind, F&& load) {
     if (j.is_null()) {
         out = nullptr;
         return;
     }
     std::string path = assetPath(j, ctx);
-    if (path.empty()) return;
+    if (path.empty())
+        return;
     try {
         out = load(path);
-        if (!out) ctx.warn(std::string("no ") + kind + " at \"" + path + "\"");
+        if (!out)
+            ctx.warn(std::string("no ") + kind + " at \"" + path + "\"");
     } catch (const std::exception& e) {
         ctx.warn(e.what());
     }
@@ -172,39 +204,53 @@ template <class P, class F> void loadAsset(const Json& j, FieldContext& ctx, P& 
 } // namespace
 
 void readFieldValue(const Json& j, FieldContext& ctx, bool& out) {
-    if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number()) out = j.get<double>() != 0;
-    else ctx.warn("expected a bool, got " + typeNameOf(j));
+    if (j.is_boolean())
+        out = j.get<bool>();
+    else if (j.is_number())
+        out = j.get<double>() != 0;
+    else
+        ctx.warn("expected a bool, got " + typeNameOf(j));
 }
 void readFieldValue(const Json& j, FieldContext& ctx, int& out) {
     double d;
-    if (number(j, ctx, d, "a whole number")) out = static_cast<int>(std::llround(d));
+    if (number(j, ctx, d, "a whole number"))
+        out = static_cast<int>(std::llround(d));
 }
 void readFieldValue(const Json& j, FieldContext& ctx, std::int64_t& out) {
-    if (j.is_number_integer()) out = j.get<std::int64_t>();
-    else if (double d; number(j, ctx, d, "a whole number")) out = static_cast<std::int64_t>(std::llround(d));
+    if (j.is_number_integer())
+        out = j.get<std::int64_t>();
+    else if (double d; number(j, ctx, d, "a whole number"))
+        out = static_cast<std::int64_t>(std::llround(d));
 }
 void readFieldValue(const Json& j, FieldContext& ctx, float& out) {
     double d;
-    if (number(j, ctx, d, "a number")) out = narrowToFloat(d);
+    if (number(j, ctx, d, "a number"))
+        out = narrowToFloat(d);
 }
 void readFieldValue(const Json& j, FieldContext& ctx, double& out) {
     double d;
-    if (number(j, ctx, d, "a number")) out = d;
+    if (number(j, ctx, d, "a number"))
+        out = d;
 }
 void readFieldValue(const Json& j, FieldContext& ctx, std::string& out) {
-    if (j.is_string()) out = j.get<std::string>();
-    else if (j.is_null()) out.clear();
-    else if (j.is_number() || j.is_boolean()) out = j.dump();
-    else ctx.warn("expected a text, got " + typeNameOf(j));
+    if (j.is_string())
+        out = j.get<std::string>();
+    else if (j.is_null())
+        out.clear();
+    else if (j.is_number() || j.is_boolean())
+        out = j.dump();
+    else
+        ctx.warn("expected a text, got " + typeNameOf(j));
 }
 void readFieldValue(const Json& j, FieldContext& ctx, glm::vec2& out) {
     float v[2] = {out.x, out.y};
-    if (floats(j, ctx, v, 2, "a 2D vector")) out = {v[0], v[1]};
+    if (floats(j, ctx, v, 2, "a 2D vector"))
+        out = {v[0], v[1]};
 }
 void readFieldValue(const Json& j, FieldContext& ctx, glm::vec3& out) {
     float v[3] = {out.x, out.y, out.z};
-    if (floats(j, ctx, v, 3, "a 3D vector")) out = {v[0], v[1], v[2]};
+    if (floats(j, ctx, v, 3, "a 3D vector"))
+        out = {v[0], v[1], v[2]};
 }
 void readFieldValue(const Json& j, FieldContext& ctx, Color& out) {
     if (j.is_string()) {
@@ -214,9 +260,10 @@ void readFieldValue(const Json& j, FieldContext& ctx, Color& out) {
             if (s[0] == '#') {
                 try {
                     unsigned long v = std::stoul(s.substr(1), nullptr, 16);
-                    if (s.size() == 7) v = (v << 8) | 0xff;
-                    out = {((v >> 24) & 0xff) / 255.0f, ((v >> 16) & 0xff) / 255.0f, ((v >> 8) & 0xff) / 255.0f,
-                           (v & 0xff) / 255.0f};
+                    if (s.size() == 7)
+                        v = (v << 8) | 0xff;
+                    out = {((v >> 24) & 0xff) / 255.0f, ((v >> 16) & 0xff) / 255.0f,
+                           ((v >> 8) & 0xff) / 255.0f, (v & 0xff) / 255.0f};
                     return;
                 } catch (const std::exception&) {
                 }
@@ -227,11 +274,13 @@ void readFieldValue(const Json& j, FieldContext& ctx, Color& out) {
     }
     if (j.is_object()) {
         for (auto [k, p] : {std::pair{"r", &out.r}, {"g", &out.g}, {"b", &out.b}, {"a", &out.a}})
-            if (j.contains(k) && j[k].is_number()) *p = jsonFloat(j[k]);
+            if (j.contains(k) && j[k].is_number())
+                *p = jsonFloat(j[k]);
         return;
     }
     float v[4] = {out.r, out.g, out.b, 1.0f};
-    if (floats(j, ctx, v, 4, "a colour")) out = {v[0], v[1], v[2], j.size() >= 4 ? v[3] : 1.0f};
+    if (floats(j, ctx, v, 4, "a colour"))
+        out = {v[0], v[1], v[2], j.size() >= 4 ? v[3] : 1.0f};
 }
 void readFieldValue(const Json& j, FieldContext& ctx, Node& out) {
     Node* slot = &out;
@@ -245,7 +294,8 @@ void readFieldValue(const Json& j, FieldContext& ctx, SpritePtr& out) {
     });
 }
 void readFieldValue(const Json& j, FieldContext& ctx, AudioClipPtr& out) {
-    loadAsset(j, ctx, out, "audio clip", [&](const std::string& p) { return ctx.resources().loadAudioClip(p); });
+    loadAsset(j, ctx, out, "audio clip",
+              [&](const std::string& p) { return ctx.resources().loadAudioClip(p); });
 }
 void readFieldValue(const Json& j, FieldContext& ctx, FontPtr& out) {
     loadAsset(j, ctx, out, "font", [&](const std::string& p) { return ctx.resources().loadFont(p); });
@@ -260,21 +310,20 @@ void readFieldValue(const Json& j, FieldContext& ctx, TexturePtr& out) {
     });
 }
 void readFieldValue(const Json& j, FieldContext& ctx, NodeTemplatePtr& out) {
-    loadAsset(j, ctx, out, "node template", [&](const std::string& p) { return ctx.resources().loadTemplate(p); });
+    loadAsset(j, ctx, out, "node template",
+              [&](const std::string& p) { return ctx.resources().loadTemplate(p); });
 }
 
 // --- method arguments -------------------------------------------------------------------------------------
 
 namespace {
-template <class... F> struct Overload : F... {
-    using F::operator()...;
-};
+template <class... F> struct Overload : F... { using F::operator()...; };
 template <class... F> Overload(F...) -> Overload<F...>;
 } // namespace
 
 void convertMethodArg(const MethodArg& a, bool& out) {
-    std::visit(Overload{[&](std::monostate) { out = false; }, [&](bool v) { out = v; }, [&](int v) { out = v != 0; },
-                        [&](float v) { out = v != 0; },
+    std::visit(Overload{[&](std::monostate) { out = false; }, [&](bool v) { out = v; },
+                        [&](int v) { out = v != 0; }, [&](float v) { out = v != 0; },
                         [&](const std::string& v) { out = v == "true" || v == "1"; },
                         [&](const Node& v) { out = static_cast<bool>(v); }},
                a);
@@ -318,8 +367,10 @@ void convertMethodArg(const MethodArg& a, std::string& out) {
                a);
 }
 void convertMethodArg(const MethodArg& a, Node& out) {
-    if (auto* n = std::get_if<Node>(&a)) out = *n;
-    else out = Node();
+    if (auto* n = std::get_if<Node>(&a))
+        out = *n;
+    else
+        out = Node();
 }
 
 } // namespace engine

@@ -87,7 +87,7 @@ std::size_t jsonSize(const Json& j);
 const Json& jsonAt(const Json& j, std::size_t i);
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void readFieldValue(const Json& j, FieldContext& ctx, E& out) {
     std::int64_t v = static_cast<std::int64_t>(out);
     readFieldValue(j, ctx, v);
@@ -117,11 +117,16 @@ template <class V> void readFieldValue(const Json& j, FieldContext& ctx, std::ve
     }
 }
 
-template <class F> void copyFieldValue(F& dst, const F& src, const NodeRemap&) { dst = src; }
-inline void copyFieldValue(Node& dst, const Node& src, const NodeRemap& remap) { dst = remap.map(src); }
+template <class F> void copyFieldValue(F& dst, const F& src, const NodeRemap&) {
+    dst = src;
+}
+inline void copyFieldValue(Node& dst, const Node& src, const NodeRemap& remap) {
+    dst = remap.map(src);
+}
 inline void copyFieldValue(std::vector<Node>& dst, const std::vector<Node>& src, const NodeRemap& remap) {
     dst.clear();
-    for (const Node& n : src) dst.push_back(remap.map(n));
+    for (const Node& n : src)
+        dst.push_back(remap.map(n));
 }
 
 // --- method argument conversion ---
@@ -217,8 +222,7 @@ public:
     // Fields and methods of a registered base class of T (resolved when first looked up, so the
     // order of registrations does not matter).
     template <class B>
-        requires std::is_base_of_v<B, T>
-    ScriptClassBuilder& base() {
+    requires std::is_base_of_v<B, T> ScriptClassBuilder& base() {
         info_.baseTypes_.emplace_back(typeid(B));
         return *this;
     }
@@ -230,8 +234,8 @@ public:
     }
 
     template <class C, class F>
-        requires(std::is_base_of_v<C, T> && !std::is_function_v<F>)
-    ScriptClassBuilder& field(std::string name, F C::* member) {
+    requires(std::is_base_of_v<C, T> && !std::is_function_v<F>) ScriptClassBuilder& field(std::string name,
+                                                                                          F C::*member) {
         FieldInfo f;
         f.name = std::move(name);
         f.read = [member](SceneScript& s, const Json& j, FieldContext& ctx) {
@@ -249,7 +253,9 @@ public:
                               std::function<void(T&, const T&, const NodeRemap&)> copy = {}) {
         FieldInfo f;
         f.name = std::move(name);
-        f.read = [read](SceneScript& s, const Json& j, FieldContext& ctx) { read(static_cast<T&>(s), j, ctx); };
+        f.read = [read](SceneScript& s, const Json& j, FieldContext& ctx) {
+            read(static_cast<T&>(s), j, ctx);
+        };
         if (copy)
             f.copy = [copy](SceneScript& d, const SceneScript& s, const NodeRemap& r) {
                 copy(static_cast<T&>(d), static_cast<const T&>(s), r);
@@ -259,22 +265,19 @@ public:
     }
 
     template <class C, class R>
-        requires std::is_base_of_v<C, T>
-    ScriptClassBuilder& method(std::string name, R (C::*fn)()) {
+    requires std::is_base_of_v<C, T> ScriptClassBuilder& method(std::string name, R (C::*fn)()) {
         addMethod(std::move(name), 0, [fn](SceneScript& s, const MethodArg&) { (static_cast<T&>(s).*fn)(); });
         return *this;
     }
 
     template <class C, class R>
-        requires std::is_base_of_v<C, T>
-    ScriptClassBuilder& method(std::string name, R (C::*fn)() const) {
+    requires std::is_base_of_v<C, T> ScriptClassBuilder& method(std::string name, R (C::*fn)() const) {
         addMethod(std::move(name), 0, [fn](SceneScript& s, const MethodArg&) { (static_cast<T&>(s).*fn)(); });
         return *this;
     }
 
     template <class C, class R, class A>
-        requires std::is_base_of_v<C, T>
-    ScriptClassBuilder& method(std::string name, R (C::*fn)(A)) {
+    requires std::is_base_of_v<C, T> ScriptClassBuilder& method(std::string name, R (C::*fn)(A)) {
         addMethod(std::move(name), 1, [fn](SceneScript& s, const MethodArg& a) {
             std::remove_cvref_t<A> value{};
             convertMethodArg(a, value);
@@ -285,7 +288,8 @@ public:
 
     // A method given as a callable taking the script (and the raw argument).
     ScriptClassBuilder& method(std::string name, std::function<void(T&, const MethodArg&)> fn) {
-        addMethod(std::move(name), 1, [fn](SceneScript& s, const MethodArg& a) { fn(static_cast<T&>(s), a); });
+        addMethod(std::move(name), 1,
+                  [fn](SceneScript& s, const MethodArg& a) { fn(static_cast<T&>(s), a); });
         return *this;
     }
 
@@ -312,13 +316,20 @@ namespace detail {
 template <class T> std::uint32_t pointerHookMask() {
     using Hook = void (SceneScript::*)(const PointerEvent&);
     std::uint32_t m = 0;
-    if (!std::is_same_v<decltype(&T::onPointerDown), Hook>) m |= 1u << 0;
-    if (!std::is_same_v<decltype(&T::onPointerUp), Hook>) m |= 1u << 1;
-    if (!std::is_same_v<decltype(&T::onPointerClick), Hook>) m |= 1u << 2;
-    if (!std::is_same_v<decltype(&T::onBeginDrag), Hook>) m |= 1u << 3;
-    if (!std::is_same_v<decltype(&T::onDrag), Hook>) m |= 1u << 4;
-    if (!std::is_same_v<decltype(&T::onEndDrag), Hook>) m |= 1u << 5;
-    if (!std::is_same_v<decltype(&T::onDrop), Hook>) m |= 1u << 6;
+    if (!std::is_same_v<decltype(&T::onPointerDown), Hook>)
+        m |= 1u << 0;
+    if (!std::is_same_v<decltype(&T::onPointerUp), Hook>)
+        m |= 1u << 1;
+    if (!std::is_same_v<decltype(&T::onPointerClick), Hook>)
+        m |= 1u << 2;
+    if (!std::is_same_v<decltype(&T::onBeginDrag), Hook>)
+        m |= 1u << 3;
+    if (!std::is_same_v<decltype(&T::onDrag), Hook>)
+        m |= 1u << 4;
+    if (!std::is_same_v<decltype(&T::onEndDrag), Hook>)
+        m |= 1u << 5;
+    if (!std::is_same_v<decltype(&T::onDrop), Hook>)
+        m |= 1u << 6;
     return m;
 }
 } // namespace detail
@@ -333,13 +344,15 @@ void ScriptRegistry::add(std::string name, const std::function<void(ScriptClassB
     info->pointerHooks_ = detail::pointerHookMask<T>();
     info->frameHooks_ = detail::frameHookMask<T>();
     ScriptClassBuilder<T> builder(*info);
-    if (describe) describe(builder);
+    if (describe)
+        describe(builder);
     add(std::move(info));
 }
 
 template <class T> void ScriptRegistry::extend(const std::function<void(ScriptClassBuilder<T>&)>& describe) {
     ScriptClassBuilder<T> builder(mutableInfo(typeid(T)));
-    if (describe) describe(builder);
+    if (describe)
+        describe(builder);
 }
 
 } // namespace engine

@@ -28,11 +28,13 @@ bool CancelSignal::cancelled() const {
 
 void CancelSignal::cancel() {
     std::lock_guard lock(mutex_);
-    if (cancelled_) return;
+    if (cancelled_)
+        return;
     cancelled_ = true;
     // Under the lock: a subscriber that unsubscribes meanwhile waits, so its wake-up never runs on
     // something it has already freed.
-    for (auto& [id, wake] : wakes_) wake();
+    for (auto& [id, wake] : wakes_)
+        wake();
 }
 
 int CancelSignal::subscribe(std::function<void()> wake) {
@@ -51,9 +53,11 @@ void CancelSignal::unsubscribe(int id) {
 }
 
 WorkerPool::WorkerPool(std::size_t threads) {
-    if (threads == 0) threads = 1;
+    if (threads == 0)
+        threads = 1;
     threads_.reserve(threads);
-    for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { loop(); });
+    for (std::size_t i = 0; i < threads; ++i)
+        threads_.emplace_back([this] { loop(); });
 }
 
 WorkerPool::~WorkerPool() {
@@ -63,7 +67,8 @@ WorkerPool::~WorkerPool() {
         queue_.clear();
     }
     wake_.notify_all();
-    for (std::thread& t : threads_) t.join();
+    for (std::thread& t : threads_)
+        t.join();
 }
 
 void WorkerPool::run(std::function<void()> task) {
@@ -73,7 +78,8 @@ void WorkerPool::run(std::function<void()> task) {
     }
     {
         std::lock_guard lock(mutex_);
-        if (stopping_) return;
+        if (stopping_)
+            return;
         queue_.push_back(std::move(task));
     }
     wake_.notify_one();
@@ -90,7 +96,8 @@ void WorkerPool::loop() {
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (stopping_ && queue_.empty()) return;
+            if (stopping_ && queue_.empty())
+                return;
             task = std::move(queue_.front());
             queue_.pop_front();
             ++running_;
@@ -100,7 +107,8 @@ void WorkerPool::loop() {
         {
             std::lock_guard lock(mutex_);
             --running_;
-            if (queue_.empty() && running_ == 0) idle_.notify_all();
+            if (queue_.empty() && running_ == 0)
+                idle_.notify_all();
         }
     }
 }
@@ -119,7 +127,8 @@ std::size_t FrameQueue::drain() {
         std::lock_guard lock(mutex_);
         batch.swap(queue_);
     }
-    for (const auto& task : batch) runLogged(task, "frame task failed");
+    for (const auto& task : batch)
+        runLogged(task, "frame task failed");
     return batch.size();
 }
 

@@ -48,7 +48,8 @@ public:
         b2Fixture* fb = c->GetFixtureB();
         auto* a = reinterpret_cast<FixtureTag*>(fa->GetUserData().pointer);
         auto* b = reinterpret_cast<FixtureTag*>(fb->GetUserData().pointer);
-        if (!a || !b) return;
+        if (!a || !b)
+            return;
         for (auto it = near.begin(); it != near.end(); ++it)
             if ((it->first == fa && it->second == fb) || (it->first == fb && it->second == fa)) {
                 near.erase(it);
@@ -76,25 +77,30 @@ public:
         // Fixtures on their way out have lost their tag already; their pairs need no watching.
         b2Fixture* fa = c->GetFixtureA();
         b2Fixture* fb = c->GetFixtureB();
-        if (!fa->GetUserData().pointer || !fb->GetUserData().pointer) return;
-        if (!fa->GetBody()->IsEnabled() || !fb->GetBody()->IsEnabled()) return;
+        if (!fa->GetUserData().pointer || !fb->GetUserData().pointer)
+            return;
+        if (!fa->GetBody()->IsEnabled() || !fb->GetBody()->IsEnabled())
+            return;
         near.emplace_back(fa, fb);
     }
     // Drops the pairs that moved apart, and those of a fixture or a body about to go.
     void settleNear() {
-        std::erase_if(near, [](const std::pair<b2Fixture*, b2Fixture*>& p) { return apart(p.first, p.second); });
+        std::erase_if(near,
+                      [](const std::pair<b2Fixture*, b2Fixture*>& p) { return apart(p.first, p.second); });
     }
     void forget(const b2Fixture* f) {
         std::erase_if(near, [f](const auto& p) { return p.first == f || p.second == f; });
     }
     void forget(const b2Body* b) {
-        std::erase_if(near, [b](const auto& p) { return p.first->GetBody() == b || p.second->GetBody() == b; });
+        std::erase_if(near,
+                      [b](const auto& p) { return p.first->GetBody() == b || p.second->GetBody() == b; });
     }
 
 private:
     const b2Vec2* freshVelocity(const b2Body* b) const {
         for (const auto& [body, v] : fresh)
-            if (body == b) return &v;
+            if (body == b)
+                return &v;
         return nullptr;
     }
     // A pair with a body of `fresh` in it: begun when that body heads into the other (a trigger's
@@ -104,13 +110,16 @@ private:
         const b2Body* bb = fb->GetBody();
         const b2Vec2* va = freshVelocity(ba);
         const b2Vec2* vb = freshVelocity(bb);
-        if (!va && !vb) return true;
-        if (fa->IsSensor() || fb->IsSensor()) return false;
+        if (!va && !vb)
+            return true;
+        if (fa->IsSensor() || fb->IsSensor())
+            return false;
         const b2Vec2 rel = (va ? *va : ba->GetLinearVelocity()) - (vb ? *vb : bb->GetLinearVelocity());
         return b2Dot(rel, bb->GetWorldCenter() - ba->GetWorldCenter()) > 0.0f;
     }
     static bool apart(b2Fixture* fa, b2Fixture* fb) {
-        if (!fa->GetBody()->IsEnabled() || !fb->GetBody()->IsEnabled()) return true;
+        if (!fa->GetBody()->IsEnabled() || !fb->GetBody()->IsEnabled())
+            return true;
         b2DistanceInput in;
         in.proxyA.Set(fa->GetShape(), 0);
         in.proxyB.Set(fb->GetShape(), 0);
@@ -132,7 +141,8 @@ public:
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
         auto* a = reinterpret_cast<FixtureTag*>(fa->GetUserData().pointer);
         auto* b = reinterpret_cast<FixtureTag*>(fb->GetUserData().pointer);
-        if (!a || !b) return true;
+        if (!a || !b)
+            return true;
         return physics.layersCollide(a->layer, b->layer);
     }
 };
@@ -148,20 +158,35 @@ float zAngle(const glm::quat& q) {
 
 b2BodyType toB2(BodyType t) {
     switch (t) {
-    case BodyType::Dynamic: return b2_dynamicBody;
-    case BodyType::Kinematic: return b2_kinematicBody;
-    case BodyType::Static: return b2_staticBody;
+    case BodyType::Dynamic:
+        return b2_dynamicBody;
+    case BodyType::Kinematic:
+        return b2_kinematicBody;
+    case BodyType::Static:
+        return b2_staticBody;
     }
     return b2_dynamicBody;
 }
 
 // What reaches Box2D is finite and within kPhysicsExtent: Box2D asserts on anything else.
-bool usable(float v) { return std::isfinite(v) && std::abs(v) <= kPhysicsExtent; }
-bool usable(glm::vec2 v) { return usable(v.x) && usable(v.y); }
-float damping(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; }
-float bounded(float v) { return std::isfinite(v) ? std::clamp(v, -kPhysicsExtent, kPhysicsExtent) : 0.0f; }
-b2Vec2 bounded(glm::vec2 v) { return b2Vec2(bounded(v.x), bounded(v.y)); }
-float massOf(const Rigidbody2D* rb) { return rb && std::isfinite(rb->mass) && rb->mass > 0.0f ? rb->mass : 1.0f; }
+bool usable(float v) {
+    return std::isfinite(v) && std::abs(v) <= kPhysicsExtent;
+}
+bool usable(glm::vec2 v) {
+    return usable(v.x) && usable(v.y);
+}
+float damping(float v) {
+    return std::isfinite(v) && v > 0.0f ? v : 0.0f;
+}
+float bounded(float v) {
+    return std::isfinite(v) ? std::clamp(v, -kPhysicsExtent, kPhysicsExtent) : 0.0f;
+}
+b2Vec2 bounded(glm::vec2 v) {
+    return b2Vec2(bounded(v.x), bounded(v.y));
+}
+float massOf(const Rigidbody2D* rb) {
+    return rb && std::isfinite(rb->mass) && rb->mass > 0.0f ? rb->mass : 1.0f;
+}
 
 enum class ColliderKind { Circle, Box, Edge };
 
@@ -169,19 +194,23 @@ enum class ColliderKind { Circle, Box, Edge };
 // content: a literal's address differs between translation units in unoptimised builds).
 ColliderKind colliderKind(const Component& c) {
     const std::string_view t = c.typeName();
-    if (t == BoxCollider2D::kTypeName) return ColliderKind::Box;
-    if (t == EdgeCollider2D::kTypeName) return ColliderKind::Edge;
+    if (t == BoxCollider2D::kTypeName)
+        return ColliderKind::Box;
+    if (t == EdgeCollider2D::kTypeName)
+        return ColliderKind::Edge;
     return ColliderKind::Circle;
 }
 
 const Collider2D* colliderOf(const Component& c) {
     const std::string_view t = c.typeName();
-    if (t == CircleCollider2D::kTypeName) return static_cast<const CircleCollider2D*>(&c);
-    if (t == BoxCollider2D::kTypeName) return static_cast<const BoxCollider2D*>(&c);
-    if (t == EdgeCollider2D::kTypeName) return static_cast<const EdgeCollider2D*>(&c);
+    if (t == CircleCollider2D::kTypeName)
+        return static_cast<const CircleCollider2D*>(&c);
+    if (t == BoxCollider2D::kTypeName)
+        return static_cast<const BoxCollider2D*>(&c);
+    if (t == EdgeCollider2D::kTypeName)
+        return static_cast<const EdgeCollider2D*>(&c);
     return nullptr;
 }
-
 
 } // namespace
 
@@ -189,18 +218,23 @@ Box2DPhysics::Box2DPhysics(glm::vec2 gravity) : gravity_(gravity) {}
 
 Box2DPhysics::~Box2DPhysics() {
     // Fixture tags are ours; the world frees the fixtures themselves.
-    for (auto& [k, f] : fixtures_) delete f.tag;
+    for (auto& [k, f] : fixtures_)
+        delete f.tag;
 }
 
 void Box2DPhysics::setGravity(glm::vec2 g) {
     gravity_ = g;
-    if (world_) world_->SetGravity(b2Vec2(g.x, g.y));
+    if (world_)
+        world_->SetGravity(b2Vec2(g.x, g.y));
 }
 
-bool Box2DPhysics::layersCollide(int a, int b) const { return !engine_ || engine_->layersCollide(a, b); }
+bool Box2DPhysics::layersCollide(int a, int b) const {
+    return !engine_ || engine_->layersCollide(a, b);
+}
 
 void Box2DPhysics::ensureWorld() {
-    if (world_) return;
+    if (world_)
+        return;
     world_ = std::make_unique<b2World>(b2Vec2(gravity_.x, gravity_.y));
     listener_ = std::make_unique<ContactQueue>();
     filter_ = std::make_unique<LayerFilter>(*this);
@@ -210,7 +244,8 @@ void Box2DPhysics::ensureWorld() {
 
 void Box2DPhysics::sceneUnloaded() {
     // The scene's bodies went with it; bodies of surviving nodes are made again in the new world.
-    for (auto& [k, f] : fixtures_) delete f.tag;
+    for (auto& [k, f] : fixtures_)
+        delete f.tag;
     fixtures_.clear();
     bodies_.clear();
     pendingForces_.clear();
@@ -221,9 +256,11 @@ void Box2DPhysics::sceneUnloaded() {
 }
 
 void Box2DPhysics::addForce(Rigidbody2D& rb, glm::vec2 force, ForceMode2D mode) {
-    if (rb.bodyType != BodyType::Dynamic) return;
+    if (rb.bodyType != BodyType::Dynamic)
+        return;
     if (mode == ForceMode2D::Impulse) {
-        if (rb.mass > 0.0f) rb.velocity += force / rb.mass;
+        if (rb.mass > 0.0f)
+            rb.velocity += force / rb.mass;
         return;
     }
     pendingForces_[&rb] += force;
@@ -235,34 +272,45 @@ void Box2DPhysics::freshTouches(Rigidbody2D& rb) {
 }
 
 void Box2DPhysics::destroyFixture(FixtureEntry& f) {
-    if (!f.built) return;
+    if (!f.built)
+        return;
     for (b2Fixture* fx : f.fixtures) {
         fx->GetUserData().pointer = 0;
-        if (listener_) listener_->forget(fx);
-        if (world_) fx->GetBody()->DestroyFixture(fx);
+        if (listener_)
+            listener_->forget(fx);
+        if (world_)
+            fx->GetBody()->DestroyFixture(fx);
     }
     f.fixtures.clear();
     delete f.tag;
     f.tag = nullptr;
     f.built = false;
-    if (auto it = bodies_.find(f.bodyKey); it != bodies_.end()) it->second.massDirty = true;
+    if (auto it = bodies_.find(f.bodyKey); it != bodies_.end())
+        it->second.massDirty = true;
 }
 
 void Box2DPhysics::forgetBody(b2Body* b) {
     // Untagged, its fixtures end their contacts without being watched.
-    for (b2Fixture* fx = b->GetFixtureList(); fx; fx = fx->GetNext()) fx->GetUserData().pointer = 0;
-    if (listener_) listener_->forget(b);
+    for (b2Fixture* fx = b->GetFixtureList(); fx; fx = fx->GetNext())
+        fx->GetUserData().pointer = 0;
+    if (listener_)
+        listener_->forget(b);
 }
 
 void Box2DPhysics::carryTouches(const FixtureEntry& f) {
-    if (!f.built || !f.tag) return;
+    if (!f.built || !f.tag)
+        return;
     const SceneNode* self = f.tag->colliderNode.get();
     for (b2Fixture* fx : f.fixtures)
         for (b2ContactEdge* ce = fx->GetBody()->GetContactList(); ce; ce = ce->next) {
             b2Contact* c = ce->contact;
-            if (!c->IsTouching()) continue;
-            b2Fixture* other = c->GetFixtureA() == fx ? c->GetFixtureB() : c->GetFixtureB() == fx ? c->GetFixtureA() : nullptr;
-            if (!other) continue;
+            if (!c->IsTouching())
+                continue;
+            b2Fixture* other = c->GetFixtureA() == fx   ? c->GetFixtureB()
+                               : c->GetFixtureB() == fx ? c->GetFixtureA()
+                                                        : nullptr;
+            if (!other)
+                continue;
             if (auto* t = reinterpret_cast<FixtureTag*>(other->GetUserData().pointer))
                 listener_->carried.emplace_back(self, t->colliderNode.get());
         }
@@ -270,7 +318,8 @@ void Box2DPhysics::carryTouches(const FixtureEntry& f) {
 
 void Box2DPhysics::destroyBody(const void* key) {
     auto it = bodies_.find(key);
-    if (it == bodies_.end()) return;
+    if (it == bodies_.end())
+        return;
     // The world frees the body's fixtures with it.
     for (auto& [c, f] : fixtures_)
         if (f.bodyKey == key && f.built) {
@@ -303,12 +352,14 @@ void Box2DPhysics::componentRemoved(Component& c) {
 }
 
 void Box2DPhysics::nodeDestroyed(SceneNode& n) {
-    for (const auto& c : n.components()) componentRemoved(*c);
+    for (const auto& c : n.components())
+        componentRemoved(*c);
 }
 
 void Box2DPhysics::applyMass(BodyEntry& e, const Rigidbody2D* rb) {
     b2Body* b = e.body;
-    if (b->GetType() != b2_dynamicBody) return;
+    if (b->GetType() != b2_dynamicBody)
+        return;
     // The colliders' mass, centre and inertia, summed as Box2D's own ResetMassData does (the same
     // float steps, so the same numbers): a body whose inertia that leaves at 0 or less (a collider
     // far from its body next to its size, or a shape too large) would fail Box2D's checks, and
@@ -318,19 +369,24 @@ void Box2DPhysics::applyMass(BodyEntry& e, const Rigidbody2D* rb) {
     b2Vec2 center(0.0f, 0.0f);
     for (b2Fixture* fx = b->GetFixtureList(); fx; fx = fx->GetNext()) {
         const auto* tag = reinterpret_cast<const FixtureTag*>(fx->GetUserData().pointer);
-        if (!tag || tag->density == 0.0f) continue;
+        if (!tag || tag->density == 0.0f)
+            continue;
         b2MassData md;
         fx->GetShape()->ComputeMass(&md, tag->density);
         shapeMass += md.mass;
         center += md.mass * md.center;
         inertia += md.I;
     }
-    if (shapeMass > 0.0f) center *= 1.0f / shapeMass;
-    if (inertia > 0.0f && turns) inertia -= shapeMass * b2Dot(center, center);
-    else inertia = 0.0f;
+    if (shapeMass > 0.0f)
+        center *= 1.0f / shapeMass;
+    if (inertia > 0.0f && turns)
+        inertia -= shapeMass * b2Dot(center, center);
+    else
+        inertia = 0.0f;
     if (!(inertia > 0.0f) || !std::isfinite(inertia) || !center.IsValid()) {
         inertia = 0.0f;
-        if (!center.IsValid()) center.SetZero();
+        if (!center.IsValid())
+            center.SetZero();
     }
     const float mass = massOf(rb);
     // The mass is set by hand; the rotational inertia follows the colliders' shape at that mass
@@ -338,10 +394,13 @@ void Box2DPhysics::applyMass(BodyEntry& e, const Rigidbody2D* rb) {
     b2MassData md;
     md.mass = mass;
     md.center = center;
-    md.I = shapeMass > 0.0f && inertia > 0.0f ? (inertia + shapeMass * b2Dot(center, center)) * (mass / shapeMass) : 0.0f;
+    md.I = shapeMass > 0.0f && inertia > 0.0f
+               ? (inertia + shapeMass * b2Dot(center, center)) * (mass / shapeMass)
+               : 0.0f;
     if (md.I > 0.0f && turns) {
         const float about = md.I - mass * b2Dot(center, center);
-        if (!(about > 0.0f) || !std::isfinite(about)) md.I = 0.0f;
+        if (!(about > 0.0f) || !std::isfinite(about))
+            md.I = 0.0f;
     }
     b->SetMassData(&md);
     e.mass = mass;
@@ -350,7 +409,8 @@ void Box2DPhysics::applyMass(BodyEntry& e, const Rigidbody2D* rb) {
 
 Box2DPhysics::BodyEntry& Box2DPhysics::bodyFor(const void* key, SceneNode& node, const Rigidbody2D* rb) {
     auto it = bodies_.find(key);
-    if (it != bodies_.end() && it->second.body) return it->second;
+    if (it != bodies_.end() && it->second.body)
+        return it->second;
     BodyEntry& e = bodies_[key];
     e.node = node.handle();
     b2BodyDef def;
@@ -387,7 +447,8 @@ void Box2DPhysics::syncBodyIn(BodyEntry& e, const Rigidbody2D* rb, SceneNode& no
     if (!usable(glm::vec2(p)) || !usable(angle)) {
         // Out of Box2D's reach (moved beyond kPhysicsExtent, or a transform that is not a number):
         // the body takes no part until its node comes back.
-        if (b->IsEnabled()) b->SetEnabled(false);
+        if (b->IsEnabled())
+            b->SetEnabled(false);
         if (!e.outOfReach) {
             char at[64];
             std::snprintf(at, sizeof at, "[%g, %g]", static_cast<double>(p.x), static_cast<double>(p.y));
@@ -401,32 +462,42 @@ void Box2DPhysics::syncBodyIn(BodyEntry& e, const Rigidbody2D* rb, SceneNode& no
     }
     const bool back = e.outOfReach;
     e.outOfReach = false;
-    if (!b->IsEnabled()) b->SetEnabled(true);
+    if (!b->IsEnabled())
+        b->SetEnabled(true);
     // Moved by a script since the last step: teleport the body, and wake it, or a body that had come
     // to rest would be carried through triggers and other bodies without a contact.
     if (back || p != e.lastPosition || q != e.lastRotation) {
         b->SetTransform(b2Vec2(p.x, p.y), angle);
-        if (b->GetType() != b2_staticBody) b->SetAwake(true);
+        if (b->GetType() != b2_staticBody)
+            b->SetAwake(true);
     }
     e.lastPosition = p;
     e.lastRotation = q;
-    if (!rb) return;
+    if (!rb)
+        return;
     const b2BodyType type = toB2(rb->bodyType);
     if (b->GetType() != type) {
         b->SetType(type);
         e.massDirty = true;
     }
-    const float gravityScale = bounded(rb->gravityScale), drag = damping(rb->drag), angularDrag = damping(rb->angularDrag);
-    if (b->GetGravityScale() != gravityScale) b->SetGravityScale(gravityScale);
-    if (b->GetLinearDamping() != drag) b->SetLinearDamping(drag);
-    if (b->GetAngularDamping() != angularDrag) b->SetAngularDamping(angularDrag);
+    const float gravityScale = bounded(rb->gravityScale), drag = damping(rb->drag),
+                angularDrag = damping(rb->angularDrag);
+    if (b->GetGravityScale() != gravityScale)
+        b->SetGravityScale(gravityScale);
+    if (b->GetLinearDamping() != drag)
+        b->SetLinearDamping(drag);
+    if (b->GetAngularDamping() != angularDrag)
+        b->SetAngularDamping(angularDrag);
     if (b->IsFixedRotation() != rb->freezeRotation) {
         b->SetFixedRotation(rb->freezeRotation); // Box2D works the mass out again: set ours back
         e.massDirty = true;
     }
-    if (massOf(rb) != e.mass) e.massDirty = true;
-    if (rb->velocity != e.lastVelocity) b->SetLinearVelocity(bounded(rb->velocity));
-    if (rb->angularVelocity != e.lastAngular) b->SetAngularVelocity(bounded(rb->angularVelocity) / kDegPerRad);
+    if (massOf(rb) != e.mass)
+        e.massDirty = true;
+    if (rb->velocity != e.lastVelocity)
+        b->SetLinearVelocity(bounded(rb->velocity));
+    if (rb->angularVelocity != e.lastAngular)
+        b->SetAngularVelocity(bounded(rb->angularVelocity) / kDegPerRad);
 }
 
 namespace {
@@ -463,7 +534,8 @@ void shapeInBody(const ColliderKind kind, const Component& comp, const SceneNode
             const b2Vec2 l = body.GetLocalPoint(b2Vec2(w.x, w.y));
             const std::size_t n = out.size();
             // Box2D refuses segments shorter than its slop: such points merge with the last one.
-            if (n >= 2 && b2DistanceSquared(l, b2Vec2(out[n - 2], out[n - 1])) <= b2_linearSlop * b2_linearSlop)
+            if (n >= 2 &&
+                b2DistanceSquared(l, b2Vec2(out[n - 2], out[n - 1])) <= b2_linearSlop * b2_linearSlop)
                 continue;
             out.push_back(l.x);
             out.push_back(l.y);
@@ -480,8 +552,10 @@ namespace {
 // are still apart in floats where it lies (Box2D asserts on a box it finds without area).
 bool shapeUsable(ColliderKind kind, const std::vector<float>& g, b2PolygonShape* box) {
     for (float v : g)
-        if (!usable(v)) return false;
-    if (kind != ColliderKind::Box) return true;
+        if (!usable(v))
+            return false;
+    if (kind != ColliderKind::Box)
+        return true;
     const float hx = std::max(g[0], b2_linearSlop), hy = std::max(g[1], b2_linearSlop);
     box->SetAsBox(hx, hy, b2Vec2(g[3], g[4]), g[2]);
     // Its area as Box2D's ComputeMass finds it, from the first corner; at least half the true one.
@@ -501,7 +575,8 @@ void Box2DPhysics::buildFixtures(FixtureEntry& f, const ColliderRef& c, BodyEntr
     if (!shapeUsable(kind, g, &box)) {
         // Takes no part until its shape changes into one Box2D can take.
         if (!f.refused)
-            Log::error("physics: the " + std::string(c.component->typeName()) + " of node \"" + c.node->name() +
+            Log::error("physics: the " + std::string(c.component->typeName()) + " of node \"" +
+                       c.node->name() +
                        "\" is too large, too far from its body or not a number; it takes no part");
         f.refused = true;
         return;
@@ -549,7 +624,8 @@ void Box2DPhysics::syncFixture(const ColliderRef& c, SceneNode& bodyNode, const 
     if (f.built && (f.bodyKey != bodyKey || f.geometry != shapeScratch_)) {
         carryTouches(f);
         destroyFixture(f);
-    } else if (f.built && std::find(freshTouches_.begin(), freshTouches_.end(), bodyKey) != freshTouches_.end()) {
+    } else if (f.built &&
+               std::find(freshTouches_.begin(), freshTouches_.end(), bodyKey) != freshTouches_.end()) {
         // Made again, its touches are found again in the step and begin anew.
         destroyFixture(f);
     }
@@ -566,14 +642,18 @@ void Box2DPhysics::syncFixture(const ColliderRef& c, SceneNode& bodyNode, const 
     }
     const float friction = damping(col.friction), bounciness = damping(col.bounciness);
     for (b2Fixture* fx : f.fixtures) {
-        if (fx->IsSensor() != col.isTrigger) fx->SetSensor(col.isTrigger);
-        if (fx->GetFriction() != friction) fx->SetFriction(friction);
-        if (fx->GetRestitution() != bounciness) fx->SetRestitution(bounciness);
+        if (fx->IsSensor() != col.isTrigger)
+            fx->SetSensor(col.isTrigger);
+        if (fx->GetFriction() != friction)
+            fx->SetFriction(friction);
+        if (fx->GetRestitution() != bounciness)
+            fx->SetRestitution(bounciness);
     }
     if (f.layer != node.layer()) {
         f.layer = node.layer();
         f.tag->layer = f.layer;
-        for (b2Fixture* fx : f.fixtures) fx->Refilter();
+        for (b2Fixture* fx : f.fixtures)
+            fx->Refilter();
     }
 }
 
@@ -584,18 +664,21 @@ void Box2DPhysics::collect(Engine& engine) {
     engine.collectNodes(nodes_);
     colliders_.clear();
     for (SceneNode* n : nodes_) {
-        if (!n || n->isTemplatePrototype() || n->destroyQueued() || !n->activeInHierarchy()) continue;
+        if (!n || n->isTemplatePrototype() || n->destroyQueued() || !n->activeInHierarchy())
+            continue;
         for (const auto& c : n->components()) {
             // By content: a literal's address differs between translation units in unoptimised builds.
             const std::string_view type = c->typeName();
             if (type == Rigidbody2D::kTypeName) {
                 auto* rb = static_cast<Rigidbody2D*>(c.get());
-                if (!rb->simulated) continue;
+                if (!rb->simulated)
+                    continue;
                 BodyEntry& e = bodyFor(rb, *n, rb);
                 e.seenStep = stepCount_;
                 syncBodyIn(e, rb, *n);
             } else if (const Collider2D* col = colliderOf(*c)) {
-                if (col->enabled) colliders_.push_back({n, c.get(), col});
+                if (col->enabled)
+                    colliders_.push_back({n, c.get(), col});
             }
         }
     }
@@ -606,7 +689,8 @@ void Box2DPhysics::collect(Engine& engine) {
         Rigidbody2D* rb = nullptr;
         for (SceneNode* s = n; s && !rb; s = s->parent().get())
             for (const auto& c : s->components())
-                if (c->typeName() == Rigidbody2D::kTypeName && static_cast<Rigidbody2D*>(c.get())->simulated) {
+                if (c->typeName() == Rigidbody2D::kTypeName &&
+                    static_cast<Rigidbody2D*>(c.get())->simulated) {
                     holder = s;
                     rb = static_cast<Rigidbody2D*>(c.get());
                     break;
@@ -632,7 +716,8 @@ void Box2DPhysics::collect(Engine& engine) {
         BodyEntry& e = it->second;
         if (e.seenStep != stepCount_) {
             bool hasFixture = false;
-            for (auto& [c, f] : fixtures_) hasFixture |= f.bodyKey == it->first;
+            for (auto& [c, f] : fixtures_)
+                hasFixture |= f.bodyKey == it->first;
             const bool isRigidbody = e.node && e.node->get<Rigidbody2D>() == it->first;
             if (!isRigidbody && !hasFixture) {
                 if (e.body) {
@@ -642,12 +727,14 @@ void Box2DPhysics::collect(Engine& engine) {
                 it = bodies_.erase(it);
                 continue;
             }
-            if (e.body && e.body->IsEnabled()) e.body->SetEnabled(false);
+            if (e.body && e.body->IsEnabled())
+                e.body->SetEnabled(false);
         }
         ++it;
     }
     for (auto& [key, e] : bodies_) {
-        if (e.seenStep != stepCount_ || !e.massDirty) continue;
+        if (e.seenStep != stepCount_ || !e.massDirty)
+            continue;
         applyMass(e, e.node ? e.node->get<Rigidbody2D>() : nullptr);
     }
 }
@@ -659,7 +746,8 @@ void Box2DPhysics::step(Engine& engine, float dt, std::vector<ContactEvent>& con
     listener_->fresh.clear();
     for (const Rigidbody2D* rb : freshTouches_) {
         auto it = bodies_.find(rb);
-        if (it == bodies_.end() || !it->second.body) continue;
+        if (it == bodies_.end() || !it->second.body)
+            continue;
         const b2Body* b = it->second.body;
         b2Vec2 v = b->GetLinearVelocity();
         if (auto f = pendingForces_.find(rb); f != pendingForces_.end() && b->GetMass() > 0.0f)
@@ -680,9 +768,11 @@ void Box2DPhysics::step(Engine& engine, float dt, std::vector<ContactEvent>& con
     listener_->carried.clear();
     listener_->settleNear();
     for (auto& [key, e] : bodies_) {
-        if (e.seenStep != stepCount_ || !e.body || !e.node) continue;
+        if (e.seenStep != stepCount_ || !e.body || !e.node)
+            continue;
         b2Body* b = e.body;
-        if (b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
+        if (b->GetType() == b2_staticBody || !b->IsEnabled())
+            continue;
         auto* rb = static_cast<Rigidbody2D*>(const_cast<void*>(key));
         SceneNode& n = *e.node;
         const b2Vec2 p = b->GetPosition();
@@ -693,7 +783,8 @@ void Box2DPhysics::step(Engine& engine, float dt, std::vector<ContactEvent>& con
             const glm::vec3 before = n.localPosition();
             n.setPosition({p.x, p.y, old.z});
             const glm::vec3 now = n.localPosition();
-            if (!std::isfinite(now.x) || !std::isfinite(now.y) || !std::isfinite(now.z)) n.setLocalPosition(before);
+            if (!std::isfinite(now.x) || !std::isfinite(now.y) || !std::isfinite(now.z))
+                n.setLocalPosition(before);
         }
         if (!b->IsFixedRotation()) {
             const float before = zAngle(e.lastRotation);

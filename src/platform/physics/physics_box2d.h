@@ -50,26 +50,26 @@ private:
     struct BodyEntry {
         Node node;
         b2Body* body = nullptr;
-        glm::vec3 lastPosition{0.0f};  // node position as we left it after the last step
+        glm::vec3 lastPosition{0.0f}; // node position as we left it after the last step
         glm::quat lastRotation{1, 0, 0, 0};
         glm::vec2 lastVelocity{0.0f};
         float lastAngular = 0.0f;
         float mass = -1.0f;
         bool massDirty = true;
-        bool outOfReach = false;  // switched off while its node is beyond what Box2D can take
+        bool outOfReach = false; // switched off while its node is beyond what Box2D can take
         std::uint64_t seenStep = 0;
     };
     // One collider's part of its body: a circle or a box is one fixture, an edge one per segment
     // (Box2D's chains collide from one side only, our edges from both).
     struct FixtureEntry {
         Node node;
-        const void* bodyKey = nullptr;  // the BodyEntry key it hangs on
+        const void* bodyKey = nullptr; // the BodyEntry key it hangs on
         std::vector<b2Fixture*> fixtures;
-        FixtureTag* tag = nullptr;      // shared by the fixtures, ours to free
+        FixtureTag* tag = nullptr; // shared by the fixtures, ours to free
         bool built = false;
-        std::vector<float> geometry;    // the shape in body space it was built from
+        std::vector<float> geometry; // the shape in body space it was built from
         int layer = 0;
-        bool refused = false;           // its shape was beyond what Box2D can take (logged once)
+        bool refused = false; // its shape was beyond what Box2D can take (logged once)
         std::uint64_t seenStep = 0;
     };
     struct ColliderRef {

@@ -19,7 +19,7 @@ struct Rigidbody2D : ComponentOf<Rigidbody2D> {
     glm::vec2 velocity{0.0f};
     float angularVelocity = 0.0f; // degrees per second
     float gravityScale = 1.0f;
-    float drag = 0.0f;            // linear damping
+    float drag = 0.0f; // linear damping
     float angularDrag = 0.05f;
     bool freezeRotation = false;
     bool simulated = true;

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void VideoPlayer::remapNodes(const NodeRemap& remap) { targetRawImage = remap.map(targetRawImage); }
+void VideoPlayer::remapNodes(const NodeRemap& remap) {
+    targetRawImage = remap.map(targetRawImage);
+}
 
 void registerRenderComponents(ComponentTypes& types) {
     types.add(VideoPlayer::kTypeName, [](const ComponentReader& r) {

@@ -3,8 +3,8 @@
 #include "platform/core/device.h"
 
 #include "platform/core/camera.h"
-#include "platform/ui/canvas.h"
 #include "platform/core/engine.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_components.h"
 
@@ -18,8 +18,8 @@ namespace {
 ImageDecoder gDecoder = nullptr;
 
 struct Mapper {
-    Rect view;      // world
-    PixelRect vp;   // target pixels
+    Rect view;    // world
+    PixelRect vp; // target pixels
     glm::vec2 toScreen(glm::vec3 w) const {
         return {vp.x + (w.x - view.x) / view.width * vp.w, vp.y + (view.yMax() - w.y) / view.height * vp.h};
     }
@@ -47,7 +47,9 @@ Quad quadOf(const SceneNode& node, const Rect& local, const Mapper& m) {
     return q;
 }
 
-Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color mul(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 constexpr double kCaretBlinkPeriod = 1.0; // seconds of frame time
 
@@ -55,7 +57,8 @@ constexpr Color kDisabledTint{0.784f, 0.784f, 0.784f, 0.5f};
 constexpr Color kPressedTint{0.784f, 0.784f, 0.784f, 1.0f};
 
 PixelRect uvOfSprite(const Sprite& s) {
-    if (!s.texture || s.texture->width <= 0 || s.texture->height <= 0) return {0, 0, 1, 1};
+    if (!s.texture || s.texture->width <= 0 || s.texture->height <= 0)
+        return {0, 0, 1, 1};
     const float tw = static_cast<float>(s.texture->width), th = static_cast<float>(s.texture->height);
     return {s.rect.x / tw, (th - s.rect.y - s.rect.height) / th, s.rect.width / tw, s.rect.height / th};
 }
@@ -74,8 +77,8 @@ bool onScreen(const Quad& q, int width, int height) {
 PixelRect clipBox(const SceneNode& node, const Rect& local, const Mapper& m, const PixelRect* within) {
     const glm::mat4 M = node.localToWorldMatrix();
     glm::vec2 lo{0}, hi{0};
-    const glm::vec2 corners[4] = {{local.x, local.y}, {local.xMax(), local.y}, {local.x, local.yMax()},
-                                  {local.xMax(), local.yMax()}};
+    const glm::vec2 corners[4] = {
+        {local.x, local.y}, {local.xMax(), local.y}, {local.x, local.yMax()}, {local.xMax(), local.yMax()}};
     for (int i = 0; i < 4; ++i) {
         const glm::vec2 p = m.toScreen(glm::vec3(M * glm::vec4(corners[i], 0, 1)));
         lo = i == 0 ? p : glm::min(lo, p);
@@ -120,7 +123,8 @@ std::vector<Piece> piecesOf(const Sprite& sprite, const Rect& r, bool tiled) {
     const float unit = 100.0f / sprite.pixelsPerUnit; // canvas units per sprite pixel
     const float sw = sprite.rect.width, sh = sprite.rect.height;
     std::vector<Piece> out;
-    if (sw <= 0 || sh <= 0 || r.width <= 0 || r.height <= 0) return out;
+    if (sw <= 0 || sh <= 0 || r.width <= 0 || r.height <= 0)
+        return out;
     struct Axis {
         float pos[4];
         float frac[4];
@@ -142,9 +146,11 @@ std::vector<Piece> piecesOf(const Sprite& sprite, const Rect& r, bool tiled) {
         a.frac[1] = lo / spritePx;
         a.frac[2] = 1.0f - hi / spritePx;
         a.frac[3] = 1;
-        for (int k = 0; k < 3; ++k) a.tile[k] = a.pos[k + 1] - a.pos[k]; // one piece a cell
+        for (int k = 0; k < 3; ++k)
+            a.tile[k] = a.pos[k + 1] - a.pos[k]; // one piece a cell
         const float middle = (spritePx - lo - hi) * unit;
-        if (tiled && middle > 0) a.tile[1] = middle;
+        if (tiled && middle > 0)
+            a.tile[1] = middle;
         return a;
     };
     const Axis ax = axis(r.x, r.width, sprite.border.x, sprite.border.z, sw);
@@ -152,10 +158,12 @@ std::vector<Piece> piecesOf(const Sprite& sprite, const Rect& r, bool tiled) {
     auto count = [](const Axis& a) {
         float n = 0;
         for (int k = 0; k < 3; ++k)
-            if (a.tile[k] > 0) n += std::ceil((a.pos[k + 1] - a.pos[k]) / a.tile[k]);
+            if (a.tile[k] > 0)
+                n += std::ceil((a.pos[k + 1] - a.pos[k]) / a.tile[k]);
         return n;
     };
-    if (count(ax) * count(ay) > static_cast<float>(kMaxPieces)) return {{r, 0, 0, 1, 1}};
+    if (count(ax) * count(ay) > static_cast<float>(kMaxPieces))
+        return {{r, 0, 0, 1, 1}};
     for (int j = 0; j < 3; ++j) {
         for (float y = ay.pos[j]; ay.tile[j] > 0 && y < ay.pos[j + 1] - 1e-4f; y += ay.tile[j]) {
             const float h = std::min(ay.tile[j], ay.pos[j + 1] - y);
@@ -183,13 +191,17 @@ struct Item {
 
 } // namespace
 
-void setImageDecoder(ImageDecoder decoder) { gDecoder = decoder; }
+void setImageDecoder(ImageDecoder decoder) {
+    gDecoder = decoder;
+}
 
 TexturePtr decodeImage(const std::vector<std::uint8_t>& bytes, const std::string& name) {
-    if (gDecoder) return gDecoder(bytes, name);
+    if (gDecoder)
+        return gDecoder(bytes, name);
     // Without a decoder a PNG keeps its size from the header, so layout code still sees it.
     static const std::uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < 24 || !std::equal(sig, sig + 8, bytes.begin())) return nullptr;
+    if (bytes.size() < 24 || !std::equal(sig, sig + 8, bytes.begin()))
+        return nullptr;
     auto be32 = [&](size_t i) {
         return static_cast<int>(bytes[i] << 24 | bytes[i + 1] << 16 | bytes[i + 2] << 8 | bytes[i + 3]);
     };
@@ -205,14 +217,16 @@ std::vector<std::string> RenderListBuilder::fontFiles(Engine& engine, const Text
     std::string key = text.fontPath.empty() ? std::string("Font/Arial") : text.fontPath;
     if (!font) {
         for (auto& [k, files] : fontCache_)
-            if (k == key) return files;
+            if (k == key)
+                return files;
         // A built-in name such as "Arial.ttf" maps to its description under Font/.
         std::string path = key;
         if (auto dot = path.rfind(".ttf"); dot != std::string::npos && dot + 4 == path.size())
             path = "Font/" + path.substr(0, dot);
         try {
             font = engine.resources().loadFont(path);
-            if (!font) font = engine.resources().loadFont("Font/Arial");
+            if (!font)
+                font = engine.resources().loadFont("Font/Arial");
         } catch (const std::exception&) {
             font = nullptr;
         }
@@ -220,11 +234,13 @@ std::vector<std::string> RenderListBuilder::fontFiles(Engine& engine, const Text
     std::vector<std::string> files;
     if (font) {
         files.push_back(font->file.string());
-        for (const auto& f : font->fallbacks) files.push_back(f.string());
+        for (const auto& f : font->fallbacks)
+            files.push_back(f.string());
     }
     // Last resort so a label never vanishes for want of a description.
     files.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    if (!text.font) fontCache_.emplace_back(key, files);
+    if (!text.font)
+        fontCache_.emplace_back(key, files);
     return files;
 }
 
@@ -243,7 +259,8 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
     std::vector<SceneNode*> stack;
     auto pushRoots = [&](const std::vector<Node>& roots) {
         for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-            if (SceneNode* n = it->get()) stack.push_back(n);
+            if (SceneNode* n = it->get())
+                stack.push_back(n);
     };
     std::vector<Node> roots = engine.sceneRoots();
     std::vector<Node> survivors = engine.persistentRoots();
@@ -254,7 +271,8 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
         stack.pop_back();
         // A node shows once its scripts have started: what a start sets up (a fade from
         // transparent, a text, a place) is never seen the other way round for a frame.
-        if (!n->activeSelf() || n->awaitingStart()) continue;
+        if (!n->activeSelf() || n->awaitingStart())
+            continue;
         if (auto* sr = n->get<SpriteRenderer>(); sr && sr->enabled && sr->sprite)
             items.push_back({engine.sortingLayerIndex(sr->sortingLayerName), sr->sortingOrder,
                              n->position().z - camZ, seq++, n, false});
@@ -269,12 +287,16 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
         }
         const auto& ch = n->children();
         for (auto it = ch.rbegin(); it != ch.rend(); ++it)
-            if (SceneNode* c = it->get()) stack.push_back(c);
+            if (SceneNode* c = it->get())
+                stack.push_back(c);
     }
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
-        if (a.depth != b.depth) return a.depth > b.depth;
+        if (a.layer != b.layer)
+            return a.layer < b.layer;
+        if (a.order != b.order)
+            return a.order < b.order;
+        if (a.depth != b.depth)
+            return a.depth > b.depth;
         return a.seq < b.seq;
     });
 
@@ -284,7 +306,8 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
             const auto& sr = *n.get<SpriteRenderer>();
             const Sprite& sp = *sr.sprite;
             Quad q = quadOf(n, sp.localRect(), m);
-            if (!onScreen(q, width, height)) continue;
+            if (!onScreen(q, width, height))
+                continue;
             Color color = sr.color;
             glm::vec2 offset{0};
             TexturePtr tex = sp.texture;
@@ -310,11 +333,13 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
             SceneNode* const u = ui.back().first;
             const int clip = ui.back().second;
             ui.pop_back();
-            if (!u->activeSelf() || u == hiddenPlaceholder || u->awaitingStart()) continue;
+            if (!u->activeSelf() || u == hiddenPlaceholder || u->awaitingStart())
+                continue;
             // What a viewport hides entirely costs nothing to draw: a long list draws only the rows in view.
             auto emit = [&](DrawCommand c, const Quad& q) {
                 if (clip >= 0) {
-                    if (!overlaps(q, clips[clip])) return;
+                    if (!overlaps(q, clips[clip]))
+                        return;
                     c.clipped = true;
                     c.clip = clips[clip];
                 }
@@ -322,7 +347,8 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
             };
             viewports.visit(*u);
             if (const auto* field = u->get<InputField>(); field && field->enabled) {
-                if (!field->text.empty()) hiddenPlaceholder = field->placeholder.get();
+                if (!field->text.empty())
+                    hiddenPlaceholder = field->placeholder.get();
                 // The caret blinks while the field has focus: shown for the first half of each period.
                 if (field->focused && std::fmod(engine.time(), kCaretBlinkPeriod) < kCaretBlinkPeriod / 2)
                     caretAt = field->textComponent.get();
@@ -357,13 +383,17 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
                         else if (b && b->pressed)
                             color = mul(color, kPressedTint);
                         glm::vec2 offset = img->material ? img->material->textureOffset : glm::vec2(0);
-                        const bool pieces = img->sprite && (img->type == Image::Type::Tiled ||
-                                                            (img->type == Image::Type::Sliced &&
-                                                             img->sprite->border != glm::vec4(0.0f)));
+                        const bool pieces =
+                            img->sprite &&
+                            (img->type == Image::Type::Tiled ||
+                             (img->type == Image::Type::Sliced && img->sprite->border != glm::vec4(0.0f)));
                         if (!pieces) {
-                            emit(imageCommand(q, img->sprite ? img->sprite->texture : nullptr, uv, color, offset), q);
+                            emit(imageCommand(q, img->sprite ? img->sprite->texture : nullptr, uv, color,
+                                              offset),
+                                 q);
                         } else {
-                            for (const Piece& p : piecesOf(*img->sprite, local, img->type == Image::Type::Tiled)) {
+                            for (const Piece& p :
+                                 piecesOf(*img->sprite, local, img->type == Image::Type::Tiled)) {
                                 const PixelRect puv{uv.x + p.u0 * uv.w, uv.y + (1.0f - p.v1) * uv.h,
                                                     (p.u1 - p.u0) * uv.w, (p.v1 - p.v0) * uv.h};
                                 const Quad pq = quadOf(*u, p.local, m);
@@ -372,13 +402,16 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
                         }
                     }
                 }
-                if (auto* raw = u->get<RawImage>(); raw && raw->enabled && raw->texture && raw->color.a > 0.0f) {
+                if (auto* raw = u->get<RawImage>();
+                    raw && raw->enabled && raw->texture && raw->color.a > 0.0f) {
                     Quad q = quadOf(*u, r, m);
                     const Rect& uvr = raw->uvRect;
                     PixelRect uv{uvr.x, 1.0f - (uvr.y + uvr.height), uvr.width, uvr.height};
-                    if (onScreen(q, width, height)) emit(imageCommand(q, raw->texture, uv, raw->color, {0, 0}), q);
+                    if (onScreen(q, width, height))
+                        emit(imageCommand(q, raw->texture, uv, raw->color, {0, 0}), q);
                 }
-                if (auto* tx = u->get<Text>(); tx && tx->enabled && (!tx->text.empty() || u == caretAt) && r.width > 0) {
+                if (auto* tx = u->get<Text>();
+                    tx && tx->enabled && (!tx->text.empty() || u == caretAt) && r.width > 0) {
                     Quad q = quadOf(*u, r, m);
                     // A text scaled to nothing has no pixels; its font would fall back to the smallest size.
                     if (q.size.x > 0.f && q.size.y > 0.f && onScreen(q, width, height)) {
@@ -389,7 +422,8 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
                         t.fontFiles = fontFiles(engine, *tx);
                         t.runs = tx->richText ? parseColorMarkup(tx->text, tx->color)
                                               : std::vector<TextRun>{{tx->text, tx->color}};
-                        if (u == caretAt) t.runs.push_back({"|", tx->color});
+                        if (u == caretAt)
+                            t.runs.push_back({"|", tx->color});
                         t.pixelSize = tx->fontSize * k;
                         t.bestFit = tx->bestFit;
                         t.minPixelSize = tx->minSize * k;
@@ -399,7 +433,8 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
                         t.lineSpacing = tx->lineSpacing;
                         t.angle = q.angle;
                         t.language = engine.device().languageCode();
-                        if (!t.runs.empty()) emit(std::move(c), q);
+                        if (!t.runs.empty())
+                            emit(std::move(c), q);
                     }
                 }
             }
@@ -410,7 +445,8 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
             }
             const auto& ch = u->children();
             for (auto c = ch.rbegin(); c != ch.rend(); ++c)
-                if (SceneNode* cn = c->get()) ui.push_back({cn, inner});
+                if (SceneNode* cn = c->get())
+                    ui.push_back({cn, inner});
         }
     }
 }

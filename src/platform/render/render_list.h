@@ -22,29 +22,29 @@ struct PixelRect {
 };
 
 struct DrawImage {
-    TexturePtr texture;                           // null: a plain white quad tinted by `color`
-    PixelRect source{0, 0, 1, 1};                 // 0..1 of the picture, top-down
-    glm::vec2 center{0};                          // where the picture's centre lands, screen pixels
-    glm::vec2 size{0};                            // drawn size in screen pixels
-    glm::vec2 pivot{0.5f};                        // rotation point, fraction of the drawn size
-    float angle = 0;                              // degrees, clockwise on screen
+    TexturePtr texture;           // null: a plain white quad tinted by `color`
+    PixelRect source{0, 0, 1, 1}; // 0..1 of the picture, top-down
+    glm::vec2 center{0};          // where the picture's centre lands, screen pixels
+    glm::vec2 size{0};            // drawn size in screen pixels
+    glm::vec2 pivot{0.5f};        // rotation point, fraction of the drawn size
+    float angle = 0;              // degrees, clockwise on screen
     bool flipX = false, flipY = false;
     Color color;
-    glm::vec2 uvOffset{0};                        // material texture offset: the picture wraps around
+    glm::vec2 uvOffset{0}; // material texture offset: the picture wraps around
     friend bool operator==(const DrawImage&, const DrawImage&) = default;
 };
 
 struct DrawText {
-    std::vector<std::string> fontFiles;           // first the font, then its fallbacks for missing glyphs
+    std::vector<std::string> fontFiles; // first the font, then its fallbacks for missing glyphs
     std::vector<TextRun> runs;
-    float pixelSize = 14;                         // font size in screen pixels
-    float minPixelSize = 0, maxPixelSize = 0;     // best fit range when bestFit
+    float pixelSize = 14;                     // font size in screen pixels
+    float minPixelSize = 0, maxPixelSize = 0; // best fit range when bestFit
     bool bestFit = false;
-    PixelRect box;                                // unrotated box in screen pixels
+    PixelRect box; // unrotated box in screen pixels
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1.0f;
     float angle = 0;
-    std::string language;                         // the text's language ("ja", "en"), for line breaks
+    std::string language; // the text's language ("ja", "en"), for line breaks
     friend bool operator==(const DrawText&, const DrawText&) = default;
 };
 
@@ -60,9 +60,9 @@ struct DrawCommand {
 };
 
 struct RenderList {
-    int width = 0, height = 0;                    // target size in pixels
+    int width = 0, height = 0; // target size in pixels
     Color clearColor = Color::black();
-    PixelRect viewport;                           // where the camera's view lands (bars outside)
+    PixelRect viewport; // where the camera's view lands (bars outside)
     std::vector<DrawCommand> commands;
     friend bool operator==(const RenderList&, const RenderList&) = default;
 };

@@ -8,7 +8,8 @@
 namespace engine {
 
 std::vector<std::uint8_t> encodePngRgb(int width, int height, const std::uint8_t* rgb) {
-    if (width <= 0 || height <= 0 || !rgb) return {};
+    if (width <= 0 || height <= 0 || !rgb)
+        return {};
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width);
@@ -30,21 +31,27 @@ std::vector<std::uint8_t> encodePngRgb(int width, int height, const std::uint8_t
     return out;
 }
 
-bool writePngRgb(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgb) {
-    if (width <= 0 || height <= 0 || rgb.size() < static_cast<size_t>(width) * height * 3) return false;
+bool writePngRgb(const std::filesystem::path& file, int width, int height,
+                 const std::vector<std::uint8_t>& rgb) {
+    if (width <= 0 || height <= 0 || rgb.size() < static_cast<size_t>(width) * height * 3)
+        return false;
     const auto png = encodePngRgb(width, height, rgb.data());
-    if (png.empty()) return false;
+    if (png.empty())
+        return false;
     std::filesystem::path tmp = file;
     tmp += ".tmp";
     {
         std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) return false;
+        if (!f)
+            return false;
         f.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        if (!f) return false;
+        if (!f)
+            return false;
     }
     std::error_code ec;
     std::filesystem::rename(tmp, file, ec);
-    if (!ec) return true;
+    if (!ec)
+        return true;
     std::filesystem::remove(tmp, ec);
     return false;
 }

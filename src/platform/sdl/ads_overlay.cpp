@@ -84,7 +84,7 @@ void label(Engine& engine, RenderList& list, const std::string& text, const Pixe
 // The house adverts' full-screen pictures (1080 x 1920, made by tools/assetgen) carry their "AD" mark
 // in the top-left corner: 40 picture pixels in, 84 wide and 60 high. The countdown keeps to the right
 // of this corner, with the margin on its far side too.
-constexpr float kMarkRight = (40.f + 84.f + 40.f) / 1080.f; // of the picture's width
+constexpr float kMarkRight = (40.f + 84.f + 40.f) / 1080.f;  // of the picture's width
 constexpr float kMarkBottom = (40.f + 60.f + 40.f) / 1920.f; // of the picture's height
 
 // Where the rewarded countdown goes: a strip along the top of the close button's row, between the

@@ -33,10 +33,12 @@ MixerAudio::MixerAudio() {
 }
 
 MixerAudio::~MixerAudio() {
-    if (!open_) return;
+    if (!open_)
+        return;
     Mix_HaltChannel(-1);
     for (auto& [k, c] : chunks_)
-        if (c) Mix_FreeChunk(c);
+        if (c)
+            Mix_FreeChunk(c);
     Mix_CloseAudio();
     Mix_Quit();
 }
@@ -49,16 +51,19 @@ Mix_Chunk* MixerAudio::chunk(const AudioClip& clip, float pitch) {
     // Pitch steps of 5 % are close enough for effects and keep the cache small.
     const int step = std::clamp(static_cast<int>(std::lround(pitch * 20.0f)), 2, 60);
     const auto key = std::make_pair(clip.file.string(), step);
-    if (auto it = chunks_.find(key); it != chunks_.end()) return it->second;
+    if (auto it = chunks_.find(key); it != chunks_.end())
+        return it->second;
     Mix_Chunk* c = nullptr;
     if (step == 20) {
         c = Mix_LoadWAV(clip.file.string().c_str());
-        if (!c) SDL_Log("clip %s: %s", clip.path.c_str(), Mix_GetError());
+        if (!c)
+            SDL_Log("clip %s: %s", clip.path.c_str(), Mix_GetError());
         // SDL_mixer leaves a converted clip in its conversion buffer, several times the size of the
         // samples (a 22 kHz mono clip made 44 kHz stereo held about four times what it plays): keep just
         // the samples.
         if (c && c->allocated && c->alen > 0)
-            if (auto* fit = static_cast<Uint8*>(SDL_realloc(c->abuf, c->alen))) c->abuf = fit;
+            if (auto* fit = static_cast<Uint8*>(SDL_realloc(c->abuf, c->alen)))
+                c->abuf = fit;
     } else if (Mix_Chunk* base = chunk(clip, 1.0f)) {
         int freq = 0, channels = 0;
         Uint16 format = 0;
@@ -76,7 +81,8 @@ Mix_Chunk* MixerAudio::chunk(const AudioClip& clip, float pitch) {
                 auto* data = static_cast<Uint8*>(SDL_malloc(cvt.len_cvt));
                 std::memcpy(data, buf.data(), cvt.len_cvt);
                 c = Mix_QuickLoad_RAW(data, static_cast<Uint32>(cvt.len_cvt));
-                if (c) c->allocated = 1; // Mix_FreeChunk frees the samples too
+                if (c)
+                    c->allocated = 1; // Mix_FreeChunk frees the samples too
             }
         }
     }
@@ -86,7 +92,8 @@ Mix_Chunk* MixerAudio::chunk(const AudioClip& clip, float pitch) {
 
 int MixerAudio::start(const AudioSource& source, Mix_Chunk* c, float volume, bool loop) {
     const int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
-    if (ch < 0 || ch >= kChannels) return -1;
+    if (ch < 0 || ch >= kChannels)
+        return -1;
     Mix_Volume(ch, mixerVolume(source.mute ? 0.0f : source.volume * volume));
     anyOwner_[ch] = &source;
     mainOwner_[ch] = nullptr;
@@ -95,23 +102,29 @@ int MixerAudio::start(const AudioSource& source, Mix_Chunk* c, float volume, boo
 }
 
 void MixerAudio::play(AudioSource& source) {
-    if (!open_ || !source.clip) return;
+    if (!open_ || !source.clip)
+        return;
     stop(source);
     Mix_Chunk* c = chunk(*source.clip, source.pitch);
-    if (!c) return;
+    if (!c)
+        return;
     const int ch = start(source, c, 1.0f, source.loop);
-    if (ch < 0) return;
+    if (ch < 0)
+        return;
     mainOwner_[ch] = &source;
     mainChannel_[&source] = ch;
 }
 
 void MixerAudio::playOneShot(AudioSource& source, const AudioClip& clip, float volumeScale) {
-    if (!open_) return;
-    if (Mix_Chunk* c = chunk(clip, source.pitch)) start(source, c, volumeScale, false);
+    if (!open_)
+        return;
+    if (Mix_Chunk* c = chunk(clip, source.pitch))
+        start(source, c, volumeScale, false);
 }
 
 void MixerAudio::stop(AudioSource& source) {
-    if (!open_) return;
+    if (!open_)
+        return;
     // Stopping a source silences its one-shots too.
     for (int ch = 0; ch < kChannels; ++ch)
         if (anyOwner_[ch] == &source && mainOwner_[ch] != &source) {
@@ -119,7 +132,8 @@ void MixerAudio::stop(AudioSource& source) {
             anyOwner_[ch] = nullptr;
         }
     auto it = mainChannel_.find(&source);
-    if (it == mainChannel_.end()) return;
+    if (it == mainChannel_.end())
+        return;
     if (mainOwner_[it->second] == &source) {
         Mix_HaltChannel(it->second);
         mainOwner_[it->second] = nullptr;
@@ -128,21 +142,26 @@ void MixerAudio::stop(AudioSource& source) {
 }
 
 bool MixerAudio::isPlaying(const AudioSource& source) const {
-    if (!open_) return false;
+    if (!open_)
+        return false;
     // One-shots count: a source stays busy until everything it fired has finished.
     for (int ch = 0; ch < kChannels; ++ch)
-        if (anyOwner_[ch] == &source && Mix_Playing(ch)) return true;
+        if (anyOwner_[ch] == &source && Mix_Playing(ch))
+            return true;
     return false;
 }
 
 void MixerAudio::update(Engine&, float) {
-    if (!open_) return;
+    if (!open_)
+        return;
     for (int ch = 0; ch < kChannels; ++ch) {
         const AudioSource* s = anyOwner_[ch];
-        if (!s) continue;
+        if (!s)
+            continue;
         if (!Mix_Playing(ch)) {
             anyOwner_[ch] = nullptr;
-            if (mainOwner_[ch]) mainChannel_.erase(mainOwner_[ch]);
+            if (mainOwner_[ch])
+                mainChannel_.erase(mainOwner_[ch]);
             mainOwner_[ch] = nullptr;
             continue;
         }
@@ -152,14 +171,16 @@ void MixerAudio::update(Engine&, float) {
 
 std::size_t MixerAudio::clipBytes() const {
     std::size_t n = 0;
-    for (const auto& [k, c] : chunks_) n += c ? c->alen : 0;
+    for (const auto& [k, c] : chunks_)
+        n += c ? c->alen : 0;
     return n;
 }
 
 std::size_t MixerAudio::clipBytesHeld() const {
 #ifdef __GLIBC__
     std::size_t n = 0;
-    for (const auto& [k, c] : chunks_) n += c ? malloc_usable_size(c->abuf) : 0;
+    for (const auto& [k, c] : chunks_)
+        n += c ? malloc_usable_size(c->abuf) : 0;
     return n;
 #else
     return clipBytes();
@@ -167,7 +188,8 @@ std::size_t MixerAudio::clipBytesHeld() const {
 }
 
 void MixerAudio::pauseAll(bool paused) {
-    if (!open_) return;
+    if (!open_)
+        return;
     if (paused)
         Mix_Pause(-1);
     else
@@ -175,13 +197,16 @@ void MixerAudio::pauseAll(bool paused) {
 }
 
 void MixerAudio::componentRemoved(Component& c) {
-    if (!open_) return;
+    if (!open_)
+        return;
     auto* s = dynamic_cast<AudioSource*>(&c);
-    if (!s) return;
+    if (!s)
+        return;
     for (int ch = 0; ch < kChannels; ++ch)
         if (anyOwner_[ch] == s) {
             // A one-shot outlives its source (a tap sound on a button that closes its panel).
-            if (mainOwner_[ch] == s) Mix_HaltChannel(ch);
+            if (mainOwner_[ch] == s)
+                Mix_HaltChannel(ch);
             anyOwner_[ch] = nullptr;
             mainOwner_[ch] = nullptr;
         }

@@ -11,12 +11,15 @@
 namespace engine::sdl {
 namespace {
 
-Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 std::string textKey(const DrawText& t) {
     std::string key;
     key.reserve(64);
-    for (const auto& f : t.fontFiles) key += f + '\x1f';
+    for (const auto& f : t.fontFiles)
+        key += f + '\x1f';
     auto num = [&](float v) { key += std::to_string(std::lround(v * 4)) + ','; };
     num(t.pixelSize);
     num(t.minPixelSize);
@@ -39,16 +42,20 @@ std::string textKey(const DrawText& t) {
 // A rectangle of screen pixels on whole pixels: edges rounded, so abutting rectangles share an edge.
 SDL_Rect pixelsOf(const PixelRect& r) {
     const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
-    return {x0, y0, static_cast<int>(std::lround(r.x + r.w)) - x0, static_cast<int>(std::lround(r.y + r.h)) - y0};
+    return {x0, y0, static_cast<int>(std::lround(r.x + r.w)) - x0,
+            static_cast<int>(std::lround(r.y + r.h)) - y0};
 }
 
-bool sameRect(const PixelRect& a, const PixelRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+bool sameRect(const PixelRect& a, const PixelRect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
 
 // Whether a clip lets nothing through: SDL reads an empty clip rectangle as no clip at all. `cut` is
 // the clip to set otherwise (inside the bars when the view does not fill the target).
 bool clipHidesAll(const PixelRect& clip, bool whole, const SDL_Rect& bars, SDL_Rect& cut) {
     cut = pixelsOf(clip);
-    if (whole) return SDL_RectEmpty(&cut) == SDL_TRUE;
+    if (whole)
+        return SDL_RectEmpty(&cut) == SDL_TRUE;
     const SDL_Rect want = cut;
     return SDL_IntersectRect(&want, &bars, &cut) != SDL_TRUE;
 }
@@ -58,10 +65,13 @@ bool clipHidesAll(const PixelRect& clip, bool whole, const SDL_Rect& bars, SDL_R
 // rasterise (`drawn` itself or `faded`, filled here) and sets `fade`.
 const DrawText& atFullStrength(const DrawText& drawn, DrawText& faded, float& fade) {
     fade = 0.0f;
-    for (const auto& r : drawn.runs) fade = std::max(fade, std::clamp(r.color.a, 0.0f, 1.0f));
-    if (fade >= 1.0f || fade <= 0.0f) return drawn;
+    for (const auto& r : drawn.runs)
+        fade = std::max(fade, std::clamp(r.color.a, 0.0f, 1.0f));
+    if (fade >= 1.0f || fade <= 0.0f)
+        return drawn;
     faded = drawn;
-    for (auto& r : faded.runs) r.color.a = std::clamp(r.color.a, 0.0f, 1.0f) / fade;
+    for (auto& r : faded.runs)
+        r.color.a = std::clamp(r.color.a, 0.0f, 1.0f) / fade;
     return faded;
 }
 
@@ -73,22 +83,28 @@ constexpr std::uint64_t kTextKeepFrames = 300;
 Drawer::Drawer(SDL_Renderer* renderer, PictureCache& pictures, TextRasteriser& texts)
     : renderer_(renderer), pictures_(pictures), texts_(texts) {}
 
-Drawer::~Drawer() { release(); }
+Drawer::~Drawer() {
+    release();
+}
 
 void Drawer::release() {
     for (auto& [k, p] : fileTextures_)
-        if (p.texture) SDL_DestroyTexture(p.texture);
+        if (p.texture)
+            SDL_DestroyTexture(p.texture);
     fileTextures_.clear();
     for (auto& [k, p] : runtimeTextures_)
-        if (p.texture) SDL_DestroyTexture(p.texture);
+        if (p.texture)
+            SDL_DestroyTexture(p.texture);
     runtimeTextures_.clear();
     pictureBytes_ = 0;
     resolved_.clear();
     for (auto& [k, e] : textCache_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+        if (e.texture)
+            SDL_DestroyTexture(e.texture);
     textCache_.clear();
     textBytes_ = 0;
-    if (white_) SDL_DestroyTexture(white_);
+    if (white_)
+        SDL_DestroyTexture(white_);
     white_ = nullptr;
 }
 
@@ -110,7 +126,8 @@ SDL_Texture* Drawer::pictureTexture(const DrawImage& image, int& w, int& h) {
     }
     if (auto r = resolved_.find(image.texture.get()); r != resolved_.end()) {
         PictureTexture* p = r->second.picture;
-        if (!p) return nullptr;
+        if (!p)
+            return nullptr;
         p->lastUsed = frame_;
         p->keepUntil = 0; // its scene draws it: the budget applies again
         w = p->w;
@@ -121,7 +138,8 @@ SDL_Texture* Drawer::pictureTexture(const DrawImage& image, int& w, int& h) {
     const bool runtime = !asset.rgba.empty();
     PictureTexture* p = nullptr;
     if (runtime) {
-        if (auto it = runtimeTextures_.find(&asset); it != runtimeTextures_.end()) p = &it->second;
+        if (auto it = runtimeTextures_.find(&asset); it != runtimeTextures_.end())
+            p = &it->second;
     } else if (auto it = fileTextures_.find(asset.file.string()); it != fileTextures_.end()) {
         p = &it->second;
     }
@@ -130,7 +148,8 @@ SDL_Texture* Drawer::pictureTexture(const DrawImage& image, int& w, int& h) {
             SDL_Surface* s = PictureCache::pixels(asset);
             if (SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr) {
                 SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-                PictureTexture made{t, s->w, s->h, static_cast<std::size_t>(s->w) * s->h * 4, frame_, 0, image.texture};
+                PictureTexture made{t,      s->w, s->h,         static_cast<std::size_t>(s->w) * s->h * 4,
+                                    frame_, 0,    image.texture};
                 pictureBytes_ += made.bytes;
                 p = &runtimeTextures_.emplace(&asset, made).first->second;
             }
@@ -154,14 +173,16 @@ SDL_Texture* Drawer::pictureTexture(const DrawImage& image, int& w, int& h) {
 std::vector<std::string> Drawer::pictureFiles() const {
     std::vector<std::string> files;
     files.reserve(fileTextures_.size());
-    for (const auto& [f, p] : fileTextures_) files.push_back(f);
+    for (const auto& [f, p] : fileTextures_)
+        files.push_back(f);
     return files;
 }
 
 Drawer::PictureTexture* Drawer::uploadFile(const std::string& file) {
     SDL_Surface* s = pictures_.file(file);
     SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
-    if (!t) return nullptr;
+    if (!t)
+        return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     PictureTexture made{t, s->w, s->h, static_cast<std::size_t>(s->w) * s->h * 4, frame_, 0, nullptr};
     // The texture holds the pixels now.
@@ -176,10 +197,12 @@ void Drawer::uploadAhead() {
     // held already, are kept over the budget until that scene has had time to draw them.
     PictureCache::Ahead ahead = pictures_.takeAhead();
     for (const std::string& f : ahead.held)
-        if (auto it = fileTextures_.find(f); it != fileTextures_.end()) it->second.keepUntil = frame_ + kAheadKeepFrames;
+        if (auto it = fileTextures_.find(f); it != fileTextures_.end())
+            it->second.keepUntil = frame_ + kAheadKeepFrames;
     std::size_t bytes = 0;
     for (const std::string& f : ahead.decoded) {
-        if (bytes >= kAheadBytesPerFrame) break;
+        if (bytes >= kAheadBytesPerFrame)
+            break;
         PictureTexture* p = nullptr;
         if (auto it = fileTextures_.find(f); it != fileTextures_.end()) {
             p = &it->second; // drawn meanwhile: the decoded copy is not needed
@@ -187,7 +210,8 @@ void Drawer::uploadAhead() {
         } else if ((p = uploadFile(f))) {
             bytes += p->bytes;
         }
-        if (p) p->keepUntil = frame_ + kAheadKeepFrames;
+        if (p)
+            p->keepUntil = frame_ + kAheadKeepFrames;
     }
 }
 
@@ -195,13 +219,16 @@ void Drawer::decodeNewPictures(const RenderList& list) {
     // Pictures this frame is the first to draw are decoded side by side, not one after another.
     std::vector<std::string> files;
     for (const auto& c : list.commands) {
-        if (c.kind != DrawCommand::Kind::Image || !c.image.texture || !c.image.texture->rgba.empty()) continue;
-        if (resolved_.count(c.image.texture.get())) continue;
+        if (c.kind != DrawCommand::Kind::Image || !c.image.texture || !c.image.texture->rgba.empty())
+            continue;
+        if (resolved_.count(c.image.texture.get()))
+            continue;
         std::string f = c.image.texture->file.string();
         if (!fileTextures_.count(f) && std::find(files.begin(), files.end(), f) == files.end())
             files.push_back(std::move(f));
     }
-    if (files.size() > 1) pictures_.decodeAll(files);
+    if (files.size() > 1)
+        pictures_.decodeAll(files);
 }
 
 void Drawer::dropPictures() {
@@ -213,20 +240,24 @@ void Drawer::dropPictures() {
             ++it;
             continue;
         }
-        if (r != resolved_.end()) resolved_.erase(r);
+        if (r != resolved_.end())
+            resolved_.erase(r);
         SDL_DestroyTexture(it->second.texture);
         pictureBytes_ -= it->second.bytes;
         it = runtimeTextures_.erase(it);
     }
-    if (pictureBytes_ <= pictureBudget_) return;
+    if (pictureBytes_ <= pictureBudget_)
+        return;
     // Over the budget: the least recently drawn files go, never one drawn in this frame.
     std::vector<std::pair<std::uint64_t, std::string>> byAge;
     for (const auto& [f, p] : fileTextures_)
-        if (p.lastUsed != frame_ && p.keepUntil <= frame_) byAge.emplace_back(p.lastUsed, f);
+        if (p.lastUsed != frame_ && p.keepUntil <= frame_)
+            byAge.emplace_back(p.lastUsed, f);
     std::sort(byAge.begin(), byAge.end());
     std::vector<const PictureTexture*> gone;
     for (const auto& [age, f] : byAge) {
-        if (pictureBytes_ <= pictureBudget_) break;
+        if (pictureBytes_ <= pictureBudget_)
+            break;
         auto it = fileTextures_.find(f);
         gone.push_back(&it->second);
         pictureBytes_ -= it->second.bytes;
@@ -235,10 +266,12 @@ void Drawer::dropPictures() {
         return r.second.picture && std::find(gone.begin(), gone.end(), r.second.picture) != gone.end();
     });
     for (const auto& [age, f] : byAge) {
-        if (gone.empty()) break;
+        if (gone.empty())
+            break;
         auto it = fileTextures_.find(f);
         auto g = std::find(gone.begin(), gone.end(), &it->second);
-        if (g == gone.end()) continue;
+        if (g == gone.end())
+            continue;
         gone.erase(g);
         SDL_DestroyTexture(it->second.texture);
         fileTextures_.erase(it);
@@ -246,10 +279,12 @@ void Drawer::dropPictures() {
 }
 
 void Drawer::drawImage(const DrawImage& im) {
-    if (im.color.a <= 0.0f || im.size.x == 0.0f || im.size.y == 0.0f) return;
+    if (im.color.a <= 0.0f || im.size.x == 0.0f || im.size.y == 0.0f)
+        return;
     int tw = 0, th = 0;
     SDL_Texture* tex = pictureTexture(im, tw, th);
-    if (!tex) return;
+    if (!tex)
+        return;
     SDL_SetTextureColorMod(tex, channel(im.color.r), channel(im.color.g), channel(im.color.b));
     SDL_SetTextureAlphaMod(tex, channel(im.color.a));
 
@@ -271,7 +306,8 @@ void Drawer::drawImage(const DrawImage& im) {
     auto blit = [&](float px, float py, float pw, float ph, float fx, float fy, float fw, float fh) {
         SDL_Rect src{static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)),
                      static_cast<int>(std::lround(pw)), static_cast<int>(std::lround(ph))};
-        if (src.w <= 0 || src.h <= 0) return;
+        if (src.w <= 0 || src.h <= 0)
+            return;
         // Pieces of a wrapped picture are placed in the unflipped frame, then mirrored with it.
         float ox = (flip & SDL_FLIP_HORIZONTAL) ? dw - (fx + fw) : fx;
         float oy = (flip & SDL_FLIP_VERTICAL) ? dh - (fy + fh) : fy;
@@ -295,7 +331,8 @@ void Drawer::drawImage(const DrawImage& im) {
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 2; ++j) {
             float pw = xs[i + 1] - xs[i], ph = ys[j + 1] - ys[j];
-            if (pw <= 0 || ph <= 0) continue;
+            if (pw <= 0 || ph <= 0)
+                continue;
             float px = sx + (i == 0 ? ux : 0), py = sy + (j == 0 ? uy : 0);
             blit(px, py, pw, ph, xs[i] / sw * dw, ys[j] / sh * dh, pw / sw * dw, ph / sh * dh);
         }
@@ -307,10 +344,12 @@ Drawer::TextEntry Drawer::rasterise(const DrawText& text) {
     RasterisedText r = texts_.render(text);
     if (r.surface) {
         e.texture = SDL_CreateTextureFromSurface(renderer_, r.surface);
-        if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        if (e.texture)
+            SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
         e.w = r.surface->w;
         e.h = r.surface->h;
-        if (e.texture) textBytes_ += static_cast<std::size_t>(e.w) * e.h * 4;
+        if (e.texture)
+            textBytes_ += static_cast<std::size_t>(e.w) * e.h * 4;
         SDL_FreeSurface(r.surface);
     }
     e.offsetX = r.offsetX;
@@ -332,20 +371,24 @@ void Drawer::prepareTexts(const RenderList& list, bool whole, const SDL_Rect& ba
     std::unordered_set<std::string> listed;
     for (std::size_t i = 0; i < list.commands.size(); ++i) {
         const DrawCommand& c = list.commands[i];
-        if (c.kind != DrawCommand::Kind::Text || c.text.runs.empty()) continue;
+        if (c.kind != DrawCommand::Kind::Text || c.text.runs.empty())
+            continue;
         SDL_Rect cut;
-        if (c.clipped && clipHidesAll(c.clip, whole, bars, cut)) continue;
+        if (c.clipped && clipHidesAll(c.clip, whole, bars, cut))
+            continue;
         DrawText faded;
         float fade = 0.0f;
         const DrawText& text = atFullStrength(c.text, faded, fade);
         frameTexts_[i].alpha = channel(fade);
-        if (frameTexts_[i].alpha == 0) continue;
+        if (frameTexts_[i].alpha == 0)
+            continue;
         std::string key = textKey(text);
         if (auto it = textCache_.find(key); it != textCache_.end()) {
             frameTexts_[i].entry = &it->second;
             continue;
         }
-        if (listed.insert(key).second) fresh.push_back({key, text});
+        if (listed.insert(key).second)
+            fresh.push_back({key, text});
         waiting.emplace_back(i, std::move(key));
     }
     auto order = [](const DrawText& t) {
@@ -353,16 +396,20 @@ void Drawer::prepareTexts(const RenderList& list, bool whole, const SDL_Rect& ba
     };
     std::stable_sort(fresh.begin(), fresh.end(),
                      [&](const New& a, const New& b) { return order(a.text) < order(b.text); });
-    for (auto& n : fresh) textCache_.emplace(std::move(n.key), rasterise(n.text));
+    for (auto& n : fresh)
+        textCache_.emplace(std::move(n.key), rasterise(n.text));
     // References to a map's elements outlive its growth, so these hold until the eviction after drawing.
-    for (const auto& [i, key] : waiting) frameTexts_[i].entry = &textCache_.find(key)->second;
+    for (const auto& [i, key] : waiting)
+        frameTexts_[i].entry = &textCache_.find(key)->second;
 }
 
 void Drawer::drawText(const DrawText& text, const FrameText& prepared) {
-    if (!prepared.entry) return;
+    if (!prepared.entry)
+        return;
     TextEntry& e = *prepared.entry;
     e.lastUsed = frame_;
-    if (!e.texture) return;
+    if (!e.texture)
+        return;
     SDL_SetTextureAlphaMod(e.texture, prepared.alpha);
     SDL_FRect dst{text.box.x + e.offsetX, text.box.y + e.offsetY, static_cast<float>(e.w),
                   static_cast<float>(e.h)};
@@ -375,7 +422,8 @@ void Drawer::drawText(const DrawText& text, const FrameText& prepared) {
 }
 
 void Drawer::evictOldTexts() {
-    if (frame_ % 60 != 0) return;
+    if (frame_ % 60 != 0)
+        return;
     for (auto it = textCache_.begin(); it != textCache_.end();) {
         if (frame_ - it->second.lastUsed > kTextKeepFrames) {
             if (it->second.texture) {
@@ -393,8 +441,9 @@ void Drawer::draw(const RenderList& list) {
     ++frame_;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_FRect view{list.viewport.x, list.viewport.y, list.viewport.w, list.viewport.h};
-    const bool whole = view.w <= 0 || view.h <= 0 ||
-                       (view.x <= 0 && view.y <= 0 && view.x + view.w >= list.width && view.y + view.h >= list.height);
+    const bool whole =
+        view.w <= 0 || view.h <= 0 ||
+        (view.x <= 0 && view.y <= 0 && view.x + view.w >= list.width && view.y + view.h >= list.height);
     const SDL_Rect bars = pixelsOf(list.viewport);
     if (whole) {
         // The view fills the target: one clear with the camera's colour, no bars, no clipping.
@@ -427,15 +476,21 @@ void Drawer::draw(const RenderList& list) {
             if (clipSet) {
                 SDL_Rect cut;
                 hidden = clipHidesAll(c.clip, whole, bars, cut);
-                if (!hidden) SDL_RenderSetClipRect(renderer_, &cut);
+                if (!hidden)
+                    SDL_RenderSetClipRect(renderer_, &cut);
             } else {
                 SDL_RenderSetClipRect(renderer_, whole ? nullptr : &bars);
             }
         }
-        if (hidden) continue;
+        if (hidden)
+            continue;
         switch (c.kind) {
-        case DrawCommand::Kind::Image: drawImage(c.image); break;
-        case DrawCommand::Kind::Text: drawText(c.text, frameTexts_[i]); break;
+        case DrawCommand::Kind::Image:
+            drawImage(c.image);
+            break;
+        case DrawCommand::Kind::Text:
+            drawText(c.text, frameTexts_[i]);
+            break;
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -459,7 +514,8 @@ bool Drawer::readRgb(int width, int height, std::vector<std::uint8_t>& rgb) {
 bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgb.data()), width, height,
                                                         24, width * 3, SDL_PIXELFORMAT_RGB24);
-    if (!s) return false;
+    if (!s)
+        return false;
     bool ok = IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);
     return ok;

@@ -79,7 +79,7 @@ private:
         std::size_t bytes = 0;
         std::uint64_t lastUsed = 0;
         std::uint64_t keepUntil = 0; // made ahead: not dropped for the budget before this frame
-        TexturePtr runtime; // the run-time picture it shows; let go with it
+        TexturePtr runtime;          // the run-time picture it shows; let go with it
     };
     std::unordered_map<std::string, PictureTexture> fileTextures_;
     std::unordered_map<const Texture*, PictureTexture> runtimeTextures_;

@@ -14,12 +14,16 @@ std::size_t decoderThreads() {
     return std::clamp<std::size_t>(cores - 1, 1, 4);
 }
 
-std::size_t bytesOf(const SDL_Surface* s) { return s ? static_cast<std::size_t>(s->pitch) * s->h : 0; }
+std::size_t bytesOf(const SDL_Surface* s) {
+    return s ? static_cast<std::size_t>(s->pitch) * s->h : 0;
+}
 } // namespace
 
 SDL_Surface* toArgb(SDL_Surface* decoded) {
-    if (!decoded) return nullptr;
-    if (decoded->format->format == SDL_PIXELFORMAT_ARGB8888) return decoded;
+    if (!decoded)
+        return nullptr;
+    if (decoded->format->format == SDL_PIXELFORMAT_ARGB8888)
+        return decoded;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(decoded);
     return converted;
@@ -38,12 +42,14 @@ PictureCache::~PictureCache() {
         closing_ = true;
     }
     decoders_.reset(); // a decode under way finishes first
-    for (auto& [k, e] : files_) SDL_FreeSurface(e.surface);
+    for (auto& [k, e] : files_)
+        SDL_FreeSurface(e.surface);
 }
 
 void PictureCache::decodeInto(const std::string& path) {
     SDL_Surface* s = toArgb(IMG_Load(path.c_str()));
-    if (!s) SDL_Log("picture %s: %s", path.c_str(), IMG_GetError());
+    if (!s)
+        SDL_Log("picture %s: %s", path.c_str(), IMG_GetError());
     std::lock_guard lock(mutex_);
     ++decodes_;
     auto it = files_.find(path);
@@ -57,10 +63,12 @@ void PictureCache::decodeInto(const std::string& path) {
 }
 
 void PictureCache::startLocked(const std::string& path, bool ahead) {
-    if (closing_) return;
+    if (closing_)
+        return;
     auto [it, added] = files_.try_emplace(path);
     if (!added) {
-        if (!ahead) it->second.ahead = false;
+        if (!ahead)
+            it->second.ahead = false;
         return;
     }
     it->second.ahead = ahead;
@@ -90,15 +98,18 @@ SDL_Surface* PictureCache::file(const std::string& path) {
 
 void PictureCache::decodeAll(const std::vector<std::string>& paths) {
     std::unique_lock lock(mutex_);
-    for (const auto& p : paths) startLocked(p, false);
+    for (const auto& p : paths)
+        startLocked(p, false);
     decoded_.wait(lock, [&] {
         for (const auto& p : paths)
-            if (auto e = files_.find(p); e != files_.end() && !e->second.ready) return false;
+            if (auto e = files_.find(p); e != files_.end() && !e->second.ready)
+                return false;
         return true;
     });
 }
 
-void PictureCache::prepare(std::function<std::vector<std::filesystem::path>()> pictures, std::vector<std::string> held) {
+void PictureCache::prepare(std::function<std::vector<std::filesystem::path>()> pictures,
+                           std::vector<std::string> held) {
     std::uint64_t generation;
     {
         std::lock_guard lock(mutex_);
@@ -116,7 +127,8 @@ void PictureCache::prepare(std::function<std::vector<std::filesystem::path>()> p
     decoders_->run([this, generation, pictures = std::move(pictures), held = std::move(held)] {
         std::vector<std::filesystem::path> files = pictures();
         std::lock_guard lock(mutex_);
-        if (generation != generation_) return; // another scene was asked for meanwhile
+        if (generation != generation_)
+            return; // another scene was asked for meanwhile
         for (const auto& f : files) {
             std::string path = f.string();
             if (std::binary_search(held.begin(), held.end(), path))
@@ -131,7 +143,8 @@ PictureCache::Ahead PictureCache::takeAhead() {
     std::lock_guard lock(mutex_);
     Ahead out;
     for (const auto& [path, e] : files_)
-        if (e.ahead && e.ready && e.surface) out.decoded.push_back(path);
+        if (e.ahead && e.ready && e.surface)
+            out.decoded.push_back(path);
     std::sort(out.decoded.begin(), out.decoded.end()); // the same order from run to run
     out.held.swap(heldAhead_);
     return out;
@@ -140,9 +153,11 @@ PictureCache::Ahead PictureCache::takeAhead() {
 void PictureCache::release(const std::string& path) {
     std::lock_guard lock(mutex_);
     auto it = files_.find(path);
-    if (it == files_.end() || !it->second.ready) return;
+    if (it == files_.end() || !it->second.ready)
+        return;
     // A picture that cannot be decoded stays remembered as such.
-    if (!it->second.surface) return;
+    if (!it->second.surface)
+        return;
     SDL_FreeSurface(it->second.surface);
     files_.erase(it);
 }
@@ -162,10 +177,12 @@ void PictureCache::dropUnclaimed(int rounds) {
 
 SDL_Surface* PictureCache::pixels(const Texture& texture) {
     const int w = texture.width, h = texture.height;
-    if (w <= 0 || h <= 0 || texture.rgba.size() < static_cast<size_t>(w) * h * 4) return nullptr;
-    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(texture.rgba.data()), w, h,
-                                                           32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!view) return nullptr;
+    if (w <= 0 || h <= 0 || texture.rgba.size() < static_cast<size_t>(w) * h * 4)
+        return nullptr;
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(texture.rgba.data()), w,
+                                                           h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!view)
+        return nullptr;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(view, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(view);
     return s;
@@ -179,7 +196,8 @@ std::size_t PictureCache::decodeCount() const {
 std::size_t PictureCache::bytesHeld() const {
     std::lock_guard lock(mutex_);
     std::size_t n = 0;
-    for (const auto& [k, e] : files_) n += bytesOf(e.surface);
+    for (const auto& [k, e] : files_)
+        n += bytesOf(e.surface);
     return n;
 }
 

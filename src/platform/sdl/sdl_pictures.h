@@ -4,8 +4,8 @@
 // fade-out runs, and all those a frame is the first to draw at once, side by side. A decoded surface
 // is kept only until a drawer has made a texture of it (the texture holds the pixels from then on),
 // so the cache holds pictures waiting to be drawn, not every picture ever drawn.
-#include "platform/render/render_list.h"
 #include "platform/core/tasks.h"
+#include "platform/render/render_list.h"
 
 #include <SDL.h>
 
@@ -38,7 +38,8 @@ public:
     // thread). Pictures decoded ahead for an earlier scene and never drawn are let go first.
     // Listed files among `held` (sorted; those a drawer holds as textures) are not decoded again but
     // answered by takeAhead(), so the drawer keeps them for the scene.
-    void prepare(std::function<std::vector<std::filesystem::path>()> pictures, std::vector<std::string> held = {});
+    void prepare(std::function<std::vector<std::filesystem::path>()> pictures,
+                 std::vector<std::string> held = {});
     // For the scene prepare() was told of, before its first frame: the files decoded ahead that no
     // frame asked for yet (ready to be made textures of), and the listed files that were held as
     // textures already (each answered once).
@@ -76,7 +77,7 @@ private:
     std::condition_variable decoded_;
     std::unordered_map<std::string, Entry> files_;
     std::size_t decodes_ = 0;
-    std::uint64_t generation_ = 0; // of prepare(): a listing of an earlier one is dropped
+    std::uint64_t generation_ = 0;       // of prepare(): a listing of an earlier one is dropped
     std::vector<std::string> heldAhead_; // listed by the last prepare() and held as textures
     bool closing_ = false;
     std::unique_ptr<WorkerPool> decoders_; // stopped first when the cache goes

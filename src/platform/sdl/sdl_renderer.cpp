@@ -23,13 +23,16 @@ SharedMedia& SharedMedia::instance() {
 namespace {
 
 TexturePtr decodeWithSdl(const std::vector<std::uint8_t>& bytes, const std::string& name) {
-    if (bytes.empty()) return nullptr;
+    if (bytes.empty())
+        return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* s = IMG_Load_RW(rw, 1);
-    if (!s) return nullptr;
+    if (!s)
+        return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
-    if (!rgba) return nullptr;
+    if (!rgba)
+        return nullptr;
     auto t = std::make_shared<Texture>();
     t->path = name;
     t->width = rgba->w;
@@ -45,10 +48,13 @@ TexturePtr decodeWithSdl(const std::vector<std::uint8_t>& bytes, const std::stri
 
 } // namespace
 
-void installImageDecoder() { setImageDecoder(&decodeWithSdl); }
+void installImageDecoder() {
+    setImageDecoder(&decodeWithSdl);
+}
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), drawer_(renderer, SharedMedia::instance().pictures, SharedMedia::instance().texts) {
+    : renderer_(renderer),
+      drawer_(renderer, SharedMedia::instance().pictures, SharedMedia::instance().texts) {
     installImageDecoder();
 }
 
@@ -63,7 +69,8 @@ void SdlRenderer::prepare(std::function<std::vector<std::filesystem::path>()> pi
 }
 
 PixelRect SdlRenderer::letterbox(int outW, int outH, float aspect) {
-    if (outW <= 0 || outH <= 0 || aspect <= 0) return {0, 0, static_cast<float>(outW), static_cast<float>(outH)};
+    if (outW <= 0 || outH <= 0 || aspect <= 0)
+        return {0, 0, static_cast<float>(outW), static_cast<float>(outH)};
     float w = static_cast<float>(outW), h = static_cast<float>(outH);
     if (w / h > aspect) {
         const float vw = std::round(h * aspect);
@@ -74,7 +81,8 @@ PixelRect SdlRenderer::letterbox(int outW, int outH, float aspect) {
 }
 
 void SdlRenderer::draw(Engine& engine) {
-    if (!renderer_) return;
+    if (!renderer_)
+        return;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     const Camera* cam = engine.mainCamera();
@@ -82,7 +90,8 @@ void SdlRenderer::draw(Engine& engine) {
     if (!cam) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        if (present) SDL_RenderPresent(renderer_);
+        if (present)
+            SDL_RenderPresent(renderer_);
         shown_ = false;
         lastDrawn_ = true;
         return;
@@ -99,7 +108,8 @@ void SdlRenderer::draw(Engine& engine) {
         return;
     }
     drawer_.draw(list_);
-    if (present) SDL_RenderPresent(renderer_);
+    if (present)
+        SDL_RenderPresent(renderer_);
     shown_ = true;
     lastDrawn_ = true;
     ++framesDrawn_;
@@ -107,9 +117,12 @@ void SdlRenderer::draw(Engine& engine) {
 
 bool SdlRenderer::renderToRgb(Engine& engine, const Camera& camera, int width, int height,
                               std::vector<std::uint8_t>& rgb) {
-    if (!renderer_ || width <= 0 || height <= 0) return false;
-    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!target) return false;
+    if (!renderer_ || width <= 0 || height <= 0)
+        return false;
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!target)
+        return false;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
     if (ok) {
@@ -137,13 +150,16 @@ SurfaceRenderer::SurfaceRenderer(SDL_Surface* surface)
 SurfaceRenderer::~SurfaceRenderer() {
     // The drawer's textures must go before their renderer.
     drawer_.release();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+    if (surface_)
+        SDL_FreeSurface(surface_);
 }
 
 bool SurfaceRenderer::saveLastFrame(const std::filesystem::path& file) {
     std::vector<std::uint8_t> rgb;
-    if (!renderer_ || !drawer_.readRgb(surface_->w, surface_->h, rgb)) return false;
+    if (!renderer_ || !drawer_.readRgb(surface_->w, surface_->h, rgb))
+        return false;
     return writePngRgb(file, surface_->w, surface_->h, rgb);
 }
 

@@ -15,8 +15,8 @@ namespace engine::sdl {
 struct TextRasteriser::Glyph {
     std::string utf8;
     char32_t code = 0;
-    std::size_t index = 0;   // in code points from the start of the visible text
-    int font = 0;            // index into the font list
+    std::size_t index = 0; // in code points from the start of the visible text
+    int font = 0;          // index into the font list
     SDL_Color color{255, 255, 255, 255};
     int advance = 0;
     signed char breakBefore = -1; // the best break allowed before it (the levels below)
@@ -34,7 +34,9 @@ SDL_Color toSdl(const Color& c) {
     return SDL_Color{b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
-bool isSpace(char32_t c) { return c == ' ' || c == '\t'; }
+bool isSpace(char32_t c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string utf8Of(UChar32 c) {
     std::string out;
@@ -44,20 +46,24 @@ std::string utf8Of(UChar32 c) {
 
 std::unique_ptr<icu::BreakIterator> lineBreaker(const std::string& locale) {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createLineInstance(icu::Locale(locale.c_str()), status));
-    if (U_FAILURE(status)) return nullptr;
+    std::unique_ptr<icu::BreakIterator> it(
+        icu::BreakIterator::createLineInstance(icu::Locale(locale.c_str()), status));
+    if (U_FAILURE(status))
+        return nullptr;
     return it;
 }
 
 } // namespace
 
 TextRasteriser::TextRasteriser() {
-    if (!TTF_WasInit()) TTF_Init();
+    if (!TTF_WasInit())
+        TTF_Init();
 }
 
 TextRasteriser::~TextRasteriser() {
     for (auto& [k, f] : fonts_)
-        if (f.font) TTF_CloseFont(f.font);
+        if (f.font)
+            TTF_CloseFont(f.font);
 }
 
 TextRasteriser::Face* TextRasteriser::face(const std::string& file) {
@@ -68,7 +74,8 @@ TextRasteriser::Face* TextRasteriser::face(const std::string& file) {
     if (it == fonts_.end()) {
         constexpr int kFirstSize = 16;
         TTF_Font* f = TTF_OpenFont(file.c_str(), kFirstSize);
-        if (!f) SDL_Log("font %s: %s", file.c_str(), TTF_GetError());
+        if (!f)
+            SDL_Log("font %s: %s", file.c_str(), TTF_GetError());
         it = fonts_.emplace(file, Face{f, kFirstSize, static_cast<std::uint64_t>(fonts_.size()), file}).first;
     }
     return it->second.font ? &it->second : nullptr;
@@ -76,7 +83,8 @@ TextRasteriser::Face* TextRasteriser::face(const std::string& file) {
 
 TTF_Font* TextRasteriser::sized(Face& face, int size) {
     if (face.size != size) {
-        if (TTF_SetFontSize(face.font, size) != 0) SDL_Log("font %s at %d: %s", face.file.c_str(), size, TTF_GetError());
+        if (TTF_SetFontSize(face.font, size) != 0)
+            SDL_Log("font %s at %d: %s", face.file.c_str(), size, TTF_GetError());
         face.size = size;
     }
     return face.font;
@@ -89,17 +97,21 @@ int TextRasteriser::advance(Face& face, int size, char32_t code) {
     // line skips take the key no character has.
     const std::uint64_t key = face.id << 40 | static_cast<std::uint64_t>(size & 0x7ffff) << 21 |
                               std::min<std::uint64_t>(code, 0x110000);
-    if (auto it = advances_.find(key); it != advances_.end()) return it->second;
+    if (auto it = advances_.find(key); it != advances_.end())
+        return it->second;
     int minx, maxx, miny, maxy, adv = 0;
-    if (TTF_GlyphMetrics32(sized(face, size), code, &minx, &maxx, &miny, &maxy, &adv) != 0) adv = 0;
-    if (advances_.size() >= kAdvancesKept) advances_.clear();
+    if (TTF_GlyphMetrics32(sized(face, size), code, &minx, &maxx, &miny, &maxy, &adv) != 0)
+        adv = 0;
+    if (advances_.size() >= kAdvancesKept)
+        advances_.clear();
     advances_.emplace(key, adv);
     return adv;
 }
 
 int TextRasteriser::lineSkip(Face& face, int size) {
     const std::uint64_t key = face.id << 40 | static_cast<std::uint64_t>(size & 0x7ffff) << 21 | 0x1fffff;
-    if (auto it = advances_.find(key); it != advances_.end()) return it->second;
+    if (auto it = advances_.find(key); it != advances_.end())
+        return it->second;
     const int skip = TTF_FontLineSkip(sized(face, size));
     advances_.emplace(key, skip);
     return skip;
@@ -107,31 +119,36 @@ int TextRasteriser::lineSkip(Face& face, int size) {
 
 TextRasteriser::Breakers& TextRasteriser::breakers(const std::string& language) {
     auto it = breakers_.find(language);
-    if (it != breakers_.end()) return it->second;
+    if (it != breakers_.end())
+        return it->second;
     Breakers b;
     const bool japanese = language == "ja" || language.rfind("ja_", 0) == 0 || language.rfind("ja-", 0) == 0;
     // Japanese breaks between phrases (ICU's dictionary keeps "タイムアタック" whole); a phrase wider
     // than the box breaks by the strict rules.
     b.line = lineBreaker(japanese ? language + "@lw=phrase" : language);
-    if (japanese) b.strict = lineBreaker(language + "@lb=strict");
+    if (japanese)
+        b.strict = lineBreaker(language + "@lb=strict");
     UErrorCode status = U_ZERO_ERROR;
     b.chars.reset(icu::BreakIterator::createCharacterInstance(icu::Locale(language.c_str()), status));
-    if (U_FAILURE(status)) b.chars.reset();
+    if (U_FAILURE(status))
+        b.chars.reset();
     return breakers_.emplace(language, std::move(b)).first->second;
 }
 
 std::vector<TextRasteriser::Glyph> TextRasteriser::shape(const DrawText& text, std::vector<Face*>& fonts) {
     fonts.clear();
     for (const auto& f : text.fontFiles)
-        if (Face* opened = face(f)) fonts.push_back(opened);
+        if (Face* opened = face(f))
+            fonts.push_back(opened);
     std::vector<Glyph> glyphs;
-    if (fonts.empty()) return glyphs;
+    if (fonts.empty())
+        return glyphs;
     // ICU decodes: each byte that starts no character, or a sequence cut short, is one U+FFFD.
     icu::UnicodeString all;
     std::vector<std::size_t> runOf; // by UTF-16 unit
     for (std::size_t r = 0; r < text.runs.size(); ++r) {
-        all.append(icu::UnicodeString::fromUTF8(icu::StringPiece(text.runs[r].text.data(),
-                                                                 static_cast<int32_t>(text.runs[r].text.size()))));
+        all.append(icu::UnicodeString::fromUTF8(
+            icu::StringPiece(text.runs[r].text.data(), static_cast<int32_t>(text.runs[r].text.size()))));
         runOf.resize(static_cast<std::size_t>(all.length()), r);
     }
     std::vector<int> glyphAt(static_cast<std::size_t>(all.length()) + 1, -1); // by UTF-16 offset
@@ -157,7 +174,8 @@ std::vector<TextRasteriser::Glyph> TextRasteriser::shape(const DrawText& text, s
     }
     Breakers& b = breakers(text.language);
     auto mark = [&](icu::BreakIterator* it, signed char level) {
-        if (!it) return;
+        if (!it)
+            return;
         it->setText(all);
         for (int32_t p = it->first(); p != icu::BreakIterator::DONE; p = it->next())
             if (p < all.length())
@@ -171,24 +189,30 @@ std::vector<TextRasteriser::Glyph> TextRasteriser::shape(const DrawText& text, s
     return glyphs;
 }
 
-TextLayout TextRasteriser::lay(const DrawText& text, std::vector<Glyph>& glyphs, const std::vector<Face*>& fonts,
+TextLayout TextRasteriser::lay(const DrawText& text, std::vector<Glyph>& glyphs,
+                               const std::vector<Face*>& fonts,
                                std::vector<std::pair<std::size_t, std::size_t>>& ranges) {
     TextLayout out;
     ranges.clear();
     const int size = out.pixelSize = std::max(1, static_cast<int>(std::lround(text.pixelSize)));
-    if (fonts.empty()) return out;
+    if (fonts.empty())
+        return out;
     out.lineHeight = static_cast<int>(std::lround(lineSkip(*fonts[0], size) * text.lineSpacing));
-    for (Glyph& g : glyphs) g.advance = g.code == '\n' ? 0 : advance(*fonts[g.font], size, g.code);
+    for (Glyph& g : glyphs)
+        g.advance = g.code == '\n' ? 0 : advance(*fonts[g.font], size, g.code);
     const int maxWidth = static_cast<int>(std::floor(std::max(0.0f, text.box.w)));
     std::size_t begin = 0; // of the line being filled
     int width = 0;         // of it so far, its spaces included
     // Closes the line [begin, end); a break leaves its spaces out.
     auto close = [&](std::size_t end, bool soft, bool forced) {
         if (soft)
-            while (end > begin && isSpace(glyphs[end - 1].code)) --end;
+            while (end > begin && isSpace(glyphs[end - 1].code))
+                --end;
         TextLine line;
         line.forced = forced;
-        line.begin = begin < glyphs.size() ? glyphs[begin].index : glyphs.empty() ? 0 : glyphs.back().index + 1;
+        line.begin = begin < glyphs.size() ? glyphs[begin].index
+                     : glyphs.empty()      ? 0
+                                           : glyphs.back().index + 1;
         line.end = end > begin ? glyphs[end - 1].index + 1 : line.begin;
         for (std::size_t k = begin; k < end; ++k) {
             line.text += glyphs[k].utf8;
@@ -211,7 +235,8 @@ TextLayout TextRasteriser::lay(const DrawText& text, std::vector<Glyph>& glyphs,
             signed char level = -1;
             for (signed char want : {kBreakLine, kBreakStrict, kBreakChar}) {
                 for (std::size_t k = i; k > begin && !cut; --k)
-                    if (glyphs[k].breakBefore >= want) cut = k;
+                    if (glyphs[k].breakBefore >= want)
+                        cut = k;
                 if (cut) {
                     level = want;
                     break;
@@ -221,7 +246,8 @@ TextLayout TextRasteriser::lay(const DrawText& text, std::vector<Glyph>& glyphs,
                 close(cut, true, level < kBreakLine);
                 begin = cut;
                 width = 0;
-                for (std::size_t k = cut; k < i; ++k) width += glyphs[k].advance;
+                for (std::size_t k = cut; k < i; ++k)
+                    width += glyphs[k].advance;
             }
         }
         width += g.advance;
@@ -230,7 +256,8 @@ TextLayout TextRasteriser::lay(const DrawText& text, std::vector<Glyph>& glyphs,
     return out;
 }
 
-TextLayout TextRasteriser::fit(const DrawText& text, std::vector<Glyph>& glyphs, const std::vector<Face*>& fonts,
+TextLayout TextRasteriser::fit(const DrawText& text, std::vector<Glyph>& glyphs,
+                               const std::vector<Face*>& fonts,
                                std::vector<std::pair<std::size_t, std::size_t>>& ranges) {
     DrawText atSize = text;
     if (text.bestFit && text.maxPixelSize > 0) {
@@ -279,13 +306,16 @@ RasterisedText TextRasteriser::render(const DrawText& text) {
     std::vector<std::pair<std::size_t, std::size_t>> ranges;
     const TextLayout lines = fit(text, glyphs, fonts, ranges);
     result.pixelSize = lines.pixelSize;
-    if (fonts.empty()) return result;
+    if (fonts.empty())
+        return result;
     const int size = lines.pixelSize, lineHeight = lines.lineHeight;
 
     int widest = 0;
-    for (const TextLine& l : lines.lines) widest = std::max(widest, l.width);
+    for (const TextLine& l : lines.lines)
+        widest = std::max(widest, l.width);
     const int blockH = lineHeight * static_cast<int>(lines.lines.size());
-    if (widest == 0 || blockH == 0) return result;
+    if (widest == 0 || blockH == 0)
+        return result;
 
     int col = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;
     const float blockX = col == 0 ? 0 : col == 1 ? (boxW - widest) / 2 : boxW - widest;
@@ -295,8 +325,10 @@ RasterisedText TextRasteriser::render(const DrawText& text) {
 
     // A little room on the right: glyphs may overhang their advance (italics, kerning).
     constexpr int kOverhang = 2;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, widest + kOverhang, blockH, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!out) return result;
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, widest + kOverhang, blockH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out)
+        return result;
     SDL_FillRect(out, nullptr, 0);
     for (std::size_t li = 0; li < lines.lines.size(); ++li) {
         const TextLine& line = lines.lines[li];

@@ -8,8 +8,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <map>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -20,21 +20,21 @@
 namespace engine::sdl {
 
 struct RasterisedText {
-    SDL_Surface* surface = nullptr;   // owned by the caller; null for an empty text
-    float offsetX = 0, offsetY = 0;   // surface's top-left relative to the box's top-left
-    int pixelSize = 0;                // the size used (after best fit)
+    SDL_Surface* surface = nullptr; // owned by the caller; null for an empty text
+    float offsetX = 0, offsetY = 0; // surface's top-left relative to the box's top-left
+    int pixelSize = 0;              // the size used (after best fit)
 };
 
 // A text as it is laid out: its lines, each a stretch of the visible text (the mark-up taken out),
 // in code points from its start.
 struct TextLine {
-    std::string text;        // UTF-8 as drawn
+    std::string text; // UTF-8 as drawn
     std::size_t begin = 0, end = 0;
-    int width = 0;           // pixels, without the spaces a break leaves at its end
-    bool forced = false;     // broken where the line-break iterator allows no break: a word wider than the box
+    int width = 0;       // pixels, without the spaces a break leaves at its end
+    bool forced = false; // broken where the line-break iterator allows no break: a word wider than the box
 };
 struct TextLayout {
-    int pixelSize = 0;       // the size used (after best fit)
+    int pixelSize = 0; // the size used (after best fit)
     int lineHeight = 0;
     std::vector<TextLine> lines;
 };

@@ -44,7 +44,8 @@ public:
         if (!driverAsked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
             throw std::runtime_error("no display to open a window on; run with --headless");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-            throw std::runtime_error(std::string("cannot open a window (") + SDL_GetError() + "); run with --headless");
+            throw std::runtime_error(std::string("cannot open a window (") + SDL_GetError() +
+                                     "); run with --headless");
         videoUp_ = true;
         const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
         if (!driverAsked && (driver == "offscreen" || driver == "dummy"))
@@ -52,16 +53,21 @@ public:
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
         win_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 options_.width, options_.height, SDL_WINDOW_RESIZABLE);
-        if (!win_) throw std::runtime_error(std::string("cannot open a window (") + SDL_GetError() + "); run with --headless");
+        if (!win_)
+            throw std::runtime_error(std::string("cannot open a window (") + SDL_GetError() +
+                                     "); run with --headless");
         SDL_SetWindowMinimumSize(win_, 180, 320);
         ren_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         vsync_ = ren_ != nullptr;
-        if (!ren_) ren_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE);
-        if (!ren_) throw std::runtime_error(std::string("cannot draw into the window (") + SDL_GetError() + ")");
+        if (!ren_)
+            ren_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE);
+        if (!ren_)
+            throw std::runtime_error(std::string("cannot draw into the window (") + SDL_GetError() + ")");
         fitScreen();
         engine.setRenderer(std::make_unique<SdlRenderer>(ren_));
         auto audio = std::make_unique<MixerAudio>();
-        if (audio->ok()) engine.setAudio(std::move(audio));
+        if (audio->ok())
+            engine.setAudio(std::move(audio));
         SDL_StartTextInput();
         SDL_DisplayMode mode{};
         int refresh = 60;
@@ -77,7 +83,9 @@ public:
         bool running = true;
         while (SDL_PollEvent(&ev)) {
             switch (ev.type) {
-            case SDL_QUIT: running = false; break;
+            case SDL_QUIT:
+                running = false;
+                break;
             case SDL_WINDOWEVENT:
                 switch (ev.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -85,8 +93,12 @@ public:
                     redraw();
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SHOWN: redraw(); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: setPaused(true); break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    redraw();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    setPaused(true);
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     minimised_ = true;
                     setPaused(true);
@@ -96,8 +108,11 @@ public:
                     setPaused(false);
                     redraw();
                     break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: setPaused(false); break;
-                default: break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    setPaused(false);
+                    break;
+                default:
+                    break;
                 }
                 break;
             // Touches come as finger events below; SDL's mouse copies of them are left out, so a tap
@@ -111,7 +126,8 @@ public:
                     engine.input().pointerUp(toScreen(ev.button.x, ev.button.y));
                 break;
             case SDL_MOUSEMOTION:
-                if (ev.motion.which != SDL_TOUCH_MOUSEID) engine.input().pointerMove(toScreen(ev.motion.x, ev.motion.y));
+                if (ev.motion.which != SDL_TOUCH_MOUSEID)
+                    engine.input().pointerMove(toScreen(ev.motion.x, ev.motion.y));
                 break;
             // The game has one pointer: the first finger down is it until it lifts; others are ignored.
             case SDL_FINGERDOWN:
@@ -130,14 +146,17 @@ public:
                     engine.input().pointerUp(fingerToScreen(ev.tfinger.x, ev.tfinger.y));
                 }
                 break;
-            case SDL_TEXTINPUT: ui::typeText(engine, ev.text.text); break;
+            case SDL_TEXTINPUT:
+                ui::typeText(engine, ev.text.text);
+                break;
             case SDL_KEYDOWN:
                 if (ev.key.keysym.sym == SDLK_BACKSPACE)
                     ui::typeKey(engine, ui::EditKey::Backspace);
                 else if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER)
                     ui::typeKey(engine, ui::EditKey::Submit);
                 break;
-            default: break;
+            default:
+                break;
             }
         }
         return running;
@@ -156,7 +175,8 @@ public:
             // No vsync, or nothing presented (the screen did not change): pace to the display's
             // refresh ourselves.
             const Uint64 spent = SDL_GetPerformanceCounter() - last_;
-            if (spent < period_) SDL_Delay(static_cast<Uint32>((period_ - spent) * 1000 / freq_));
+            if (spent < period_)
+                SDL_Delay(static_cast<Uint32>((period_ - spent) * 1000 / freq_));
         }
 #ifdef __GLIBC__
         // Pictures, texts and scene nodes freed leave whole free pages inside the heaps (the frame
@@ -177,22 +197,26 @@ public:
 private:
     // What the window shows was lost or damaged: the next frame draws in full.
     void redraw() {
-        if (auto* r = dynamic_cast<SdlRenderer*>(&engine_->renderer())) r->invalidate();
+        if (auto* r = dynamic_cast<SdlRenderer*>(&engine_->renderer()))
+            r->invalidate();
     }
 
     void setPaused(bool p) {
-        if (p == paused_) return;
+        if (p == paused_)
+            return;
         paused_ = p;
         engine_->setApplicationPaused(p);
         // A game in the background keeps quiet, as on a phone.
-        if (auto* mixer = dynamic_cast<MixerAudio*>(&engine_->audio())) mixer->pauseAll(p);
+        if (auto* mixer = dynamic_cast<MixerAudio*>(&engine_->audio()))
+            mixer->pauseAll(p);
     }
 
     void fitScreen() {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(ren_, &w, &h);
         const PixelRect vp = SdlRenderer::letterbox(w, h, kPortraitAspect);
-        engine_->device().setScreenSize(std::max(1, static_cast<int>(vp.w)), std::max(1, static_cast<int>(vp.h)));
+        engine_->device().setScreenSize(std::max(1, static_cast<int>(vp.w)),
+                                        std::max(1, static_cast<int>(vp.h)));
     }
 
     // Window coordinates to the engine's screen pixels: inside the view, origin bottom-left.
@@ -200,7 +224,8 @@ private:
         int ww = 1, wh = 1, ow = 1, oh = 1;
         SDL_GetWindowSize(win_, &ww, &wh);
         SDL_GetRendererOutputSize(ren_, &ow, &oh);
-        const float sx = static_cast<float>(ow) / std::max(1, ww), sy = static_cast<float>(oh) / std::max(1, wh);
+        const float sx = static_cast<float>(ow) / std::max(1, ww),
+                    sy = static_cast<float>(oh) / std::max(1, wh);
         const PixelRect vp = SdlRenderer::letterbox(ow, oh, kPortraitAspect);
         return {x * sx - vp.x, vp.h - (y * sy - vp.y)};
     }
@@ -218,10 +243,14 @@ private:
             engine_->setRenderer(nullptr);
             engine_->setAudio(nullptr);
         }
-        if (videoUp_) SDL_StopTextInput();
-        if (ren_) SDL_DestroyRenderer(ren_);
-        if (win_) SDL_DestroyWindow(win_);
-        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (videoUp_)
+            SDL_StopTextInput();
+        if (ren_)
+            SDL_DestroyRenderer(ren_);
+        if (win_)
+            SDL_DestroyWindow(win_);
+        if (videoUp_)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         ren_ = nullptr;
         win_ = nullptr;
         videoUp_ = false;
@@ -251,7 +280,8 @@ int runWindow(Engine& engine, const WindowOptions& options, std::string& error) 
     long frames = 0;
     while (backend.pumpEvents(engine)) {
         engine.step(backend.nextFrame());
-        if (options.maxFrames && ++frames >= *options.maxFrames) break;
+        if (options.maxFrames && ++frames >= *options.maxFrames)
+            break;
     }
     return 0;
 }
@@ -260,11 +290,14 @@ int runWindow(Engine& engine, const WindowOptions& options, std::string& error) 
 
 namespace engine {
 
-std::unique_ptr<AppBackend> makeWindowedBackend() { return std::make_unique<sdl::WindowBackend>(sdl::WindowOptions{}); }
+std::unique_ptr<AppBackend> makeWindowedBackend() {
+    return std::make_unique<sdl::WindowBackend>(sdl::WindowOptions{});
+}
 
 void endWindowRun(Engine& engine) {
     // Silent at once; the device itself closes with the process.
-    if (auto* mixer = dynamic_cast<sdl::MixerAudio*>(&engine.audio())) mixer->pauseAll(true);
+    if (auto* mixer = dynamic_cast<sdl::MixerAudio*>(&engine.audio()))
+        mixer->pauseAll(true);
     const bool saved = engine.shutdown();
     // The log is written through line by line; what the standard streams hold is not.
     std::fflush(nullptr);

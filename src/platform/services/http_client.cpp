@@ -25,7 +25,8 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
 // multi handle of its own, and the signal wakes the wait for the socket.
 CURLcode performCancellable(CURL* h, CancelSignal& cancel) {
     std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), &curl_multi_cleanup);
-    if (!multi || curl_multi_add_handle(multi.get(), h) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+    if (!multi || curl_multi_add_handle(multi.get(), h) != CURLM_OK)
+        return CURLE_OUT_OF_MEMORY;
     CURLM* m = multi.get();
     const int wake = cancel.subscribe([m] { curl_multi_wakeup(m); });
     CURLcode rc = CURLE_ABORTED_BY_CALLBACK;
@@ -75,7 +76,8 @@ std::string HttpClient::percentEncode(std::string_view utf8) {
 std::string HttpClient::formEncode(const HttpFields& fields) {
     std::string out;
     for (const auto& [key, value] : fields) {
-        if (!out.empty()) out += '&';
+        if (!out.empty())
+            out += '&';
         out += percentEncode(key);
         out += '=';
         out += percentEncode(value);
@@ -102,7 +104,8 @@ HttpResponse HttpClient::perform(Method method, const std::string& url, const st
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     // The machine's OpenSSL would otherwise pick a slower curve for the handshake.
     curl_easy_setopt(h, CURLOPT_SSL_EC_CURVES, "X25519:P-256");
-    if (!caFile_.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile_.c_str());
+    if (!caFile_.empty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, caFile_.c_str());
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout_.count()));
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout_.count()));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &collect);
@@ -111,7 +114,9 @@ HttpResponse HttpClient::perform(Method method, const std::string& url, const st
 
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, &curl_slist_free_all);
     switch (method) {
-    case Method::Get: curl_easy_setopt(h, CURLOPT_HTTPGET, 1L); break;
+    case Method::Get:
+        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+        break;
     case Method::PostEmpty:
         curl_easy_setopt(h, CURLOPT_POST, 1L);
         curl_easy_setopt(h, CURLOPT_POSTFIELDS, "");
@@ -136,7 +141,8 @@ HttpResponse HttpClient::perform(Method method, const std::string& url, const st
         response.error = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(rc));
         return response;
     }
-    if (response.status >= 400) response.error = "HTTP status " + std::to_string(response.status);
+    if (response.status >= 400)
+        response.error = "HTTP status " + std::to_string(response.status);
     return response;
 }
 
@@ -148,11 +154,13 @@ void HttpClient::start(Method method, std::string url, std::string body, HttpCal
         std::string url, body;
         HttpCallback callback;
     };
-    auto job = std::make_shared<Job>(Job{*this, method, std::move(url), std::move(body), std::move(callback)});
+    auto job =
+        std::make_shared<Job>(Job{*this, method, std::move(url), std::move(body), std::move(callback)});
     workers_.run([job] {
         auto response = std::make_shared<HttpResponse>(job->copy.perform(job->method, job->url, job->body));
         job->copy.frame_.post([job, response] {
-            if (job->callback) job->callback(*response);
+            if (job->callback)
+                job->callback(*response);
         });
     });
 }
@@ -169,7 +177,9 @@ void HttpClient::postForm(std::string url, HttpFields fields, HttpCallback callb
     start(Method::PostForm, std::move(url), formEncode(fields), std::move(callback));
 }
 
-HttpResponse HttpClient::getNow(const std::string& url) const { return perform(Method::Get, url, {}); }
+HttpResponse HttpClient::getNow(const std::string& url) const {
+    return perform(Method::Get, url, {});
+}
 
 HttpResponse HttpClient::postEmptyNow(const std::string& url) const {
     return perform(Method::PostEmpty, url, {});

@@ -1,7 +1,7 @@
 #include "platform/services/notifications_service.h"
 
-#include "platform/core/log.h"
 #include "platform/core/durable_file.h"
+#include "platform/core/log.h"
 
 #include <nlohmann/json.hpp>
 
@@ -198,7 +198,9 @@ void Notifications::load() {
     }
 }
 
-Notifications::Batch::Batch(Notifications& n) : n_(n) { ++n_.batches_; }
+Notifications::Batch::Batch(Notifications& n) : n_(n) {
+    ++n_.batches_;
+}
 
 Notifications::Batch::~Batch() {
     if (--n_.batches_ > 0 || !n_.heldChange_)

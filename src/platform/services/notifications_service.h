@@ -2,9 +2,9 @@
 // Local notifications of the device: channels, notifications scheduled for a local time, cancelling.
 // A desktop has no notification tray of the phone's kind, so the engine keeps its own: the channels,
 // the scheduled and the displayed notifications live in a file of the data folder (written whole and
-// durably after every change, or once for a batch of them, so a reminder survives the game being closed), and a notification whose
-// time has come is shown as a log line once the game runs (at the next frame, or at the next start
-// when the game was closed at its time).
+// durably after every change, or once for a batch of them, so a reminder survives the game being closed), and
+// a notification whose time has come is shown as a log line once the game runs (at the next frame, or at the
+// next start when the game was closed at its time).
 #include "platform/core/device.h"
 
 #include <cstdint>

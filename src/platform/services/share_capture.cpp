@@ -12,8 +12,8 @@ namespace engine {
 
 std::vector<std::uint8_t> renderCameraToPng(Engine& engine, const Camera& camera, int width, int height) {
     if (width <= 0 || height <= 0)
-        throw std::runtime_error("cannot capture a " + std::to_string(width) + " x " + std::to_string(height) +
-                                 " picture");
+        throw std::runtime_error("cannot capture a " + std::to_string(width) + " x " +
+                                 std::to_string(height) + " picture");
     std::vector<std::uint8_t> rgb;
     if (!engine.renderer().renderToRgb(engine, camera, width, height, rgb))
         throw std::runtime_error("the renderer cannot draw off-screen");

@@ -1,7 +1,7 @@
 #include "platform/services/share_sheet.h"
 
-#include "platform/core/log.h"
 #include "platform/core/durable_file.h"
+#include "platform/core/log.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
 #include "platform/services/video_service.h"
 
 #include "platform/core/log.h"
-#include "platform/render/render_components.h"
 #include "platform/core/resource_store.h"
+#include "platform/render/render_components.h"
 
 #include <algorithm>
 

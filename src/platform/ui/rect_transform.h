@@ -35,8 +35,10 @@ struct RectTransform : ComponentOf<RectTransform> {
     void worldCorners(glm::vec3 out[4]) const;
 
     // Pure helpers: the rect of a child in its parent's space, and its size.
-    static glm::vec2 sizeIn(const Rect& parent, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 sizeDelta);
-    static glm::vec2 anchorReference(const Rect& parent, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot);
+    static glm::vec2 sizeIn(const Rect& parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                            glm::vec2 sizeDelta);
+    static glm::vec2 anchorReference(const Rect& parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                                     glm::vec2 pivot);
     static Rect rectInParent(const Rect& parent, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
                              glm::vec2 sizeDelta, glm::vec2 anchoredPosition);
 };

@@ -23,14 +23,18 @@ constexpr std::array<NamedColor, 22> kNamedColors{{
 }};
 
 int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 bool iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
@@ -51,11 +55,13 @@ std::optional<Color> parseMarkupColor(std::string_view v) {
         v = v.substr(1, v.size() - 2);
     if (!v.empty() && v.front() == '#') {
         v.remove_prefix(1);
-        if (v.size() != 6 && v.size() != 8) return std::nullopt;
+        if (v.size() != 6 && v.size() != 8)
+            return std::nullopt;
         std::array<float, 4> c{0, 0, 0, 1};
         for (size_t i = 0; i < v.size(); i += 2) {
             int hi = hexDigit(v[i]), lo = hexDigit(v[i + 1]);
-            if (hi < 0 || lo < 0) return std::nullopt;
+            if (hi < 0 || lo < 0)
+                return std::nullopt;
             c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
         }
         return Color(c[0], c[1], c[2], c[3]);
@@ -63,7 +69,7 @@ std::optional<Color> parseMarkupColor(std::string_view v) {
     for (const auto& n : kNamedColors)
         if (iequals(v, n.name))
             return Color(((n.rgb >> 16) & 0xff) / 255.0f, ((n.rgb >> 8) & 0xff) / 255.0f,
-                             (n.rgb & 0xff) / 255.0f, 1.0f);
+                         (n.rgb & 0xff) / 255.0f, 1.0f);
     return std::nullopt;
 }
 
@@ -72,7 +78,8 @@ std::vector<TextRun> parseColorMarkup(std::string_view text, Color baseColor) {
     std::vector<Color> stack{baseColor};
     std::string pending;
     auto flush = [&] {
-        if (pending.empty()) return;
+        if (pending.empty())
+            return;
         if (!runs.empty() && runs.back().color == stack.back())
             runs.back().text += pending;
         else
@@ -107,7 +114,8 @@ std::vector<TextRun> parseColorMarkup(std::string_view text, Color baseColor) {
 
 std::string stripColorMarkup(std::string_view text) {
     std::string out;
-    for (const auto& r : parseColorMarkup(text, Color::white())) out += r.text;
+    for (const auto& r : parseColorMarkup(text, Color::white()))
+        out += r.text;
     return out;
 }
 

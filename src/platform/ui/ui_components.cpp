@@ -21,7 +21,8 @@ glm::vec2 RectTransform::sizeIn(const Rect& parent, glm::vec2 aMin, glm::vec2 aM
     return parent.size() * (aMax - aMin) + sizeDelta;
 }
 
-glm::vec2 RectTransform::anchorReference(const Rect& parent, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pivot) {
+glm::vec2 RectTransform::anchorReference(const Rect& parent, glm::vec2 aMin, glm::vec2 aMax,
+                                         glm::vec2 pivot) {
     return parent.min() + parent.size() * (aMin + (aMax - aMin) * pivot);
 }
 
@@ -35,7 +36,8 @@ Rect RectTransform::rectInParent(const Rect& parent, glm::vec2 aMin, glm::vec2 a
 Rect RectTransform::parentRect() const {
     Node p = sceneNode().parent();
     if (p)
-        if (const RectTransform* pr = p->get<RectTransform>()) return pr->rect();
+        if (const RectTransform* pr = p->get<RectTransform>())
+            return pr->rect();
     return {};
 }
 
@@ -63,7 +65,8 @@ struct SavedAnchor {
 void collectAnchors(SceneNode& n, std::vector<SavedAnchor>& out) {
     for (const Node& c : n.children())
         if (SceneNode* cn = c.get()) {
-            if (RectTransform* rt = cn->get<RectTransform>()) out.push_back({rt, rt->anchoredPosition()});
+            if (RectTransform* rt = cn->get<RectTransform>())
+                out.push_back({rt, rt->anchoredPosition()});
             collectAnchors(*cn, out);
         }
 }
@@ -71,11 +74,13 @@ void collectAnchors(SceneNode& n, std::vector<SavedAnchor>& out) {
 
 // Children keep their anchored positions when a rectangle changes size, as UI layouts expect.
 static void resizeKeepingChildren(RectTransform& rt, glm::vec2 newSizeDelta) {
-    if (rt.sizeDelta == newSizeDelta) return;
+    if (rt.sizeDelta == newSizeDelta)
+        return;
     std::vector<SavedAnchor> saved;
     collectAnchors(rt.sceneNode(), saved);
     rt.sizeDelta = newSizeDelta;
-    for (auto& s : saved) s.rt->setAnchoredPosition(s.anchored);
+    for (auto& s : saved)
+        s.rt->setAnchoredPosition(s.anchored);
 }
 
 void RectTransform::setSize(glm::vec2 s) {
@@ -96,14 +101,16 @@ void RectTransform::worldCorners(glm::vec3 out[4]) const {
 
 const Camera* Canvas::camera() const {
     if (worldCamera)
-        if (const Camera* c = worldCamera->get<Camera>()) return c;
+        if (const Camera* c = worldCamera->get<Camera>())
+            return c;
     return engine().mainCamera();
 }
 
 void Canvas::fitTo(const Camera& cam) {
     SceneNode& n = sceneNode();
     RectTransform* rt = n.get<RectTransform>();
-    if (!rt) rt = &n.add<RectTransform>();
+    if (!rt)
+        rt = &n.add<RectTransform>();
     float h = referenceResolution.y > 0 ? referenceResolution.y : 1920.0f;
     float w = h * cam.aspect();
     // A root canvas has no parent rect: its size is its size delta.
@@ -111,22 +118,29 @@ void Canvas::fitTo(const Camera& cam) {
     float s = 2.0f * cam.orthographicSize / h;
     const SceneNode& cn = cam.sceneNode();
     glm::vec3 pos = cn.position() + cn.rotation() * glm::vec3(0, 0, planeDistance);
-    if (n.localScale() != glm::vec3(s)) n.setLocalScale(glm::vec3(s));
-    if (n.position() != pos) n.setPosition(pos);
-    if (n.rotation() != cn.rotation()) n.setRotation(cn.rotation());
+    if (n.localScale() != glm::vec3(s))
+        n.setLocalScale(glm::vec3(s));
+    if (n.position() != pos)
+        n.setPosition(pos);
+    if (n.rotation() != cn.rotation())
+        n.setRotation(cn.rotation());
 }
 
-void Canvas::remapNodes(const NodeRemap& remap) { worldCamera = remap.map(worldCamera); }
+void Canvas::remapNodes(const NodeRemap& remap) {
+    worldCamera = remap.map(worldCamera);
+}
 
 // --- graphics ----------------------------------------------------------------------------------------------
 
 Image::Image(const Image& o)
     : ComponentOf<Image>(o), sprite(o.sprite), color(o.color),
-      material(o.material ? std::make_shared<Material>(*o.material) : nullptr), raycastTarget(o.raycastTarget),
-      preserveAspect(o.preserveAspect), type(o.type), fillAmount(o.fillAmount), enabled(o.enabled) {}
+      material(o.material ? std::make_shared<Material>(*o.material) : nullptr),
+      raycastTarget(o.raycastTarget), preserveAspect(o.preserveAspect), type(o.type),
+      fillAmount(o.fillAmount), enabled(o.enabled) {}
 
 Image& Image::operator=(const Image& o) {
-    if (this == &o) return *this;
+    if (this == &o)
+        return *this;
     sprite = o.sprite;
     color = o.color;
     material = o.material ? std::make_shared<Material>(*o.material) : nullptr;
@@ -138,12 +152,14 @@ Image& Image::operator=(const Image& o) {
     return *this;
 }
 
-// --- UI --------------------------------------------------------------------------------------------------------
+// --- UI
+// --------------------------------------------------------------------------------------------------------
 
 static void remapCalls(std::vector<MethodCall>& calls, const NodeRemap& remap) {
     for (auto& c : calls) {
         c.target = remap.map(c.target);
-        if (auto* n = std::get_if<Node>(&c.argument)) *n = remap.map(*n);
+        if (auto* n = std::get_if<Node>(&c.argument))
+            *n = remap.map(*n);
     }
 }
 
@@ -159,24 +175,29 @@ void Button::click() {
     auto copy = listeners;
     for (auto& f : copy) {
         try {
-            if (f) f();
+            if (f)
+                f();
         } catch (const std::exception& e) {
             Log::error("button \"" + name + "\": " + e.what());
         }
     }
 }
 
-void Button::remapNodes(const NodeRemap& remap) { remapCalls(onClick, remap); }
+void Button::remapNodes(const NodeRemap& remap) {
+    remapCalls(onClick, remap);
+}
 
 namespace {
 // Cuts UTF-8 text after `limit` code points.
 std::string cutCodePoints(const std::string& s, int limit) {
-    if (limit <= 0) return s;
+    if (limit <= 0)
+        return s;
     int count = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         if ((c & 0xC0) != 0x80) {
-            if (count == limit) return s.substr(0, i);
+            if (count == limit)
+                return s.substr(0, i);
             ++count;
         }
     }
@@ -187,7 +208,8 @@ std::string cutCodePoints(const std::string& s, int limit) {
 void InputField::setText(std::string value) {
     text = cutCodePoints(value, characterLimit);
     if (textComponent)
-        if (Text* t = textComponent->get<Text>()) t->text = text;
+        if (Text* t = textComponent->get<Text>())
+            t->text = text;
 }
 
 void InputField::remapNodes(const NodeRemap& remap) {
@@ -203,10 +225,12 @@ Rect ScrollRect::viewportRect() const {
 }
 
 Rect ScrollRect::contentRect() const {
-    if (!content) return {};
+    if (!content)
+        return {};
     Node vp = viewport ? viewport : node();
     const RectTransform* rt = content->get<RectTransform>();
-    if (!rt) return {};
+    if (!rt)
+        return {};
     Rect r = rt->rect();
     glm::vec3 lo = vp->inverseTransformPoint(content->transformPoint({r.xMin(), r.yMin(), 0}));
     glm::vec3 hi = vp->inverseTransformPoint(content->transformPoint({r.xMax(), r.yMax(), 0}));
@@ -216,20 +240,23 @@ Rect ScrollRect::contentRect() const {
 float ScrollRect::horizontalNormalizedPosition() const {
     Rect v = viewportRect(), c = contentRect();
     float hidden = c.width - v.width;
-    if (hidden <= 0) return c.x < v.x ? 1.0f : 0.0f;
+    if (hidden <= 0)
+        return c.x < v.x ? 1.0f : 0.0f;
     return (v.x - c.x) / hidden;
 }
 
 float ScrollRect::verticalNormalizedPosition() const {
     Rect v = viewportRect(), c = contentRect();
     float hidden = c.height - v.height;
-    if (hidden <= 0) return c.y > v.y ? 1.0f : 0.0f;
+    if (hidden <= 0)
+        return c.y > v.y ? 1.0f : 0.0f;
     // 0 = content's bottom at the viewport's bottom, 1 = its top at the viewport's top.
     return (v.y - c.y) / hidden;
 }
 
 static void moveContent(const ScrollRect& s, glm::vec2 deltaInViewport) {
-    if (!s.content) return;
+    if (!s.content)
+        return;
     Node vp = s.viewport ? s.viewport : s.node();
     glm::vec3 inVp = vp->inverseTransformPoint(s.content->position());
     inVp += glm::vec3(deltaInViewport, 0.0f);
@@ -239,7 +266,8 @@ static void moveContent(const ScrollRect& s, glm::vec2 deltaInViewport) {
 void ScrollRect::setHorizontalNormalizedPosition(float value) {
     Rect v = viewportRect(), c = contentRect();
     float hidden = c.width - v.width;
-    if (hidden <= 0) return;
+    if (hidden <= 0)
+        return;
     float desiredMin = v.x - std::clamp(value, 0.0f, 1.0f) * hidden;
     moveContent(*this, {desiredMin - c.x, 0.0f});
 }
@@ -247,15 +275,19 @@ void ScrollRect::setHorizontalNormalizedPosition(float value) {
 void ScrollRect::setVerticalNormalizedPosition(float value) {
     Rect v = viewportRect(), c = contentRect();
     float hidden = c.height - v.height;
-    if (hidden <= 0) return;
+    if (hidden <= 0)
+        return;
     float desiredMin = v.y - std::clamp(value, 0.0f, 1.0f) * hidden;
     moveContent(*this, {0.0f, desiredMin - c.y});
 }
 
-SceneNode& ScrollRect::viewportNode() const { return viewport ? *viewport : sceneNode(); }
+SceneNode& ScrollRect::viewportNode() const {
+    return viewport ? *viewport : sceneNode();
+}
 
 void ViewportMarks::visit(const SceneNode& node) {
-    if (const auto* s = node.get<ScrollRect>(); s && s->enabled) viewports_.push_back(&s->viewportNode());
+    if (const auto* s = node.get<ScrollRect>(); s && s->enabled)
+        viewports_.push_back(&s->viewportNode());
 }
 
 bool ViewportMarks::clips(const SceneNode& node) const {
@@ -271,29 +303,36 @@ void ScrollRect::remapNodes(const NodeRemap& remap) {
 
 namespace {
 TextAnchor anchorOf(const std::string& s) {
-    static const char* names[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                  "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    static const char* names[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                  "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
     for (int i = 0; i < 9; ++i)
-        if (s == names[i]) return static_cast<TextAnchor>(i);
+        if (s == names[i])
+            return static_cast<TextAnchor>(i);
     throw AssetFormatError("unknown text alignment \"" + s + "\"");
 }
 
 Image::Type imageTypeOf(const std::string& s) {
-    if (s == "Simple") return Image::Type::Simple;
-    if (s == "Sliced") return Image::Type::Sliced;
-    if (s == "Tiled") return Image::Type::Tiled;
-    if (s == "Filled") return Image::Type::Filled;
+    if (s == "Simple")
+        return Image::Type::Simple;
+    if (s == "Sliced")
+        return Image::Type::Sliced;
+    if (s == "Tiled")
+        return Image::Type::Tiled;
+    if (s == "Filled")
+        return Image::Type::Filled;
     throw AssetFormatError("unknown image type \"" + s + "\"");
 }
 
 glm::vec2 vec2Of(const Json& v) {
-    if (v.is_array() && v.size() == 2) return {v[0].get<float>(), v[1].get<float>()};
+    if (v.is_array() && v.size() == 2)
+        return {v[0].get<float>(), v[1].get<float>()};
     throw AssetFormatError("expected [x, y], got " + v.dump());
 }
 
 // A UI graphic needs a rectangle to fill.
 void needRect(SceneNode& n) {
-    if (!n.get<RectTransform>()) n.add<RectTransform>();
+    if (!n.get<RectTransform>())
+        n.add<RectTransform>();
 }
 } // namespace
 
@@ -329,7 +368,8 @@ void registerUiComponents(ComponentTypes& types) {
         r.material(im.material);
         r.read("raycastTarget", im.raycastTarget);
         r.read("preserveAspect", im.preserveAspect);
-        if (const Json* t = r.value("imageType")) im.type = imageTypeOf(t->get<std::string>());
+        if (const Json* t = r.value("imageType"))
+            im.type = imageTypeOf(t->get<std::string>());
         r.read("fillAmount", im.fillAmount);
         r.read("enabled", im.enabled);
     });
@@ -339,7 +379,8 @@ void registerUiComponents(ComponentTypes& types) {
         r.read("texture", im.texture);
         r.read("color", im.color);
         if (const Json* u = r.value("uvRect"))
-            im.uvRect = {u->at(0).get<float>(), u->at(1).get<float>(), u->at(2).get<float>(), u->at(3).get<float>()};
+            im.uvRect = {u->at(0).get<float>(), u->at(1).get<float>(), u->at(2).get<float>(),
+                         u->at(3).get<float>()};
         r.read("raycastTarget", im.raycastTarget);
         r.read("enabled", im.enabled);
     });
@@ -357,7 +398,8 @@ void registerUiComponents(ComponentTypes& types) {
         }
         r.read("fontSize", t.fontSize);
         r.read("color", t.color);
-        if (const Json* a = r.value("alignment")) t.alignment = anchorOf(a->get<std::string>());
+        if (const Json* a = r.value("alignment"))
+            t.alignment = anchorOf(a->get<std::string>());
         r.read("bestFit", t.bestFit);
         r.read("minSize", t.minSize);
         r.read("maxSize", t.maxSize);

@@ -63,7 +63,9 @@ struct ScrollRect : ComponentOf<ScrollRect> {
     void setHorizontalNormalizedPosition(float v);
     float verticalNormalizedPosition() const;
     void setVerticalNormalizedPosition(float v);
-    glm::vec2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+    glm::vec2 normalizedPosition() const {
+        return {horizontalNormalizedPosition(), verticalNormalizedPosition()};
+    }
 
     // Rects of the viewport and the content in the viewport's space.
     Rect viewportRect() const;

@@ -1,15 +1,15 @@
 #include "platform/ui/ui_events.h"
 
 #include "platform/core/camera.h"
-#include "platform/ui/canvas.h"
 #include "platform/core/engine.h"
 #include "platform/core/engine_internal.h"
 #include "platform/core/log.h"
-#include "platform/physics/physics_components.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_graphics.h"
 #include "platform/core/script_registry.h"
+#include "platform/physics/physics_components.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_components.h"
+#include "platform/ui/ui_graphics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,11 +21,11 @@ constexpr char kBackspace = '\b';
 constexpr char kSubmit = '\n';
 
 struct UiState {
-    Node pressHandler;   // got pointer down; gets pointer up
-    Node clickHandler;   // clicked when the release lands on it again
+    Node pressHandler; // got pointer down; gets pointer up
+    Node clickHandler; // clicked when the release lands on it again
     bool eligibleForClick = false;
-    Node dragHandler;    // will get (or gets) the drag hooks
-    Node dragSource;     // the node the press hit, excluded from the drop ray
+    Node dragHandler; // will get (or gets) the drag hooks
+    Node dragSource;  // the node the press hit, excluded from the drop ray
     bool dragging = false;
     bool held = false;
     glm::vec2 pressPos{0.0f};
@@ -36,7 +36,8 @@ struct UiState {
 
 // Where the ray of a screen point meets the world's z = 0 plane.
 glm::vec3 worldAt(const Camera* cam, glm::vec2 screen) {
-    if (!cam) return {screen, 0.0f};
+    if (!cam)
+        return {screen, 0.0f};
     const float camZ = cam->sceneNode().position().z;
     glm::vec3 w = cam->screenToWorld({screen.x, screen.y, -camZ});
     w.z = 0.0f;
@@ -44,18 +45,24 @@ glm::vec3 worldAt(const Camera* cam, glm::vec2 screen) {
 }
 
 bool takesRays(const SceneNode& n) {
-    if (auto* i = n.get<Image>(); i && i->enabled && i->raycastTarget) return true;
-    if (auto* r = n.get<RawImage>(); r && r->enabled && r->raycastTarget) return true;
-    if (auto* t = n.get<Text>(); t && t->enabled && t->raycastTarget) return true;
+    if (auto* i = n.get<Image>(); i && i->enabled && i->raycastTarget)
+        return true;
+    if (auto* r = n.get<RawImage>(); r && r->enabled && r->raycastTarget)
+        return true;
+    if (auto* t = n.get<Text>(); t && t->enabled && t->raycastTarget)
+        return true;
     return false;
 }
 
-bool under(const SceneNode& n, const SceneNode* ancestor) { return ancestor && n.isChildOf(*ancestor); }
+bool under(const SceneNode& n, const SceneNode* ancestor) {
+    return ancestor && n.isChildOf(*ancestor);
+}
 
 // UI targets under a world point, top-most first; `skip` (and its subtree) takes no rays.
 Node raycast(Engine& engine, glm::vec2 screen, const SceneNode* skip) {
     const Camera* cam = engine.mainCamera();
-    if (!cam) return {};
+    if (!cam)
+        return {};
     const float camZ = cam->sceneNode().position().z;
     struct CanvasItem {
         int layer, order;
@@ -65,14 +72,17 @@ Node raycast(Engine& engine, glm::vec2 screen, const SceneNode* skip) {
     };
     std::vector<CanvasItem> canvases;
     std::vector<Node> roots = engine.sceneRoots();
-    for (const Node& r : engine.persistentRoots()) roots.push_back(r);
+    for (const Node& r : engine.persistentRoots())
+        roots.push_back(r);
     std::vector<SceneNode*> stack;
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-        if (SceneNode* n = it->get()) stack.push_back(n);
+        if (SceneNode* n = it->get())
+            stack.push_back(n);
     while (!stack.empty()) {
         SceneNode* n = stack.back();
         stack.pop_back();
-        if (!n->activeSelf()) continue;
+        if (!n->activeSelf())
+            continue;
         if (auto* cv = n->get<Canvas>(); cv && cv->enabled) {
             canvases.push_back({engine.sortingLayerIndex(cv->sortingLayerName), cv->sortingOrder,
                                 n->position().z - camZ, canvases.size(), n});
@@ -80,13 +90,17 @@ Node raycast(Engine& engine, glm::vec2 screen, const SceneNode* skip) {
         }
         const auto& ch = n->children();
         for (auto it = ch.rbegin(); it != ch.rend(); ++it)
-            if (SceneNode* c = it->get()) stack.push_back(c);
+            if (SceneNode* c = it->get())
+                stack.push_back(c);
     }
     // Drawn last is on top: walk canvases from the top down.
     std::stable_sort(canvases.begin(), canvases.end(), [](const CanvasItem& a, const CanvasItem& b) {
-        if (a.layer != b.layer) return a.layer > b.layer;
-        if (a.order != b.order) return a.order > b.order;
-        if (a.depth != b.depth) return a.depth < b.depth;
+        if (a.layer != b.layer)
+            return a.layer > b.layer;
+        if (a.order != b.order)
+            return a.order > b.order;
+        if (a.depth != b.depth)
+            return a.depth < b.depth;
         return a.seq > b.seq;
     });
     for (const CanvasItem& c : canvases) {
@@ -103,20 +117,25 @@ Node raycast(Engine& engine, glm::vec2 screen, const SceneNode* skip) {
         while (!walk.empty()) {
             SceneNode* n = walk.back();
             walk.pop_back();
-            if (!n->activeSelf()) continue;
-            if (skip && n == skip) continue;
+            if (!n->activeSelf())
+                continue;
+            if (skip && n == skip)
+                continue;
             order.push_back(n);
             viewports.visit(*n);
             if (viewports.clips(*n))
-                if (const auto* rt = n->get<RectTransform>(); rt && !inside(*n, *rt)) continue;
+                if (const auto* rt = n->get<RectTransform>(); rt && !inside(*n, *rt))
+                    continue;
             const auto& ch = n->children();
             for (auto it = ch.rbegin(); it != ch.rend(); ++it)
-                if (SceneNode* cn = it->get()) walk.push_back(cn);
+                if (SceneNode* cn = it->get())
+                    walk.push_back(cn);
         }
         for (auto it = order.rbegin(); it != order.rend(); ++it) {
             SceneNode* n = *it;
             const auto* rt = n->get<RectTransform>();
-            if (rt && takesRays(*n) && inside(*n, *rt)) return n->handle();
+            if (rt && takesRays(*n) && inside(*n, *rt))
+                return n->handle();
         }
     }
     // Then colliders in the world (the nearest to the camera wins).
@@ -125,12 +144,15 @@ Node raycast(Engine& engine, glm::vec2 screen, const SceneNode* skip) {
     float bestZ = 0;
     for (const Node& h : engine.allNodes()) {
         SceneNode* n = h.get();
-        if (!n || n->isTemplatePrototype() || !n->activeInHierarchy() || under(*n, skip)) continue;
+        if (!n || n->isTemplatePrototype() || !n->activeInHierarchy() || under(*n, skip))
+            continue;
         for (auto* col : n->getAll<CircleCollider2D>()) {
-            if (!col->enabled) continue;
+            if (!col->enabled)
+                continue;
             const glm::vec2 d = glm::vec2(w) - col->worldCenter();
             const float r = col->worldRadius();
-            if (glm::dot(d, d) > r * r) continue;
+            if (glm::dot(d, d) > r * r)
+                continue;
             const float z = n->position().z;
             if (!best || z < bestZ) {
                 best = h;
@@ -143,27 +165,32 @@ Node raycast(Engine& engine, glm::vec2 screen, const SceneNode* skip) {
 
 Node bubble(Node from, ui::Hook hook) {
     for (SceneNode* n = from.get(); n; n = n->parent().get())
-        if (ui::nodeHandles(*n, hook)) return n->handle();
+        if (ui::nodeHandles(*n, hook))
+            return n->handle();
     return {};
 }
 
 template <class F> void tell(Engine& engine, const Node& target, const char* where, F&& f) {
     SceneNode* n = target.get();
-    if (!n || !n->activeInHierarchy()) return;
+    if (!n || !n->activeInHierarchy())
+        return;
     for (SceneScript* s : n->scripts()) {
-        if (!s->isActiveAndEnabled() || s->destroyed()) continue;
+        if (!s->isActiveAndEnabled() || s->destroyed())
+            continue;
         guarded(engine, s, where, [&] { f(*s); });
     }
 }
 
 void setPressed(const Node& n, bool pressed) {
     if (SceneNode* sn = n.get())
-        if (auto* b = sn->get<Button>()) b->pressed = pressed && b->interactable;
+        if (auto* b = sn->get<Button>())
+            b->pressed = pressed && b->interactable;
 }
 
 ScrollRect* scrollOf(const Node& n) {
     SceneNode* sn = n.get();
-    if (!sn) return nullptr;
+    if (!sn)
+        return nullptr;
     auto* s = sn->get<ScrollRect>();
     return s && s->enabled ? s : nullptr;
 }
@@ -171,7 +198,8 @@ ScrollRect* scrollOf(const Node& n) {
 // Canvas units per screen pixel around the scroll view (its viewport's local space).
 glm::vec2 toViewportDelta(const Camera* cam, const ScrollRect& sr, glm::vec2 from, glm::vec2 to) {
     SceneNode& vp = sr.viewport ? *sr.viewport : sr.sceneNode();
-    if (!cam) return to - from;
+    if (!cam)
+        return to - from;
     const float depth = vp.position().z - cam->sceneNode().position().z;
     const glm::vec3 a = vp.inverseTransformPoint(cam->screenToWorld({from.x, from.y, depth}));
     const glm::vec3 b = vp.inverseTransformPoint(cam->screenToWorld({to.x, to.y, depth}));
@@ -185,7 +213,8 @@ void dragScroll(const Camera* cam, ScrollRect& sr, UiState& st, glm::vec2 pos) {
     // pointer, and stop at the ends (no elastic overshoot).
     if (sr.horizontal && content.width > view.width) {
         const float excess = content.width - view.width;
-        sr.setHorizontalNormalizedPosition(std::clamp(st.scrollStart.x - st.dragTotal.x / excess, 0.0f, 1.0f));
+        sr.setHorizontalNormalizedPosition(
+            std::clamp(st.scrollStart.x - st.dragTotal.x / excess, 0.0f, 1.0f));
     }
     if (sr.vertical && content.height > view.height) {
         const float excess = content.height - view.height;
@@ -194,13 +223,15 @@ void dragScroll(const Camera* cam, ScrollRect& sr, UiState& st, glm::vec2 pos) {
 }
 
 std::size_t codePoints(const std::string& s) {
-    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xc0) != 0x80; }));
+    return static_cast<std::size_t>(
+        std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xc0) != 0x80; }));
 }
 
 void endEdit(Engine& engine, InputField& f) {
     f.focused = false;
     for (MethodCall call : f.onEndEdit) {
-        if (std::holds_alternative<std::monostate>(call.argument)) call.argument = f.text;
+        if (std::holds_alternative<std::monostate>(call.argument))
+            call.argument = f.text;
         try {
             engine.runCall(call);
         } catch (const std::exception& e) {
@@ -219,16 +250,20 @@ void endEdit(Engine& engine, InputField& f) {
 InputField* focusedField(Engine& engine) {
     for (const Node& h : engine.allNodes()) {
         SceneNode* n = h.get();
-        if (!n || n->isTemplatePrototype()) continue;
-        if (auto* f = n->get<InputField>(); f && f->focused) return f;
+        if (!n || n->isTemplatePrototype())
+            continue;
+        if (auto* f = n->get<InputField>(); f && f->focused)
+            return f;
     }
     return nullptr;
 }
 
 void applyTyping(Engine& engine, const std::string& typed) {
-    if (typed.empty()) return;
+    if (typed.empty())
+        return;
     InputField* f = focusedField(engine);
-    if (!f) return;
+    if (!f)
+        return;
     if (!f->sceneNode().activeInHierarchy() || !f->interactable || !f->enabled) {
         f->focused = false;
         return;
@@ -237,8 +272,10 @@ void applyTyping(Engine& engine, const std::string& typed) {
     for (size_t i = 0; i < typed.size(); ++i) {
         const char c = typed[i];
         if (c == kBackspace) {
-            while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xc0) == 0x80) text.pop_back();
-            if (!text.empty()) text.pop_back();
+            while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xc0) == 0x80)
+                text.pop_back();
+            if (!text.empty())
+                text.pop_back();
         } else if (c == kSubmit) {
             f->setText(text);
             endEdit(engine, *f);
@@ -247,9 +284,12 @@ void applyTyping(Engine& engine, const std::string& typed) {
             // Whole characters only: a limit never splits a multi-byte one.
             size_t len = 1;
             const unsigned char u = static_cast<unsigned char>(c);
-            if (u >= 0xf0) len = 4;
-            else if (u >= 0xe0) len = 3;
-            else if (u >= 0xc0) len = 2;
+            if (u >= 0xf0)
+                len = 4;
+            else if (u >= 0xe0)
+                len = 3;
+            else if (u >= 0xc0)
+                len = 2;
             if (f->characterLimit > 0 && codePoints(text) >= static_cast<size_t>(f->characterLimit)) {
                 i += len - 1;
                 continue;
@@ -267,7 +307,8 @@ namespace ui {
 
 bool scriptHandles(const SceneScript& script, Hook hook) {
     const ScriptClassInfo* info = script.classInfo();
-    if (!info) return true;
+    if (!info)
+        return true;
     return (info->pointerHooks() >> static_cast<unsigned>(hook)) & 1u;
 }
 
@@ -276,18 +317,22 @@ bool nodeHandles(const SceneNode& node, Hook hook) {
     case Hook::Down:
     case Hook::Up:
     case Hook::Click:
-        if (node.get<Button>() || node.get<InputField>()) return true;
+        if (node.get<Button>() || node.get<InputField>())
+            return true;
         break;
     case Hook::BeginDrag:
     case Hook::Drag:
     case Hook::EndDrag:
-        if (auto* s = node.get<ScrollRect>(); s && s->enabled) return true;
+        if (auto* s = node.get<ScrollRect>(); s && s->enabled)
+            return true;
         break;
-    case Hook::Drop: break;
+    case Hook::Drop:
+        break;
     }
     const bool dragHook = hook == Hook::BeginDrag || hook == Hook::Drag || hook == Hook::EndDrag;
     for (SceneScript* s : node.scripts()) {
-        if (s->destroyed()) continue;
+        if (s->destroyed())
+            continue;
         // A script with any of the drag hooks takes the whole drag.
         if (dragHook ? scriptHandles(*s, Hook::BeginDrag) || scriptHandles(*s, Hook::Drag) ||
                            scriptHandles(*s, Hook::EndDrag)
@@ -300,7 +345,8 @@ bool nodeHandles(const SceneNode& node, Hook hook) {
 void typeText(Engine& engine, std::string_view utf8) {
     std::string clean;
     for (char c : utf8)
-        if (c != kBackspace && c != kSubmit) clean += c;
+        if (c != kBackspace && c != kSubmit)
+            clean += c;
     engine.input().typeText(clean);
 }
 
@@ -326,9 +372,11 @@ void PointerDispatch::layout(Engine& engine) {
     const std::vector<SceneNode*>& canvases = engine.nodesGiven(Canvas::kTypeName);
     for (std::size_t i = 0; i < canvases.size(); ++i) {
         SceneNode* n = canvases[i];
-        if (!n->handle() || !n->activeInHierarchy()) continue;
+        if (!n->handle() || !n->activeInHierarchy())
+            continue;
         if (Canvas* c = n->get<Canvas>(); c && c->enabled && !n->parent())
-            if (const Camera* cam = c->camera()) c->fitTo(*cam);
+            if (const Camera* cam = c->camera())
+                c->fitTo(*cam);
     }
 }
 
@@ -348,7 +396,8 @@ void PointerDispatch::dispatchPointer(Engine& engine) {
     };
 
     for (const PointerSample& s : engine.input().frameSamples()) {
-        if (s.button != 0) continue;
+        if (s.button != 0)
+            continue;
         const glm::vec2 pos = s.screen;
         switch (s.phase) {
         case PointerPhase::Down: {
@@ -366,7 +415,8 @@ void PointerDispatch::dispatchPointer(Engine& engine) {
             // A press anywhere but on the field being edited ends its editing.
             if (InputField* f = focusedField(engine)) {
                 SceneNode* c = st.clickHandler.get();
-                if (!c || c->get<InputField>() != f) endEdit(engine, *f);
+                if (!c || c->get<InputField>() != f)
+                    endEdit(engine, *f);
             }
             const PointerEvent e = event(pos);
             tell(engine, st.pressHandler, "onPointerDown", [&](SceneScript& sc) { sc.onPointerDown(e); });
@@ -379,7 +429,8 @@ void PointerDispatch::dispatchPointer(Engine& engine) {
             }
             if (st.dragHandler && !st.dragging && glm::length(pos - st.pressPos) >= ui::kDragThreshold) {
                 st.dragging = true;
-                if (ScrollRect* sr = scrollOf(st.dragHandler)) st.scrollStart = sr->normalizedPosition();
+                if (ScrollRect* sr = scrollOf(st.dragHandler))
+                    st.scrollStart = sr->normalizedPosition();
                 const PointerEvent e = event(pos);
                 tell(engine, st.dragHandler, "onBeginDrag", [&](SceneScript& sc) { sc.onBeginDrag(e); });
                 // A press that turns into a drag never clicks, whoever takes the drag: a finger that
@@ -395,35 +446,42 @@ void PointerDispatch::dispatchPointer(Engine& engine) {
             }
             if (st.dragging) {
                 const PointerEvent e = event(pos);
-                if (ScrollRect* sr = scrollOf(st.dragHandler)) dragScroll(cam, *sr, st, pos);
+                if (ScrollRect* sr = scrollOf(st.dragHandler))
+                    dragScroll(cam, *sr, st, pos);
                 tell(engine, st.dragHandler, "onDrag", [&](SceneScript& sc) { sc.onDrag(e); });
             }
             st.lastPos = pos;
             break;
         }
         case PointerPhase::Up: {
-            if (!st.held) break;
+            if (!st.held)
+                break;
             PointerEvent e = event(pos);
             const Node hit = pointerTarget(engine, pos);
-            e.eligibleForClick = !st.dragging && st.pressHandler && bubble(hit, ui::Hook::Down) == st.pressHandler;
+            e.eligibleForClick =
+                !st.dragging && st.pressHandler && bubble(hit, ui::Hook::Down) == st.pressHandler;
             setPressed(st.clickHandler, false);
             tell(engine, st.pressHandler, "onPointerUp", [&](SceneScript& sc) { sc.onPointerUp(e); });
             if (st.eligibleForClick && bubble(hit, ui::Hook::Click) == st.clickHandler) {
                 SceneNode* c = st.clickHandler.get();
                 if (c && c->activeInHierarchy()) {
-                    if (auto* b = c->get<Button>(); b && b->enabled && b->interactable) b->click();
+                    if (auto* b = c->get<Button>(); b && b->enabled && b->interactable)
+                        b->click();
                     if (auto* f = c->get<InputField>(); f && f->enabled && f->interactable) {
                         for (const Node& h : engine.allNodes())
                             if (SceneNode* o = h.get(); o && !o->isTemplatePrototype())
-                                if (auto* of = o->get<InputField>()) of->focused = false;
+                                if (auto* of = o->get<InputField>())
+                                    of->focused = false;
                         f->focused = true;
                     }
-                    tell(engine, st.clickHandler, "onPointerClick", [&](SceneScript& sc) { sc.onPointerClick(e); });
+                    tell(engine, st.clickHandler, "onPointerClick",
+                         [&](SceneScript& sc) { sc.onPointerClick(e); });
                 }
             }
             if (st.dragging) {
                 SceneNode* dragged = st.dragSource.get();
-                if (SceneNode* d = st.dragHandler.get()) dragged = d;
+                if (SceneNode* d = st.dragHandler.get())
+                    dragged = d;
                 // The dragged node follows the pointer; the drop goes to what lies beneath it.
                 Node target = bubble(raycast(engine, pos, dragged), ui::Hook::Drop);
                 tell(engine, target, "onDrop", [&](SceneScript& sc) { sc.onDrop(e); });
@@ -441,7 +499,9 @@ void PointerDispatch::dispatchPointer(Engine& engine) {
 } // namespace
 
 namespace ui {
-std::unique_ptr<UiSystem> makeUiSystem() { return std::make_unique<PointerDispatch>(); }
+std::unique_ptr<UiSystem> makeUiSystem() {
+    return std::make_unique<PointerDispatch>();
+}
 } // namespace ui
 
 } // namespace engine
