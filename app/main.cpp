@@ -101,18 +101,8 @@ int main(int argc, char** argv) {
             eng.device().seed(*opt.seed);
         if (opt.syncWorkers)
             eng.workers().setInline(true);
-        if (opt.clock) {
-            const std::string& c = *opt.clock;
-            auto field = [&](std::size_t at, std::size_t n) { return std::stoi(c.substr(at, n)); };
-            engine::LocalDateTime start;
-            start.year = field(0, 4);
-            start.month = field(4, 2);
-            start.day = field(6, 2);
-            start.hour = field(8, 2);
-            start.minute = field(10, 2);
-            start.second = field(12, 2);
-            eng.device().setFixedNow(start);
-        }
+        if (opt.clock)
+            eng.device().setFixedNow(engine::Device::parseStamp(*opt.clock));
         for (const auto& [k, v] : opt.settings)
             eng.prefs().setString(k, v);
 

@@ -44,8 +44,15 @@ glm::vec3 moveTowards(glm::vec3 cur, glm::vec3 target, float maxStep) {
 
 } // namespace
 
-void bEnemy::Start2() {
+// The body and its own drag, as the template gives it: the shots' drags are set from that one.
+void bEnemy::takeBody() {
     rigid2d = ComponentRef<engine::Rigidbody2D>(node());
+    if (rigid2d && ownDrag_ < 0.f)
+        ownDrag_ = rigid2d->drag;
+}
+
+void bEnemy::Start2() {
+    takeBody();
     trg = Node{};
     if (Node b = battle::NeedChild(node(), {"bar"}))
         bar = glm::vec2(b->localScale());
@@ -60,7 +67,7 @@ void bEnemy::Set(std::shared_ptr<BugInfo> b, int atk, int lif) {
         battle::Dress(*this, node(), *bi);
     }
     img = self().findChild("img");
-    rigid2d = ComponentRef<engine::Rigidbody2D>(node());
+    takeBody();
     if (rigid2d && bi)
         rigid2d->mass = static_cast<float>(EnemyMass(*bi));
     atack = atk;
@@ -88,8 +95,6 @@ void bEnemy::GoFire() {
     rigid2d->addForce(force, engine::ForceMode2D::Force);
     inFlight_ = flightDrag >= 0.f;
     if (inFlight_) {
-        if (ownDrag_ < 0.f)
-            ownDrag_ = rigid2d->drag;
         launchSpeed_ = kFirePower * engine().fixedDeltaTime(); // what the force gives it in the coming step
         rigid2d->drag = approachDrag(launchSpeed_);
     }
@@ -120,16 +125,12 @@ void bEnemy::Update2() {
         spbrt *= 1.1f;
     }
     if (rigid2d && shotDrag >= 0.f && battle::Controller(*this)) {
-        if (ownDrag_ < 0.f)
-            ownDrag_ = rigid2d->drag;
         rigid2d->drag = bMain::atackMode == bMain::PlayerShot ? shotDrag : ownDrag_;
     }
     if (rigid2d && inFlight_) {
         if (bMain::atackMode != bMain::EnemyFire && bMain::atackMode != bMain::EnemySettle)
             inFlight_ = false;
         else {
-            if (ownDrag_ < 0.f)
-                ownDrag_ = rigid2d->drag;
             const float speed = glm::length(rigid2d->velocity);
             if (speed > 0.f)
                 launchSpeed_ = 0.f;

@@ -54,6 +54,7 @@ public:
 private:
     void playerHit(Node other);
     float approachDrag(float speed);
+    void takeBody();
     float ownDrag_ = -1.f;
     bool inFlight_ = false;   // launched by GoFire and not yet touching anything
     float launchSpeed_ = 0.f; // the speed of a launch the physics has not yet stepped

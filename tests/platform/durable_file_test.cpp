@@ -1,5 +1,6 @@
 #include "platform/core/durable_file.h"
 
+#include "support/app_run.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> namesIn(const std::filesystem::path& dir) {
     std::vector<std::string> out;
@@ -55,7 +49,7 @@ TEST(DurableFile, TwoWritersAtOnceNeverMixTheirWrites) {
     std::thread b(writer, 'b');
     int mixed = 0;
     while (running > 0) {
-        const std::string text = readFile(file);
+        const std::string text = testsupport::fileText(file);
         const bool whole = text.size() >= kSize && text.size() < kSize + kWrites &&
                            std::all_of(text.begin(), text.end(), [&](char c) { return c == text[0]; });
         mixed += whole ? 0 : 1;

@@ -1,5 +1,6 @@
 #include "platform/core/log.h"
 
+#include "support/app_run.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -59,23 +60,12 @@ TEST(Log, WritesToTheLogFileOfTheDataFolder) {
     Log::info("not in the file");
     Log::setStderrEnabled(true);
 
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
+    const std::string text = testsupport::fileText(file);
     // Local wall-clock time stamp, then the level and the text.
-    EXPECT_TRUE(std::regex_match(
-        text.str(), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[error\] disk full\n)")))
-        << text.str();
+    EXPECT_TRUE(
+        std::regex_match(text, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[error\] disk full\n)")))
+        << text;
 }
-
-namespace {
-std::string readAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-} // namespace
 
 TEST(Log, TheFileRotatesAtItsLimitKeepingOneOldFile) {
     testsupport::TempDir dir;
@@ -87,7 +77,7 @@ TEST(Log, TheFileRotatesAtItsLimitKeepingOneOldFile) {
     // A file already past the limit from an earlier run is moved aside when the game starts.
     { std::ofstream(file) << std::string(2000, 'x') << '\n'; }
     Log::setFile(file, limit);
-    EXPECT_EQ(readAll(old).size(), 2001u);
+    EXPECT_EQ(testsupport::fileText(old).size(), 2001u);
     for (int i = 0; i < 100; ++i)
         Log::info("line " + std::to_string(i) + std::string(30, '.'));
     Log::setFile({});
@@ -95,7 +85,7 @@ TEST(Log, TheFileRotatesAtItsLimitKeepingOneOldFile) {
 
     // The last line is in the current file, the one before it in the old one, nothing is split, no file
     // passes the limit, and only two files exist.
-    const std::string current = readAll(file), previous = readAll(old);
+    const std::string current = testsupport::fileText(file), previous = testsupport::fileText(old);
     EXPECT_LE(current.size(), limit);
     EXPECT_LE(previous.size(), limit);
     EXPECT_NE(current.find("line 99."), std::string::npos);

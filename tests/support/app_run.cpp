@@ -3,10 +3,27 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
 
+extern char** environ;
+
 namespace testsupport {
+
+int runProgram(std::vector<std::string> all) {
+    std::vector<char*> argv;
+    for (auto& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 std::filesystem::path appPath() {
     return std::filesystem::path(BUGSLING_BINARY_DIR) / "bugsling";

@@ -1,12 +1,12 @@
 // Checks the game's content: the generated clips and bug pictures, the message table, the font
 // descriptions and the house adverts. A broken asset here shows up in the game as silence, an empty
 // card or a message id on screen, so these run with the ordinary tests.
+#include "support/app_run.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,8 +23,6 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-
-extern char** environ;
 
 namespace {
 
@@ -156,17 +154,7 @@ std::string stemOf(std::string cell) {
 int runGenerator(const std::vector<std::string>& args) {
     std::vector<std::string> all{BUGSLING_ASSETGEN};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testsupport::runProgram(std::move(all));
 }
 
 class TempDir {

@@ -1,12 +1,10 @@
 // The picture baker: every SVG becomes a PNG of the size the game draws it at, gradients drawn as
 // gradients, and a second build redoes only what changed.
+#include "support/app_run.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <chrono>
@@ -19,23 +17,10 @@
 
 namespace fs = std::filesystem;
 
-extern char** environ;
-
 namespace {
 
 int bake(const fs::path& from, const fs::path& to) {
-    std::vector<std::string> all{BUGSLING_BAKE, "--from", from.string(), "--to", to.string()};
-    std::vector<char*> argv;
-    for (auto& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testsupport::runProgram({BUGSLING_BAKE, "--from", from.string(), "--to", to.string()});
 }
 
 void write(const fs::path& p, const std::string& text) {

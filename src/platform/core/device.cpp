@@ -7,6 +7,7 @@
 #include <unicode/numfmt.h>
 #include <unicode/smpdtfmt.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -279,6 +280,27 @@ void Device::advanceFixedNow(std::int64_t seconds) {
         return;
     auto s = toSys(*fixedNow_) + std::chrono::seconds{seconds};
     *fixedNow_ = fromSys(s, fixedNow_->millisecond, fixedNow_->utcOffsetMinutes);
+}
+
+std::optional<LocalDateTime> Device::parseStamp(std::string_view s) {
+    if (s.size() != 14 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    auto num = [&](std::size_t at, std::size_t n) {
+        int v = 0;
+        for (char c : s.substr(at, n))
+            v = v * 10 + (c - '0');
+        return v;
+    };
+    LocalDateTime t;
+    t.year = num(0, 4);
+    t.month = num(4, 2);
+    t.day = num(6, 2);
+    t.hour = num(8, 2);
+    t.minute = num(10, 2);
+    t.second = num(12, 2);
+    t.millisecond = 0;
+    t.utcOffsetMinutes = 0;
+    return t;
 }
 
 std::string Device::formatStamp(const LocalDateTime& t) {

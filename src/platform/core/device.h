@@ -96,6 +96,8 @@ public:
     void advanceFixedNow(std::int64_t seconds);
     // "yyyyMMddHHmmss" and "yyyyMMdd".
     static std::string formatStamp(const LocalDateTime& time);
+    // The time of a "yyyyMMddHHmmss" stamp (milliseconds and offset 0); none unless it is 14 digits.
+    static std::optional<LocalDateTime> parseStamp(std::string_view stamp);
     static std::string formatDay(const LocalDateTime& time);
     std::string nowStamp() const { return formatStamp(now()); }
     std::string today() const { return formatDay(now()); }

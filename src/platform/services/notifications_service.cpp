@@ -70,16 +70,10 @@ Json timeToJson(const LocalDateTime& t) {
 
 LocalDateTime timeFromJson(const Json& j) {
     const std::string s = j.at("local").get<std::string>();
-    if (s.size() != 14 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    const std::optional<LocalDateTime> stamp = Device::parseStamp(s);
+    if (!stamp)
         throw std::runtime_error("bad time \"" + s + "\"");
-    auto num = [&](std::size_t at, std::size_t n) { return std::stoi(s.substr(at, n)); };
-    LocalDateTime t;
-    t.year = num(0, 4);
-    t.month = num(4, 2);
-    t.day = num(6, 2);
-    t.hour = num(8, 2);
-    t.minute = num(10, 2);
-    t.second = num(12, 2);
+    LocalDateTime t = *stamp;
     t.millisecond = j.at("millisecond").get<int>();
     t.utcOffsetMinutes = j.at("utcOffsetMinutes").get<int>();
     return t;
