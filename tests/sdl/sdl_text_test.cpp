@@ -71,6 +71,10 @@ TEST(TextRasteriser, ATextHasTheSamePixelsWhateverWasRasterisedBeforeIt) {
         text("森エリア", 40, {0, 0, 400, 60}),
     };
     texts[1].runs.push_back(TextRun{" pts", Color{1, 0.5f, 0, 1}});
+    // An outlined text: its rim must not stay on the face for the texts after it.
+    texts.push_back(text("1,234", 40, {0, 0, 300, 80}));
+    texts.back().outlineColor = Color{0.2f, 0.1f, 0, 1};
+    texts.back().outlinePixels = 3;
 
     std::vector<Raster> alone;
     for (const auto& t : texts) {
@@ -232,6 +236,43 @@ TEST_F(TextLines, AWordWiderThanTheBoxBreaksInsideItButBestFitShrinksItWholeFirs
     ASSERT_EQ(fitted.lines.size(), 1u) << "a smaller size keeps the word whole";
     EXPECT_LT(fitted.pixelSize, 20);
     EXPECT_LE(fitted.lines.front().width, 60);
+}
+
+TEST_F(TextLines, AnOutlineRimsTheGlyphsInItsOwnColourAndKeepsTheirFill) {
+    DrawText plain = text("Combo 42", 400, "en", 40);
+    plain.runs[0].color = Color{1, 1, 0, 1};
+    DrawText rimmed = plain;
+    rimmed.outlineColor = Color{0.2f, 0.1f, 0, 1};
+    rimmed.outlinePixels = 3;
+    const Raster a = rasterise(rasteriser, plain), b = rasterise(rasteriser, rimmed);
+    ASSERT_FALSE(a.pixels.empty());
+    // Three pixels more on every side, and placed so the glyphs stay where they were.
+    EXPECT_EQ(b.w, a.w + 6);
+    EXPECT_EQ(b.h, a.h + 6);
+    EXPECT_EQ(b.offsetX, a.offsetX - 3);
+    EXPECT_EQ(b.offsetY, a.offsetY - 3);
+    auto at = [](const Raster& r, int x, int y) {
+        std::uint32_t p;
+        std::memcpy(&p, &r.pixels[(static_cast<std::size_t>(y) * r.w + x) * 4], 4);
+        return p; // ARGB
+    };
+    int fill = 0, rim = 0;
+    for (int y = 0; y < b.h; ++y)
+        for (int x = 0; x < b.w; ++x) {
+            const std::uint32_t got = at(b, x, y);
+            const bool inside = x >= 3 && y >= 3 && x < a.w + 3 && y < a.h + 3;
+            const std::uint32_t was = inside ? at(a, x - 3, y - 3) : 0;
+            if (was >> 24 == 255) {
+                ++fill;
+                EXPECT_EQ(got, was) << "a solid glyph pixel keeps its fill at " << x << "," << y;
+            } else if (was >> 24 == 0 && got >> 24 != 0) {
+                ++rim;
+                // Straight alpha: a soft rim edge over nothing keeps the rim's colour, not a darker one.
+                EXPECT_EQ(got & 0xFFFFFF, 0x331A00u) << "rim colour at " << x << "," << y;
+            }
+        }
+    EXPECT_GT(fill, 100);
+    EXPECT_GT(rim, fill / 2) << "the rim surrounds the glyphs";
 }
 
 } // namespace

@@ -431,6 +431,9 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
                         t.box = {q.center.x - q.size.x / 2, q.center.y - q.size.y / 2, q.size.x, q.size.y};
                         t.alignment = tx->alignment;
                         t.lineSpacing = tx->lineSpacing;
+                        t.outlineColor = tx->outlineColor;
+                        t.outlinePixels =
+                            std::isfinite(tx->outlineWidth) ? std::max(0.0f, tx->outlineWidth * k) : 0.0f;
                         t.angle = q.angle;
                         t.language = engine.device().languageCode();
                         if (!t.runs.empty())

@@ -43,6 +43,8 @@ struct DrawText {
     PixelRect box; // unrotated box in screen pixels
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1.0f;
+    Color outlineColor = Color::black();
+    float outlinePixels = 0; // rim around the glyphs, in screen pixels; none below half a pixel
     float angle = 0;
     std::string language; // the text's language ("ja", "en"), for line breaks
     friend bool operator==(const DrawText&, const DrawText&) = default;

@@ -27,6 +27,11 @@ std::string textKey(const DrawText& t) {
     num(t.box.w);
     num(t.box.h);
     num(t.lineSpacing);
+    num(t.outlinePixels);
+    if (t.outlinePixels > 0)
+        key += std::to_string(channel(t.outlineColor.r) | channel(t.outlineColor.g) << 8 |
+                              channel(t.outlineColor.b) << 16 |
+                              static_cast<unsigned>(channel(t.outlineColor.a)) << 24);
     key += static_cast<char>('0' + static_cast<int>(t.alignment));
     key += t.bestFit ? 'b' : '-';
     for (const auto& r : t.runs) {
@@ -72,6 +77,7 @@ const DrawText& atFullStrength(const DrawText& drawn, DrawText& faded, float& fa
     faded = drawn;
     for (auto& r : faded.runs)
         r.color.a = std::clamp(r.color.a, 0.0f, 1.0f) / fade;
+    faded.outlineColor.a = std::min(1.0f, std::clamp(faded.outlineColor.a, 0.0f, 1.0f) / fade);
     return faded;
 }
 

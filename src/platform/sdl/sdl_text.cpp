@@ -38,6 +38,41 @@ bool isSpace(char32_t c) {
     return c == ' ' || c == '\t';
 }
 
+// Draws `src` over `dst` at (x, y), both ARGB with straight alpha: unlike SDL's blend, a glyph's soft
+// edge over an empty pixel keeps its own colour instead of darkening towards black.
+void blendOver(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
+    SDL_Surface* s = src->format->format == SDL_PIXELFORMAT_ARGB8888
+                         ? src
+                         : SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!s)
+        return;
+    for (int sy = 0; sy < s->h; ++sy) {
+        const int dy = y + sy;
+        if (dy < 0 || dy >= dst->h)
+            continue;
+        const auto* from =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + sy * s->pitch);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + dy * dst->pitch);
+        for (int sx = 0; sx < s->w; ++sx) {
+            const int dx = x + sx;
+            if (dx < 0 || dx >= dst->w)
+                continue;
+            const Uint32 a = from[sx] >> 24;
+            if (a == 0)
+                continue;
+            const Uint32 b = to[dx] >> 24;
+            const Uint32 outA = a * 255 + b * (255 - a); // alpha, times 255
+            auto mix = [&](int shift) {
+                const Uint32 cs = (from[sx] >> shift) & 0xFF, cd = (to[dx] >> shift) & 0xFF;
+                return (cs * a * 255 + cd * b * (255 - a) + outA / 2) / outA;
+            };
+            to[dx] = ((outA + 127) / 255) << 24 | mix(16) << 16 | mix(8) << 8 | mix(0);
+        }
+    }
+    if (s != src)
+        SDL_FreeSurface(s);
+}
+
 std::string utf8Of(UChar32 c) {
     std::string out;
     icu::UnicodeString(c).toUTF8String(out);
@@ -325,36 +360,69 @@ RasterisedText TextRasteriser::render(const DrawText& text) {
 
     // A little room on the right: glyphs may overhang their advance (italics, kerning).
     constexpr int kOverhang = 2;
-    SDL_Surface* out =
-        SDL_CreateRGBSurfaceWithFormat(0, widest + kOverhang, blockH, 32, SDL_PIXELFORMAT_ARGB8888);
+    const int rim = text.outlinePixels >= 0.5f && text.outlineColor.a > 0.0f
+                        ? static_cast<int>(std::lround(std::min(text.outlinePixels, 64.0f)))
+                        : 0;
+    result.offsetX -= static_cast<float>(rim);
+    result.offsetY -= static_cast<float>(rim);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, widest + kOverhang + 2 * rim, blockH + 2 * rim, 32,
+                                                      SDL_PIXELFORMAT_ARGB8888);
     if (!out)
         return result;
     SDL_FillRect(out, nullptr, 0);
+    // Maximal stretches of one font and one colour are rasterised together, so kerning applies.
+    struct Piece {
+        std::string utf8;
+        int font = 0;
+        SDL_Color color{};
+        int x = 0, y = 0;
+    };
+    std::vector<Piece> pieces;
     for (std::size_t li = 0; li < lines.lines.size(); ++li) {
         const TextLine& line = lines.lines[li];
         const auto [first, last] = ranges[li];
         int x = col == 0 ? 0 : col == 1 ? (widest - line.width) / 2 : widest - line.width;
         const int y = static_cast<int>(li) * lineHeight;
-        // Rasterise maximal stretches of one font and one colour together, so kerning applies.
         for (std::size_t i = first; i < last;) {
             std::size_t j = i;
-            std::string piece;
+            Piece p{{}, glyphs[i].font, glyphs[i].color, x, y};
             int width = 0;
             while (j < last && glyphs[j].font == glyphs[i].font &&
                    std::memcmp(&glyphs[j].color, &glyphs[i].color, sizeof(SDL_Color)) == 0) {
-                piece += glyphs[j].utf8;
+                p.utf8 += glyphs[j].utf8;
                 width += glyphs[j].advance;
                 ++j;
             }
-            if (SDL_Surface* s = TTF_RenderUTF8_Blended(sized(*fonts[glyphs[i].font], size), piece.c_str(),
-                                                        glyphs[i].color)) {
-                SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-                SDL_Rect dst{x, y, s->w, s->h};
-                SDL_BlitSurface(s, nullptr, out, &dst);
-                SDL_FreeSurface(s);
-            }
+            pieces.push_back(std::move(p));
             x += width;
             i = j;
+        }
+    }
+    // The rims go down first, all of them, so no rim covers a neighbouring piece's glyphs.
+    if (rim > 0) {
+        const SDL_Color rimColor = toSdl(text.outlineColor);
+        for (const Piece& p : pieces) {
+            TTF_Font* f = sized(*fonts[p.font], size);
+            TTF_SetFontOutline(f, rim);
+            SDL_Surface* s = TTF_RenderUTF8_Blended(f, p.utf8.c_str(), rimColor);
+            TTF_SetFontOutline(f, 0);
+            if (s) {
+                // An outlined glyph is `rim` larger on every side: its top-left is the plain one's.
+                blendOver(s, out, p.x, p.y);
+                SDL_FreeSurface(s);
+            }
+        }
+    }
+    for (const Piece& p : pieces) {
+        if (SDL_Surface* s = TTF_RenderUTF8_Blended(sized(*fonts[p.font], size), p.utf8.c_str(), p.color)) {
+            if (rim > 0) {
+                blendOver(s, out, p.x + rim, p.y + rim);
+            } else {
+                SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+                SDL_Rect dst{p.x, p.y, s->w, s->h};
+                SDL_BlitSurface(s, nullptr, out, &dst);
+            }
+            SDL_FreeSurface(s);
         }
     }
     result.surface = out;

@@ -404,6 +404,8 @@ void registerUiComponents(ComponentTypes& types) {
         r.read("minSize", t.minSize);
         r.read("maxSize", t.maxSize);
         r.read("lineSpacing", t.lineSpacing);
+        r.read("outlineColor", t.outlineColor);
+        r.read("outlineWidth", t.outlineWidth);
         r.read("richText", t.richText);
         r.read("raycastTarget", t.raycastTarget);
         r.read("enabled", t.enabled);

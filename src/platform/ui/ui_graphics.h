@@ -66,6 +66,10 @@ struct Text : ComponentOf<Text> {
     int minSize = 10;
     int maxSize = 40;
     float lineSpacing = 1.0f;
+    // A rim of this colour around every glyph, `outlineWidth` canvas units wide (none at 0), so a
+    // text stays readable over a busy picture.
+    Color outlineColor = Color::black();
+    float outlineWidth = 0;
     bool richText = true;
     bool raycastTarget = true;
     bool enabled = true;
