@@ -13,7 +13,8 @@ seconds="${1:-30}"
 shift || true
 
 bash scripts/deps.sh --fuzz
-cmake --preset fuzz >/dev/null
+# BUGSLING_WERROR=ON (as CI sets it) makes a clang-only warning fail the build too.
+cmake --preset fuzz -DBUGSLING_WERROR="${BUGSLING_WERROR:-OFF}" >/dev/null
 cmake --build --preset fuzz
 
 build=build/fuzz

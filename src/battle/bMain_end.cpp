@@ -33,7 +33,6 @@ constexpr int kCardsPerRow = 5;
 constexpr float kCardScale = 0.8f;
 constexpr float kCardPitchX = 160.f;
 constexpr float kCardPitchY = 230.f;
-constexpr float kCardTopInset = 110.f; // half a card and its rarity line
 
 // What one card shows, fixed when the cards are computed.
 struct Card {

@@ -7,7 +7,7 @@ namespace game {
 // The social panel under the canvas; opening it does nothing yet.
 class TwitPanel : public Base {
 private:
-    bool twiFlg = false;
+    [[maybe_unused]] bool twiFlg = false; // kept for its place in the class; nothing reads it
 
 public:
     void Start2() override {}

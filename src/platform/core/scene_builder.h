@@ -52,7 +52,6 @@ private:
     std::vector<SceneNode*> fileRoots_;
     SceneNode* contextRoot_ = nullptr; // the template instance whose overrides are being read
     std::string where_;                // node being read, for messages
-    bool strict_ = true;
 };
 
 } // namespace engine
