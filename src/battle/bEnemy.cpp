@@ -56,6 +56,9 @@ void bEnemy::Start2() {
     trg = Node{};
     if (Node b = battle::NeedChild(node(), {"bar"}))
         bar = glm::vec2(b->localScale());
+    if (BossFlg && bossBounce >= 0.f)
+        if (auto* col = self().get<engine::CircleCollider2D>())
+            col->bounciness = bossBounce;
     if (GachaFlg)
         AddTimerAction([this] { trg = GO("kago"); }, kToCageDelay);
 }
@@ -101,9 +104,9 @@ void bEnemy::GoFire() {
     Log("atk >- " + battle::VecText(force));
 }
 
-// The drag of an enemy in its own shot, going at `speed`: its flight drag, so that it reaches the fighter
-// anywhere on the field, but no lower than what brings it to the fighter at kArriveSpeed (at most its
-// own drag): a near enemy hits no harder than a far one, and the fighter it shoves stays off the walls.
+// The drag of an enemy in its own shot, going at `speed`: its flight drag, which sets how far it reaches,
+// but no lower than what brings it to the fighter at kArriveSpeed, however close it starts: a near enemy
+// hits no harder than a far one, and the fighter it shoves does not rebound off a wall into it again.
 float bEnemy::approachDrag(float speed) {
     Node p = GO("player");
     const auto* mine = node()->get<engine::CircleCollider2D>();
@@ -114,7 +117,7 @@ float bEnemy::approachDrag(float speed) {
                       mine->worldRadius() - theirs->worldRadius();
     if (gap <= 0.f)
         return ownDrag_;
-    return std::clamp((speed - kArriveSpeed) / gap, flightDrag, std::max(flightDrag, ownDrag_));
+    return std::max((speed - kArriveSpeed) / gap, flightDrag);
 }
 
 void bEnemy::Update2() {

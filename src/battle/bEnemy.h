@@ -36,10 +36,13 @@ public:
     // an enemy knocked away rolls on and may meet the fighter again; the body's own drag keeps the
     // enemies' own shots short.
     float shotDrag = -1.f;
-    // The body's drag in its own shot until it first touches something (below 0: its own drag): low,
-    // so that an enemy reaches the fighter anywhere on the field; after the touch its own drag stops it
-    // soon, so it rebounds off the fighter without flying on through the field.
+    // The body's drag in its own shot until it first touches something (below 0: its own drag): it sets
+    // how far an enemy's shot reaches; after the touch its own drag stops it soon, so it rebounds off
+    // the fighter without flying on through the field.
     float flightDrag = -1.f;
+    // The boss's bounciness (below 0: the template's). Above 1 the big, heavy boss throws a shot back
+    // faster than it came, so a shot at it runs on into the wave: a boss stage is won on long combos.
+    float bossBounce = -1.f;
 
     void TimeUpdate() override;
     void Start2() override;

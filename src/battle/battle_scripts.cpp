@@ -26,6 +26,7 @@ void registerBattleScripts(engine::ScriptRegistry& registry) {
         c.field("trg", &bEnemy::trg);
         c.field("shotDrag", &bEnemy::shotDrag);
         c.field("flightDrag", &bEnemy::flightDrag);
+        c.field("bossBounce", &bEnemy::bossBounce);
         c.method("LookPlayer", &bEnemy::LookPlayer);
         c.method("GoFire", &bEnemy::GoFire);
     });

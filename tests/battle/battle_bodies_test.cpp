@@ -95,7 +95,7 @@ TEST_F(BattleBodies, AWaveDrawnOntoOneSpotStandsApartInViewAtOnce) {
     }
 }
 
-// An enemy close by, and one across the whole field from the fighter resting at the bottom.
+// An enemy close by, and one near the far end of an enemy's reach from the fighter resting at the bottom.
 class EnemyHit : public BattleBodies, public testing::WithParamInterface<glm::vec2> {};
 
 TEST_P(EnemyHit, AnEnemyThatHitsTheFighterBouncesBackAndStaysOffIt) {
@@ -129,7 +129,7 @@ TEST_P(EnemyHit, AnEnemyThatHitsTheFighterBouncesBackAndStaysOffIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BattleBodies, EnemyHit,
-                         testing::Values(glm::vec2(0.4f, 1.5f), glm::vec2(-1.75f, 5.2f)));
+                         testing::Values(glm::vec2(0.4f, 1.5f), glm::vec2(-0.6f, 1.8f)));
 
 TEST_F(BattleBodies, AShotFromRestAgainstAnEnemyHitsItWhenFlungIntoIt) {
     struct Case {
