@@ -1,5 +1,6 @@
 // The text rasteriser keeps one face per font file, resized for each text, and remembers glyph
-// advances by font and size: a text must come out the same pixels whatever was rasterised before it.
+// advances by font and size: a text must come out the same pixels whatever was rasterised before it,
+// and whichever of its helper threads rasterised it.
 #include "platform/core/engine.h"
 #include "platform/render/render_list.h"
 #include "platform/sdl/sdl_text.h"
@@ -21,8 +22,7 @@ struct Raster {
     std::vector<std::uint8_t> pixels;
 };
 
-Raster rasterise(sdl::TextRasteriser& r, const DrawText& text) {
-    sdl::RasterisedText got = r.render(text);
+Raster rasterised(sdl::RasterisedText got) {
     Raster out{0, 0, got.pixelSize, got.offsetX, got.offsetY, {}};
     if (!got.surface)
         return out;
@@ -34,6 +34,19 @@ Raster rasterise(sdl::TextRasteriser& r, const DrawText& text) {
     }
     SDL_FreeSurface(got.surface);
     return out;
+}
+
+Raster rasterise(sdl::TextRasteriser& r, const DrawText& text) {
+    return rasterised(r.render(text));
+}
+
+void expectSame(const Raster& got, const Raster& want) {
+    EXPECT_EQ(got.pixelSize, want.pixelSize);
+    EXPECT_EQ(got.w, want.w);
+    EXPECT_EQ(got.h, want.h);
+    EXPECT_EQ(got.offsetX, want.offsetX);
+    EXPECT_EQ(got.offsetY, want.offsetY);
+    EXPECT_TRUE(got.pixels == want.pixels) << "the same pixels";
 }
 
 TEST(TextRasteriser, ATextHasTheSamePixelsWhateverWasRasterisedBeforeIt) {
@@ -91,13 +104,17 @@ TEST(TextRasteriser, ATextHasTheSamePixelsWhateverWasRasterisedBeforeIt) {
         order.insert(order.end(), {i, i});
     for (std::size_t i : order) {
         SCOPED_TRACE("text " + std::to_string(i));
-        const Raster got = rasterise(shared, texts[i]);
-        EXPECT_EQ(got.pixelSize, alone[i].pixelSize);
-        EXPECT_EQ(got.w, alone[i].w);
-        EXPECT_EQ(got.h, alone[i].h);
-        EXPECT_EQ(got.offsetX, alone[i].offsetX);
-        EXPECT_EQ(got.offsetY, alone[i].offsetY);
-        EXPECT_TRUE(got.pixels == alone[i].pixels) << "the same pixels";
+        expectSame(rasterise(shared, texts[i]), alone[i]);
+    }
+    // All of them at once, side by side on helper threads, twice over: each answer in its place.
+    std::vector<const DrawText*> all;
+    for (std::size_t i : order)
+        all.push_back(&texts[i]);
+    std::vector<sdl::RasterisedText> together = shared.renderAll(all);
+    ASSERT_EQ(together.size(), all.size());
+    for (std::size_t k = 0; k < together.size(); ++k) {
+        SCOPED_TRACE("together, text " + std::to_string(order[k]));
+        expectSame(rasterised(together[k]), alone[order[k]]);
     }
 }
 

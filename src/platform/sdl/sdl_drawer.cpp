@@ -344,10 +344,9 @@ void Drawer::drawImage(const DrawImage& im) {
         }
 }
 
-Drawer::TextEntry Drawer::rasterise(const DrawText& text) {
+Drawer::TextEntry Drawer::textEntry(RasterisedText r) {
     ++textBuilds_;
     TextEntry e;
-    RasterisedText r = texts_.render(text);
     if (r.surface) {
         e.texture = SDL_CreateTextureFromSurface(renderer_, r.surface);
         if (e.texture)
@@ -402,8 +401,14 @@ void Drawer::prepareTexts(const RenderList& list, bool whole, const SDL_Rect& ba
     };
     std::stable_sort(fresh.begin(), fresh.end(),
                      [&](const New& a, const New& b) { return order(a.text) < order(b.text); });
-    for (auto& n : fresh)
-        textCache_.emplace(std::move(n.key), rasterise(n.text));
+    // Rasterised side by side; the textures are made here, on the thread that owns the renderer.
+    std::vector<const DrawText*> toRasterise;
+    toRasterise.reserve(fresh.size());
+    for (const auto& n : fresh)
+        toRasterise.push_back(&n.text);
+    std::vector<RasterisedText> rasterised = texts_.renderAll(toRasterise);
+    for (std::size_t k = 0; k < fresh.size(); ++k)
+        textCache_.emplace(std::move(fresh[k].key), textEntry(rasterised[k]));
     // References to a map's elements outlive its growth, so these hold until the eviction after drawing.
     for (const auto& [i, key] : waiting)
         frameTexts_[i].entry = &textCache_.find(key)->second;

@@ -64,7 +64,7 @@ private:
         Uint8 alpha = 0;
     };
     void drawText(const DrawText& text, const FrameText& prepared);
-    TextEntry rasterise(const DrawText& text);
+    TextEntry textEntry(RasterisedText rasterised); // frees the surface
     void prepareTexts(const RenderList& list, bool whole, const SDL_Rect& bars);
     void evictOldTexts();
 

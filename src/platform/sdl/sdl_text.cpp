@@ -1,8 +1,12 @@
 #include "platform/sdl/sdl_text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <latch>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include <unicode/brkiter.h>
@@ -79,6 +83,18 @@ std::string utf8Of(UChar32 c) {
     return out;
 }
 
+// Faces of every rasteriser are opened and closed through SDL_ttf's one FreeType library, which
+// takes one of these at a time; a face itself is used by one thread only.
+std::mutex& facesOpening() {
+    static std::mutex m;
+    return m;
+}
+
+// Texts of one frame are rasterised on at most this many threads, the caller's included.
+std::size_t rasterisingThreads() {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+}
+
 std::unique_ptr<icu::BreakIterator> lineBreaker(const std::string& locale) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::BreakIterator> it(
@@ -96,6 +112,9 @@ TextRasteriser::TextRasteriser() {
 }
 
 TextRasteriser::~TextRasteriser() {
+    helperThreads_.reset();
+    helpers_.clear();
+    std::lock_guard lock(facesOpening());
     for (auto& [k, f] : fonts_)
         if (f.font)
             TTF_CloseFont(f.font);
@@ -108,7 +127,11 @@ TextRasteriser::Face* TextRasteriser::face(const std::string& file) {
     auto it = fonts_.find(file);
     if (it == fonts_.end()) {
         constexpr int kFirstSize = 16;
-        TTF_Font* f = TTF_OpenFont(file.c_str(), kFirstSize);
+        TTF_Font* f = nullptr;
+        {
+            std::lock_guard lock(facesOpening());
+            f = TTF_OpenFont(file.c_str(), kFirstSize);
+        }
         if (!f)
             SDL_Log("font %s: %s", file.c_str(), TTF_GetError());
         it = fonts_.emplace(file, Face{f, kFirstSize, static_cast<std::uint64_t>(fonts_.size()), file}).first;
@@ -332,6 +355,13 @@ TextLayout TextRasteriser::layout(const DrawText& text) {
     return fit(text, glyphs, fonts, ranges);
 }
 
+std::size_t TextRasteriser::renderCount() const {
+    std::size_t n = renders_;
+    for (const auto& h : helpers_)
+        n += h->renderCount();
+    return n;
+}
+
 RasterisedText TextRasteriser::render(const DrawText& text) {
     ++renders_;
     RasterisedText result;
@@ -427,6 +457,49 @@ RasterisedText TextRasteriser::render(const DrawText& text) {
     }
     result.surface = out;
     return result;
+}
+
+std::vector<RasterisedText> TextRasteriser::renderAll(const std::vector<const DrawText*>& texts) {
+    std::vector<RasterisedText> out(texts.size());
+    const std::size_t threads = std::min(rasterisingThreads(), texts.size());
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            out[i] = render(*texts[i]);
+        return out;
+    }
+    if (!helperThreads_) {
+        for (std::size_t i = 1; i < rasterisingThreads(); ++i)
+            helpers_.push_back(std::make_unique<TextRasteriser>());
+        helperThreads_ = std::make_unique<WorkerPool>(helpers_.size());
+    }
+    // Each rasteriser takes the next text not taken yet, so a long text holds up no others; taken
+    // in order, neighbours of one font and size mostly go to the same face.
+    std::atomic<std::size_t> next{0};
+    auto renderSome = [&](TextRasteriser& r) {
+        for (std::size_t i = next++; i < texts.size(); i = next++)
+            out[i] = r.render(*texts[i]);
+    };
+    // Helper h is used by its own task alone, so no face is used by two threads.
+    const std::size_t helping = threads - 1;
+    std::latch done(static_cast<std::ptrdiff_t>(helping));
+    struct Done {
+        std::latch& latch;
+        ~Done() { latch.count_down(); }
+    };
+    for (std::size_t h = 0; h < helping; ++h)
+        helperThreads_->run([&, h] {
+            Done counted{done};
+            renderSome(*helpers_[h]);
+        });
+    try {
+        renderSome(*this);
+    } catch (...) {
+        next = texts.size();
+        done.wait(); // the helpers write into `out`
+        throw;
+    }
+    done.wait();
+    return out;
 }
 
 } // namespace engine::sdl

@@ -3,6 +3,7 @@
 // breaks inside the box where ICU's line-break iterator for the text's language allows them,
 // alignment and best fit. Text is decoded from UTF-8 by ICU: a byte that is no character becomes
 // U+FFFD and takes nothing after it along.
+#include "platform/core/tasks.h"
 #include "platform/render/render_list.h"
 
 #include <SDL.h>
@@ -47,9 +48,13 @@ public:
     ~TextRasteriser();
 
     RasterisedText render(const DrawText& text);
+    // Each text as render() gives it, in the order given. Many texts are rasterised side by side,
+    // by this rasteriser and by a few helpers on threads of their own, each with its own faces;
+    // give them grouped by font and size, as neighbours mostly go to the same face.
+    std::vector<RasterisedText> renderAll(const std::vector<const DrawText*>& texts);
     // The lines render() draws, without drawing them.
     TextLayout layout(const DrawText& text);
-    std::size_t renderCount() const { return renders_; }
+    std::size_t renderCount() const; // helpers' renders included
 
 private:
     struct Face {
@@ -86,6 +91,9 @@ private:
     static constexpr std::size_t kAdvancesKept = 1u << 16;
     std::unordered_map<std::uint64_t, int> advances_;
     std::size_t renders_ = 0;
+    // For renderAll(), made when first needed; the threads stop before the helpers go.
+    std::vector<std::unique_ptr<TextRasteriser>> helpers_;
+    std::unique_ptr<WorkerPool> helperThreads_;
 };
 
 } // namespace engine::sdl
