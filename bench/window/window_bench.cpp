@@ -8,10 +8,15 @@
 //   bugsling_window_bench exit              close event to process end after a few scenes, game beside
 //                                           bare window (and beside the game taking everything down
 //                                           in order)
-//   bugsling_window_bench idle              CPU time of 2 s on screens where nothing changes (the map,
+//   bugsling_window_bench idle [SCREEN]     CPU time of 2 s on screens where nothing changes (the map,
 //                                           its options and weekly ranking pop-up, the bug list with
 //                                           its detail panel open, the records), beside the same
-//                                           frames drawn in full
+//                                           frames built and drawn in full; with SCREEN, only the
+//                                           screens whose name holds it. Each line says how many
+//                                           frames built their list and how many drew.
+//                                           BENCH_IDLE_FRAMES=N measures N frames instead of 120,
+//                                           BENCH_IDLE_ONLY=1 leaves out the full frames (for a
+//                                           profiler)
 //   bugsling_window_bench changes [RUNS]    every scene change the game makes, played as the game
 //                                           does it (a button's LoadScene, or the scene's own timer):
 //                                           the longest frame from the press to half a second after
@@ -481,24 +486,29 @@ template <class T> T* scriptOn(const std::vector<engine::Node>& nodes) {
     return nullptr;
 }
 
-int idle() {
-    inChild([] {
+int idle(const char* only) {
+    inChild([only] {
         Game g;
         auto* r = dynamic_cast<engine::sdl::SdlRenderer*>(&g.eng->renderer());
+        const int idleFrames =
+            std::getenv("BENCH_IDLE_FRAMES") ? std::atoi(std::getenv("BENCH_IDLE_FRAMES")) : 120;
         auto measure = [&](const char* screen, bool redrawEach) {
             const double c0 = cpuMs();
             const auto t0 = Clock::now();
             const std::size_t drawn = r ? r->framesDrawn() : 0;
-            for (int i = 0; i < 120; ++i) {
+            const std::size_t built = r ? r->listsBuilt() : 0;
+            for (int i = 0; i < idleFrames; ++i) {
                 if (redrawEach && r)
                     r->invalidate();
                 g.frame();
             }
             const double wall = ms(t0, Clock::now()), cpu = cpuMs() - c0;
-            std::printf(
-                "%-28s 120 frames %-28s %5.0f ms wall, %5.0f ms CPU (%3.0f%% of a core), %3zu drawn\n",
-                screen, redrawEach ? "drawn every frame (before):" : "unchanged frames skipped:", wall, cpu,
-                cpu / wall * 100, (r ? r->framesDrawn() : 0) - drawn);
+            std::printf("%-28s %d frames %-28s %5.0f ms wall, %5.0f ms CPU (%3.0f%% of a core), %3zu built, "
+                        "%3zu drawn\n",
+                        screen, idleFrames,
+                        redrawEach ? "drawn every frame (before):" : "unchanged frames skipped:", wall, cpu,
+                        cpu / wall * 100, (r ? r->listsBuilt() : 0) - built,
+                        (r ? r->framesDrawn() : 0) - drawn);
         };
         auto tap = [&](glm::vec2 at) {
             g.eng->input().pointerDown(at);
@@ -545,13 +555,16 @@ int idle() {
              }},
         };
         for (const Screen& s : screens) {
+            if (only && !std::strstr(s.name, only))
+                continue;
             g.eng->scenes().load(s.scene);
             g.frames(60);
             if (s.open)
                 s.open();
             g.frames(180);
             measure(s.name, false);
-            measure(s.name, true);
+            if (!std::getenv("BENCH_IDLE_ONLY"))
+                measure(s.name, true);
         }
     });
     return 0;
@@ -725,9 +738,10 @@ int main(int argc, char** argv) {
     if (mode == "exit")
         return exitTime();
     if (mode == "idle")
-        return idle();
+        return idle(argc > 2 ? argv[2] : nullptr);
     if (mode == "changes")
         return changes(argc > 2 ? std::max(1, std::atoi(argv[2])) : 1);
-    std::fprintf(stderr, "usage: bugsling_window_bench visits [ROUNDS] | exit | idle | changes [RUNS]\n");
+    std::fprintf(stderr,
+                 "usage: bugsling_window_bench visits [ROUNDS] | exit | idle [SCREEN] | changes [RUNS]\n");
     return 2;
 }

@@ -8,6 +8,7 @@ namespace game {
 class OneFlash : public Base {
 private:
     float alf = 0.f;
+    bool spent = false; // below 0 and out of sight: the image is left alone until Set() starts it again
 
 public:
     void Start2() override;

@@ -10,10 +10,10 @@ namespace game {
 void _Animation::showFrame() {
     if (idx < 0 || idx >= static_cast<int>(sprites.size()))
         return;
-    if (img)
-        img->sprite = sprites[idx];
-    if (spr)
-        spr->sprite = sprites[idx];
+    if (auto* i = img.get())
+        i->sprite = sprites[idx];
+    if (auto* s = spr.get())
+        s->sprite = sprites[idx];
 }
 
 void _Animation::Start2() {
@@ -25,11 +25,11 @@ void _Animation::Start2() {
                 all.push_back(one);
         sprites.assign(all.begin(), all.end());
     }
-    if (auto* image = self().get<engine::Image>()) {
+    if (self().get<engine::Image>()) {
         ifCameraOff = true;
-        img = image;
-    } else {
-        spr = self().get<engine::SpriteRenderer>();
+        img = ComponentRef<engine::Image>(node());
+    } else if (self().get<engine::SpriteRenderer>()) {
+        spr = ComponentRef<engine::SpriteRenderer>(node());
     }
     showFrame();
 }

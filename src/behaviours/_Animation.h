@@ -20,8 +20,10 @@ public:
     using wcLastCallBack = std::function<void()>;
 
 private:
-    engine::Image* img = nullptr;
-    engine::SpriteRenderer* spr = nullptr;
+    // Reached through the node at each frame change, so the change is seen as a write (an idle
+    // screen is drawn again only when something was written).
+    ComponentRef<engine::Image> img;
+    ComponentRef<engine::SpriteRenderer> spr;
 
 public:
     float LastDeleteDelay = 0.f;

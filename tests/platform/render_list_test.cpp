@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,17 @@ public:
     Node made;
 };
 
+// The main camera looking at the origin, and a root canvas; answers the canvas.
+Node cameraAndCanvas(Engine& engine) {
+    Node cam = engine.createNode("Main Camera");
+    cam->add<Camera>();
+    cam->setPosition({0, 0, -10});
+    Node canvas = engine.createNode("Canvas");
+    canvas->add<RectTransform>();
+    canvas->add<Canvas>();
+    return canvas;
+}
+
 TEST(FirstFrame, ANodeShowsOnlyOnceItsScriptsHaveStarted) {
     ScriptRegistry::instance().add<FadeIn>("RenderTestFadeIn");
     ScriptRegistry::instance().add<Spawner>("RenderTestSpawner");
@@ -232,12 +244,7 @@ TEST(FirstFrame, ANodeShowsOnlyOnceItsScriptsHaveStarted) {
     auto recorder = std::make_unique<testsupport::RecordingRenderer>();
     auto& frames = recorder->frames;
     engine.setRenderer(std::move(recorder));
-    Node cam = engine.createNode("Main Camera");
-    cam->add<Camera>();
-    cam->setPosition({0, 0, -10});
-    Node canvas = engine.createNode("Canvas");
-    canvas->add<RectTransform>();
-    canvas->add<Canvas>();
+    cameraAndCanvas(engine);
     engine.createNode("spawner")->addScript<Spawner>();
     auto reds = [&](const RenderList& frame) {
         std::vector<float> out;
@@ -252,6 +259,98 @@ TEST(FirstFrame, ANodeShowsOnlyOnceItsScriptsHaveStarted) {
     EXPECT_TRUE(reds(frames[0]).empty()) << "neither the new node nor its child before the start";
     EXPECT_EQ(reds(frames[1]), (std::vector<float>{0.25f}))
         << "started: the faded node hides, its child shows";
+}
+
+} // namespace
+} // namespace engine
+
+namespace engine {
+namespace {
+
+// The list kept between frames against one built afresh: whatever changed in a tree otherwise at
+// rest shows on the very next frame, and a frame where nothing changed walks no node.
+struct KeptList {
+    KeptList() {
+        Node parent = cameraAndCanvas(engine);
+        for (const char* name : {"panel", "row", "card", "leaf"}) {
+            Node n = engine.createNode(name, parent);
+            n->add<RectTransform>().sizeDelta = {200, 100};
+            n->add<Image>().color = {0.1f, 0, 0, 1};
+            if (std::string(name) != "leaf")
+                parent = n;
+        }
+        Node label = engine.createNode("label", parent); // beside the leaf
+        label->add<RectTransform>().sizeDelta = {200, 100};
+        label->add<Text>().text = "a";
+        frame(); // laid out and built
+        frame();
+    }
+    // One frame, then the kept list brought up to date; answers whether it changed.
+    bool frame() {
+        engine.step(0.02f);
+        return list.update(engine, *engine.mainCamera(), 1080, 1920, {0, 0, 1080, 1920});
+    }
+    RenderList fresh() {
+        detail::QuietReads quiet(engine.drawChanges()); // looking must not count as a change
+        RenderList out;
+        RenderListBuilder().build(engine, *engine.mainCamera(), 1080, 1920, {0, 0, 1080, 1920}, out);
+        return out;
+    }
+    Node at(const char* path) { return engine.findPath(std::string("Canvas/panel/row/") + path); }
+
+    std::unique_ptr<Engine> owned = engine::makeEngine();
+    Engine& engine = *owned;
+    FrameRenderList list;
+};
+
+TEST(FrameRenderList, AFrameAtRestWalksNoNode) {
+    KeptList t;
+    const std::size_t builds = t.list.builds();
+    Node card = t.at("card");
+    card->setLocalPosition(card->localPosition()); // where it is already
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(t.frame());
+    EXPECT_EQ(t.list.builds(), builds);
+    EXPECT_EQ(t.list.list(), t.fresh());
+}
+
+TEST(FrameRenderList, AChangeDeepInATreeAtRestShowsOnTheNextFrame) {
+    struct Case {
+        const char* what;
+        std::function<void(KeptList&)> change;
+    };
+    const Case cases[] = {
+        {"colour through get", [](KeptList& t) { t.at("card/leaf")->get<Image>()->color.r = 0.9f; }},
+        {"text through require", [](KeptList& t) { t.at("card/label")->require<Text>().text = "b"; }},
+        {"through the component list",
+         [](KeptList& t) {
+             for (const auto& c : t.at("card/leaf")->components())
+                 if (auto* img = dynamic_cast<Image*>(c.get()))
+                     img->enabled = false;
+         }},
+        {"hidden", [](KeptList& t) { t.at("card")->setActive(false); }},
+        {"moved with its parent",
+         [](KeptList& t) {
+             t.at("")->setLocalPosition({30, 0, 0});
+         }},
+        {"order among siblings", [](KeptList& t) { t.at("card/label")->setAsFirstSibling(); }},
+        {"destroyed", [](KeptList& t) { t.at("card/leaf")->destroy(); }},
+        {"camera colour",
+         [](KeptList& t) {
+             t.engine.mainCamera()->backgroundColor = {1, 1, 0, 1};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeptList t;
+        const RenderList before = t.list.list();
+        c.change(t);
+        EXPECT_TRUE(t.frame());
+        EXPECT_EQ(t.list.list(), t.fresh());
+        EXPECT_NE(t.list.list(), before);
+        EXPECT_FALSE(t.frame()) << "at rest again";
+        EXPECT_EQ(t.list.list(), t.fresh());
+    }
 }
 
 } // namespace

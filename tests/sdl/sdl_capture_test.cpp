@@ -262,7 +262,8 @@ TEST_F(Capture, StaticLabelIsRasterisedOnce) {
     label->setPosition({1, 0, 0}); // moving a label keeps its pixels
     engine.step(0.02f);
     EXPECT_EQ(surface->drawer().textTexturesBuilt(), 1u);
-    text.text = "<color='white'>BEE</color>";
+    // Written as scripts do, through the node: a component written is one reached for writing.
+    label->require<Text>().text = "<color='white'>BEE</color>";
     engine.step(0.02f);
     EXPECT_EQ(surface->drawer().textTexturesBuilt(), 2u);
 
@@ -273,13 +274,13 @@ TEST_F(Capture, StaticLabelIsRasterisedOnce) {
     EXPECT_GT(lit, 50) << "white glyphs were drawn";
 
     // A label fading in or out is faded when drawn, not rasterised again at each step of its alpha.
-    text.text = "BEE";
-    text.color = Color::white();
+    label->require<Text>().text = "BEE";
+    label->require<Text>().color = Color::white();
     engine.step(0.02f);
     const std::size_t built = surface->drawer().textTexturesBuilt();
     int lastRed = 256;
     for (float alpha : {0.75f, 0.5f, 0.25f}) {
-        text.color.a = alpha;
+        label->require<Text>().color.a = alpha;
         captureFrame();
         int red = 0;
         for (size_t i = 0; i + 2 < pixels.size(); i += 3)

@@ -347,6 +347,7 @@ void Engine::moveToPersistent(SceneNode& root) {
     }
     root.container_ = &impl_->persistent;
     impl_->persistent.roots.push_back(root.handle());
+    drawChanges_.changed();
 }
 
 static void playOnAwake(SceneNode& n) {
@@ -379,6 +380,7 @@ void Engine::notifyActiveChanged(SceneNode& n, bool nowActive) {
 void Engine::destroyNow(SceneNode& root) {
     if (!root.life_->node)
         return;
+    drawChanges_.changed();
     std::vector<SceneNode*> tree;
     std::function<void(SceneNode&)> collect = [&](SceneNode& n) {
         tree.push_back(&n);
@@ -581,6 +583,8 @@ Camera* Engine::mainCamera() const {
     // found is kept until the frame ends, as long as it stays usable. A miss is not kept, so a
     // camera made by a scene loaded during the frame is found at once.
     Impl& w = *impl_;
+    // A renderer compares the camera's view and colour itself: finding it changes nothing.
+    detail::QuietReads quiet(const_cast<detail::DrawChanges&>(drawChanges_));
     if (inFrame_ && w.cameraFrame == frameCount_)
         if (SceneNode* cn = w.cachedCamera.get(); cn && cn->activeInHierarchy())
             if (Camera* c = cn->get<Camera>())
@@ -903,6 +907,8 @@ void Engine::step(float dt) {
         }
         w.contacts.clear();
         try {
+            // The bodies move their nodes through the setters, which count as changes.
+            detail::QuietReads quiet(drawChanges_);
             physics_->step(*this, kFixedDeltaTime, w.contacts);
         } catch (const std::exception& e) {
             Log::error(std::string("physics step failed: ") + e.what());
@@ -977,6 +983,7 @@ void Engine::runStartPass() {
             continue;
         }
         s->started_ = true;
+        drawChanges_.changed(); // its node may show from now on
         s->refreshLive();
         guarded(*this, s, "start", [&] { s->start(); });
     }
@@ -1133,6 +1140,7 @@ void Engine::runDestruction() {
             s->dead_ = true;
             s->live_ = 0;
             w.needsCompaction = true;
+            drawChanges_.changed();
         }
         std::vector<SceneNode*> queue;
         queue.swap(w.destroyQueue);
@@ -1158,6 +1166,8 @@ void Engine::runDestruction() {
 // --- canvases and pointer -----------------------------------------------------------------------------
 
 void Engine::layoutCanvases() {
+    // Reads every canvas at every frame; what it changes counts through the setters.
+    detail::QuietReads quiet(drawChanges_);
     if (ui_)
         ui_->layout(*this);
 }

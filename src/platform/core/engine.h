@@ -201,6 +201,10 @@ public:
     // frame stays listed until the frame's end: check its handle).
     const std::vector<SceneNode*>& nodesGiven(std::string_view typeName);
 
+    // The count of changes that may alter what is drawn (see detail::DrawChanges): a renderer that
+    // sees it where it was at its last walk over the nodes draws what it drew.
+    detail::DrawChanges& drawChanges() { return drawChanges_; }
+
     // The world's bookkeeping; defined in the engine's own sources only.
     struct Impl;
 
@@ -210,6 +214,8 @@ private:
     friend class SceneLoader;
     friend class ResourceStore;
     friend class SceneBuilder;
+    // Before the world: scripts told they go away while it is freed still reach components.
+    detail::DrawChanges drawChanges_;
     std::unique_ptr<Impl> impl_;
 
     template <class S> static S& need(const std::shared_ptr<S>& service, const char* what) {

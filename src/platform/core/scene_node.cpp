@@ -70,9 +70,11 @@ glm::vec3 eulerDegreesFromQuat(glm::quat q) {
 // --- construction -------------------------------------------------------------------------------------
 
 SceneNode::SceneNode(Engine& engine, std::string name)
-    : engine_(&engine), life_(std::make_shared<detail::NodeLife>()), name_(std::move(name)) {
+    : engine_(&engine), changes_(&engine.drawChanges()), life_(std::make_shared<detail::NodeLife>()),
+      name_(std::move(name)) {
     life_->node = this;
     life_->lastName = name_;
+    changed();
 }
 
 SceneNode::~SceneNode() {
@@ -111,6 +113,7 @@ void SceneNode::setActive(bool active) {
     if (activeSelf_ == active)
         return;
     activeSelf_ = active;
+    changed();
     refreshActiveInHierarchy(true);
 }
 
@@ -193,6 +196,7 @@ void SceneNode::setSiblingIndex(int index) {
     list->erase(it);
     index = std::clamp(index, 0, static_cast<int>(list->size()));
     list->insert(list->begin() + index, self);
+    changed();
 }
 
 void SceneNode::setAsLastSibling() {
@@ -267,21 +271,31 @@ void SceneNode::setParent(Node newParent, bool worldPositionStays) {
 // --- placement -----------------------------------------------------------------------------------------
 
 void SceneNode::markTransformDirty() {
+    changed();
     worldDirty_ = true;
     for (const Node& c : children_)
         if (SceneNode* n = c.get())
             n->markTransformDirty();
 }
 
+// A setter given the value a node already has changes nothing, not even the drawing's count: a
+// script that places a node at each frame where it already is leaves an idle screen idle.
 void SceneNode::setLocalPosition(glm::vec3 p) {
+    if (p == localPosition_)
+        return;
     localPosition_ = p;
     markTransformDirty();
 }
 void SceneNode::setLocalRotation(glm::quat q) {
-    localRotation_ = glm::normalize(q);
+    q = glm::normalize(q);
+    if (q == localRotation_)
+        return;
+    localRotation_ = q;
     markTransformDirty();
 }
 void SceneNode::setLocalScale(glm::vec3 s) {
+    if (s == localScale_)
+        return;
     localScale_ = s;
     markTransformDirty();
 }
@@ -345,6 +359,7 @@ void SceneNode::throwMissingComponent(const char* typeName) const {
 
 Component& SceneNode::addComponent(std::unique_ptr<Component> c) {
     c->owner_ = this;
+    changed();
     components_.push_back(std::move(c));
     engine_->componentAdded(*this, *components_.back());
     return *components_.back();
@@ -357,6 +372,7 @@ void SceneNode::removeComponent(const Component* c) {
         return;
     std::unique_ptr<Component> gone = std::move(*it);
     components_.erase(it);
+    changed();
     engine_->physics().componentRemoved(*gone);
     engine_->audio().componentRemoved(*gone);
 }
@@ -377,6 +393,7 @@ SceneScript& SceneNode::attachScript(std::unique_ptr<SceneScript> s, std::string
     if (ref.classInfo_ && ref.classInfo_->type() == std::type_index(typeid(ref)))
         ref.frameHooks_ = ref.classInfo_->frameHooks();
     scripts_.push_back(std::move(s));
+    changed(); // the node waits for the script's start before it shows
     if (!prototype_)
         engine_->registerScript(ref);
     if (awaken && !prototype_) {

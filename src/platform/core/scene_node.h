@@ -22,6 +22,33 @@ class SceneScript;
 struct SceneContainer;
 
 namespace detail {
+// How many times the world may have changed in a way that alters what is drawn, so that a renderer
+// can skip the walk over every node while nothing did. Setters of nodes count a change when they
+// change something; reaching a component for writing (get, require, getAll, components) counts one
+// too, because components are plain data written through the pointer. The engine's own passes that
+// only read (drawing, canvas layout, the physics sync) hold it quiet and count what they change.
+struct DrawChanges {
+    std::uint64_t revision = 0;
+    int quiet = 0;
+    void changed() { ++revision; }
+    void mayWrite() {
+        if (quiet == 0)
+            ++revision;
+    }
+};
+
+// Holds the counting of component access off for a pass of the engine that only reads components.
+class QuietReads {
+public:
+    explicit QuietReads(DrawChanges& c) : c_(c) { ++c_.quiet; }
+    ~QuietReads() { --c_.quiet; }
+    QuietReads(const QuietReads&) = delete;
+    QuietReads& operator=(const QuietReads&) = delete;
+
+private:
+    DrawChanges& c_;
+};
+
 // Shared by every handle of one node; cleared when the node goes away.
 struct NodeLife {
     SceneNode* node = nullptr;
@@ -137,7 +164,10 @@ public:
     template <class T> std::vector<T*> getAllInChildren(bool includeInactive = false) const;
     Component& addComponent(std::unique_ptr<Component> c);
     void removeComponent(const Component* c); // takes effect at once
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<std::unique_ptr<Component>>& components() const {
+        changes_->mayWrite();
+        return components_;
+    }
 
     // --- scripts ---
     // A script added at run time starts at the next start pass, so fields set right after adding it
@@ -170,11 +200,13 @@ private:
     // awaken = false leaves the enable hook to the caller (scene building sets fields first).
     SceneScript& attachScript(std::unique_ptr<SceneScript> s, std::string_view className, bool awaken = true);
     void markTransformDirty();
+    void changed() const { changes_->changed(); }
     void refreshActiveInHierarchy(bool notify);
     [[noreturn]] void throwMissingComponent(const char* typeName) const;
     static std::string scriptClassName(const std::type_info& t);
 
     Engine* engine_;
+    detail::DrawChanges* changes_; // the engine's
     std::shared_ptr<detail::NodeLife> life_;
     std::string name_;
     std::string tag_ = "Untagged";
@@ -203,6 +235,7 @@ private:
 
 template <class T> T* SceneNode::get() const {
     static_assert(std::is_base_of_v<Component, T>);
+    changes_->mayWrite();
     for (const auto& c : components_)
         if (auto* p = dynamic_cast<T*>(c.get()))
             return p;
@@ -221,6 +254,7 @@ template <class T> T& SceneNode::add() {
 }
 
 template <class T> std::vector<T*> SceneNode::getAll() const {
+    changes_->mayWrite();
     std::vector<T*> out;
     for (const auto& c : components_)
         if (auto* p = dynamic_cast<T*>(c.get()))

@@ -20,6 +20,8 @@ void SceneScript::setEnabled(bool enabled) {
     if (enabled_ == enabled)
         return;
     enabled_ = enabled;
+    if (node_) // an enabled script not yet started keeps its node hidden
+        node_->engine().drawChanges().changed();
     refreshLive();
     if (!awake_ || !node_ || !node_->activeInHierarchy())
         return;

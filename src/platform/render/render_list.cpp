@@ -251,6 +251,7 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
     out.viewport = viewport;
     out.clearColor = camera.backgroundColor;
     out.commands.clear();
+    dependsOnTime_ = false;
     const Mapper m{camera.worldView(), viewport};
     const float camZ = camera.sceneNode().position().z;
 
@@ -350,8 +351,11 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
                 if (!field->text.empty())
                     hiddenPlaceholder = field->placeholder.get();
                 // The caret blinks while the field has focus: shown for the first half of each period.
-                if (field->focused && std::fmod(engine.time(), kCaretBlinkPeriod) < kCaretBlinkPeriod / 2)
-                    caretAt = field->textComponent.get();
+                if (field->focused) {
+                    dependsOnTime_ = true;
+                    if (std::fmod(engine.time(), kCaretBlinkPeriod) < kCaretBlinkPeriod / 2)
+                        caretAt = field->textComponent.get();
+                }
             }
             const auto* rt = u->get<RectTransform>();
             if (rt && u != &n) {
@@ -452,6 +456,50 @@ void RenderListBuilder::build(Engine& engine, const Camera& camera, int width, i
                     ui.push_back({cn, inner});
         }
     }
+}
+
+bool FrameRenderList::update(Engine& engine, const Camera& camera, int width, int height, PixelRect viewport,
+                             const Overlay& overlay) {
+    const Frame frame{width,
+                      height,
+                      viewport,
+                      &camera,
+                      camera.worldView(),
+                      camera.backgroundColor,
+                      engine.device().languageCode()};
+    detail::DrawChanges& changes = engine.drawChanges();
+    constexpr double kLongestRest = 1.0; // seconds of frame time between two builds at most
+    if (built_ && changes.revision == revision_ && frame == frame_ && !builder_.dependsOnTime() &&
+        std::abs(engine.time() - builtAt_) < kLongestRest) {
+        // The world is as it was: only the overlay may have moved.
+        overlay_.width = list_.width;
+        overlay_.height = list_.height;
+        overlay_.viewport = list_.viewport;
+        overlay_.commands.clear();
+        if (overlay)
+            overlay(engine, overlay_);
+        const auto tail = list_.commands.begin() + static_cast<std::ptrdiff_t>(worldCommands_);
+        if (std::equal(tail, list_.commands.end(), overlay_.commands.begin(), overlay_.commands.end()))
+            return false;
+        list_.commands.erase(tail, list_.commands.end());
+        list_.commands.insert(list_.commands.end(), overlay_.commands.begin(), overlay_.commands.end());
+        return true;
+    }
+    std::swap(list_, previous_);
+    {
+        detail::QuietReads quiet(changes);
+        builder_.build(engine, camera, width, height, viewport, list_);
+    }
+    worldCommands_ = list_.commands.size();
+    if (overlay)
+        overlay(engine, list_);
+    // Read after the overlay: what it reached is in the list already.
+    revision_ = changes.revision;
+    builtAt_ = engine.time();
+    frame_ = frame;
+    built_ = true;
+    ++builds_;
+    return !(list_ == previous_);
 }
 
 } // namespace engine

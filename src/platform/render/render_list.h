@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,10 +81,53 @@ class RenderListBuilder {
 public:
     void build(Engine& engine, const Camera& camera, int width, int height, PixelRect viewport,
                RenderList& out);
+    // The last list built shows something that changes with the frame time alone (a blinking caret).
+    bool dependsOnTime() const { return dependsOnTime_; }
 
 private:
     std::vector<std::string> fontFiles(Engine& engine, const struct Text& text);
     std::vector<std::pair<std::string, std::vector<std::string>>> fontCache_;
+    bool dependsOnTime_ = false;
+};
+
+// The list a renderer draws at each frame, built again only when it may differ from the last one:
+// when the world may have changed since (Engine::drawChanges), or what frames it did (target,
+// viewport, camera view, language). An idle screen then costs no walk over its nodes. A component
+// written through a pointer kept from an earlier frame is not seen as a change (reach it through
+// its node again); once a second of frame time the list is built anyway, so such a write is late
+// by that much at worst instead of never showing.
+class FrameRenderList {
+public:
+    // What is drawn over the world (adverts): asked at every frame, so it must be cheap.
+    using Overlay = std::function<void(Engine&, RenderList&)>;
+
+    // Brings list() up to date; answers whether it differs from what the last call left.
+    bool update(Engine& engine, const Camera& camera, int width, int height, PixelRect viewport,
+                const Overlay& overlay = {});
+    const RenderList& list() const { return list_; }
+    // The next update builds the list again whatever it sees.
+    void invalidate() { built_ = false; }
+    // How many times update walked the nodes.
+    std::size_t builds() const { return builds_; }
+
+private:
+    struct Frame {
+        int width = 0, height = 0;
+        PixelRect viewport;
+        const Camera* camera = nullptr;
+        Rect view;
+        Color clear;
+        std::string language;
+        friend bool operator==(const Frame&, const Frame&) = default;
+    };
+    RenderListBuilder builder_;
+    RenderList list_, previous_, overlay_;
+    std::size_t worldCommands_ = 0; // list_'s commands before the overlay's
+    std::uint64_t revision_ = 0;
+    double builtAt_ = 0; // frame time
+    Frame frame_;
+    bool built_ = false;
+    std::size_t builds_ = 0;
 };
 
 // The picture-decoding seam: the SDL library installs a decoder for downloaded picture bytes

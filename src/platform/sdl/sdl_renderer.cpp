@@ -99,15 +99,14 @@ void SdlRenderer::draw(Engine& engine) {
     // The engine's screen is the letterboxed view; the window's extra room becomes bars.
     const float aspect = static_cast<float>(engine.screenWidth()) / std::max(1, engine.screenHeight());
     lastViewport_ = letterbox(w, h, aspect);
-    std::swap(list_, previous_);
-    builder_.build(engine, *cam, w, h, lastViewport_, list_);
-    appendAdOverlay(engine, list_);
-    if (shown_ && list_ == previous_) {
+    const bool changed = frameList_.update(engine, *cam, w, h, lastViewport_,
+                                           [](Engine& e, RenderList& l) { appendAdOverlay(e, l); });
+    if (shown_ && !changed) {
         // Nothing to draw, but pictures of a scene about to load may still be made ready.
         drawer_.uploadAhead();
         return;
     }
-    drawer_.draw(list_);
+    drawer_.draw(frameList_.list());
     if (present)
         SDL_RenderPresent(renderer_);
     shown_ = true;

@@ -38,22 +38,27 @@ public:
     static PixelRect letterbox(int outW, int outH, float aspect);
     PixelRect lastViewport() const { return lastViewport_; }
     Drawer& drawer() { return drawer_; }
-    const RenderList& lastList() const { return list_; }
+    const RenderList& lastList() const { return frameList_.list(); }
     // Presented after each draw (windows); off-screen surfaces keep the frame instead.
     bool present = true;
-    // A frame that would draw exactly what the target shows is not drawn again (nor presented):
-    // an idle screen costs its list only. The window says when what it shows was lost.
-    void invalidate() { shown_ = false; }
+    // A frame that would draw exactly what the target shows is not drawn again (nor presented), and
+    // while nothing in the world changed its list is not even built again. The window says when what
+    // it shows was lost.
+    void invalidate() {
+        shown_ = false;
+        frameList_.invalidate();
+    }
+    // How many frames walked the nodes to build their list.
+    std::size_t listsBuilt() const { return frameList_.builds(); }
     bool lastFrameDrawn() const { return lastDrawn_; }
     std::size_t framesDrawn() const { return framesDrawn_; }
 
 protected:
     SDL_Renderer* renderer_;
     Drawer drawer_;
-    RenderListBuilder builder_;
-    RenderList list_;
-    RenderList previous_;
-    bool shown_ = false; // the target holds list_ as drawn
+    RenderListBuilder builder_; // for off-screen pictures
+    FrameRenderList frameList_;
+    bool shown_ = false; // the target holds frameList_'s list as drawn
     bool lastDrawn_ = false;
     std::size_t framesDrawn_ = 0;
     PixelRect lastViewport_;

@@ -79,6 +79,7 @@ static void resizeKeepingChildren(RectTransform& rt, glm::vec2 newSizeDelta) {
     std::vector<SavedAnchor> saved;
     collectAnchors(rt.sceneNode(), saved);
     rt.sizeDelta = newSizeDelta;
+    rt.engine().drawChanges().changed(); // the canvas's own layout pass reads quietly
     for (auto& s : saved)
         s.rt->setAnchoredPosition(s.anchored);
 }
