@@ -22,7 +22,8 @@
 //                                           the longest frame from the press to half a second after
 //                                           the new scene came in, and each scene's first visit (the
 //                                           frame that builds it and draws it first); with RUNS, the
-//                                           median of that many fresh processes
+//                                           median of that many fresh processes. Frames are timed
+//                                           without waiting for vsync (BENCH_VSYNC=1: with)
 //
 // Run under a display (xvfb-run -a for software GL). Every bug is owned, so the bug list is full.
 // Without a sound device the game runs silent and holds no clips: SDL_AUDIODRIVER=dummy measures
@@ -69,6 +70,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -628,14 +630,27 @@ void tour(TourFigures& out) {
         std::snprintf(fig.scenes[fig.sceneCount], sizeof fig.scenes[0], "%s", scene.c_str());
         return &fig.firstVisit[fig.sceneCount++];
     };
+    // A present with vsync waits for the display's next refresh: that wait is no cost of the frame,
+    // and the refresh Xvfb makes up runs a little late now and then, so a frame that waits for it
+    // can take 17 ms doing nothing. The tour turns the window's vsync off and paces the frames
+    // itself, at the display's rate, outside what it times (BENCH_VSYNC=1 times the waits too).
+    auto* r = dynamic_cast<engine::sdl::SdlRenderer*>(&g.eng->renderer());
+    const bool vsync = std::getenv("BENCH_VSYNC") != nullptr;
+    if (r && !vsync)
+        SDL_RenderSetVSync(r->drawer().renderer(), 0);
+    const auto period = std::chrono::microseconds(16667);
+    auto frameStart = Clock::now();
     // One frame as the app runs it, timed without the pacing wait; answers whether it applied a load.
     // BENCH_TRACE=1 names each frame over 16.7 ms: its place from the load and what it made.
     const bool trace = std::getenv("BENCH_TRACE") != nullptr;
     int sinceLoad = 0;
     auto timedFrame = [&](double& longest, double* visit) {
         const bool applies = scenes.pendingLoad().has_value();
+        if (!vsync) {
+            frameStart = std::max<Clock::time_point>(frameStart + period, Clock::now());
+            std::this_thread::sleep_until(frameStart);
+        }
         const float dt = g.backend->nextFrame();
-        auto* r = dynamic_cast<engine::sdl::SdlRenderer*>(&g.eng->renderer());
         const std::size_t texts0 = r ? r->drawer().textTexturesBuilt() : 0;
         const std::size_t decodes0 = r ? r->drawer().pictures().decodeCount() : 0;
         const auto t0 = Clock::now();
