@@ -2,6 +2,7 @@
 #include "app_options.h"
 
 #include "game/game_engine.h"
+#include "platform/compose/engine_setup.h"
 #include "platform/core/data_folder_lock.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
 
         std::unique_ptr<engine::AppBackend> backend;
         if (!opt.headless) {
+            engine::writeFilesInBackground(eng);
             backend = engine::makeWindowedBackend();
             backend->attach(eng);
         }

@@ -34,6 +34,7 @@
 #include "data/dData.h"
 #include "framework/Base.h"
 #include "game/game_engine.h"
+#include "platform/compose/engine_setup.h"
 #include "platform/core/engine.h"
 #include "platform/core/input_state.h"
 #include "platform/core/log.h"
@@ -239,6 +240,7 @@ struct Game {
         for (auto& b : d->Master)
             b->FLG = true;
         d->MySave();
+        engine::writeFilesInBackground(*eng); // as the app does for a window
         backend = engine::makeWindowedBackend();
         backend->attach(*eng);
     }

@@ -1,4 +1,6 @@
+#include "platform/compose/engine_setup.h"
 #include "platform/core/device.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/notifications_service.h"
 #include "support/temp_dir.h"
@@ -99,6 +101,38 @@ TEST_F(NotificationsTest, EverythingComesBackFromTheFileAsItWasStored) {
     const int last = back.scheduled()[1].id;
     back.cancelAllScheduled();
     EXPECT_GT(back.send(reminder(5), "channelId"), last);
+    EXPECT_EQ(Notifications(device, file).scheduled().size(), 1u);
+}
+
+TEST_F(NotificationsTest, WrittenInTheBackgroundTheFileEndsWithTheLastChange) {
+    NotificationChannel channel{"channelId", "velmora", "velmora"};
+    {
+        Notifications n(device, file);
+        n.writeInBackground();
+        n.registerChannel(channel);
+        for (int i = 1; i <= 20; ++i)
+            n.send(reminder(60 * i), "channelId");
+        n.waitForWrites();
+        EXPECT_EQ(Notifications(device, file).scheduled().size(), 20u);
+        // A change right before the service goes is still written: the service waits for it.
+        n.cancelAllScheduled();
+        n.send(reminder(86400), "channelId");
+    }
+    Notifications back(device, file);
+    ASSERT_EQ(back.scheduled().size(), 1u);
+    EXPECT_EQ(back.scheduled()[0].notification, reminder(86400));
+    EXPECT_EQ(back.channels().size(), 1u);
+}
+
+// A window's game ends the process right after the engine's shutdown: the list is on disk by then.
+TEST_F(NotificationsTest, TheEnginesShutdownWaitsForTheListWrittenInTheBackground) {
+    engine::EngineConfig config;
+    config.dataFolder = dir.path();
+    engine::Engine eng(config);
+    engine::composeEngine(eng);
+    engine::writeFilesInBackground(eng);
+    eng.notifications().send(reminder(86400), "channelId");
+    eng.shutdown();
     EXPECT_EQ(Notifications(device, file).scheduled().size(), 1u);
 }
 

@@ -263,7 +263,9 @@ TEST_F(PrefsStoreFile, FileIsTheJsonWritersDocument) {
 }
 
 // A disk that refuses the settings file (here: a file stands where its folder should be) while the game
-// goes on: the engine saves at every frame end, and exits with the changes still unsaved.
+// goes on: the engine saves at every frame end, and exits with the changes still unsaved. Saved before
+// the frame goes on, or on a thread of its own as in a window (each frame here waits for that write,
+// so the next one takes in its answer).
 TEST_F(PrefsStoreFile, AFailingSaveIsLoggedOnceKeepsItsValuesAndNamesWhatExitLoses) {
     const std::filesystem::path folder = dir.path() / "data";
     const std::filesystem::path prefsFile = folder / "prefs.json";
@@ -277,37 +279,47 @@ TEST_F(PrefsStoreFile, AFailingSaveIsLoggedOnceKeepsItsValuesAndNamesWhatExitLos
             n += line.level == engine::LogLevel::Error && line.text.find("settings") != std::string::npos;
         return n;
     };
-    engine::Log::setStderrEnabled(false);
-    engine::LogCapture log;
-    {
-        engine::EngineConfig config;
-        config.prefsFile = prefsFile;
-        engine::Engine eng(config);
-        engine::composeEngine(eng);
-        block();
-        eng.prefs().setInt("coin", 120);
-        for (int i = 0; i < 60; ++i)
-            eng.step(1.f / 60);
-        EXPECT_EQ(failures(log), 1);
-        EXPECT_EQ(eng.prefs().getInt("coin"), 120);
+    for (bool background : {false, true}) {
+        SCOPED_TRACE(background ? "in the background" : "at once");
+        std::filesystem::remove_all(folder);
+        engine::Log::setStderrEnabled(false);
+        engine::LogCapture log;
+        {
+            engine::EngineConfig config;
+            config.prefsFile = prefsFile;
+            engine::Engine eng(config);
+            engine::composeEngine(eng);
+            if (background)
+                engine::writeFilesInBackground(eng);
+            auto frames = [&](int n) {
+                for (int i = 0; i < n; ++i) {
+                    eng.step(1.f / 60);
+                    eng.prefs().waitForWrites();
+                }
+            };
+            block();
+            eng.prefs().setInt("coin", 120);
+            frames(60);
+            EXPECT_EQ(failures(log), 1);
+            EXPECT_EQ(eng.prefs().getInt("coin"), 120);
 
-        std::filesystem::remove(folder); // space again: the next frame writes what waited
-        eng.step(1.f / 60);
-        EXPECT_EQ(PrefsStore(prefsFile).getInt("coin"), 120);
-        EXPECT_TRUE(log.contains(engine::LogLevel::Info, "settings saved again"));
+            std::filesystem::remove(folder); // space again: a frame writes what waited
+            frames(2);
+            EXPECT_EQ(PrefsStore(prefsFile).getInt("coin"), 120);
+            EXPECT_TRUE(log.contains(engine::LogLevel::Info, "settings saved again"));
 
-        block();
-        eng.prefs().setString("dData", "save");
-        eng.prefs().deleteKey("coin");
-        for (int i = 0; i < 60; ++i)
-            eng.step(1.f / 60);
-        EXPECT_EQ(failures(log), 2); // a new failure after a success is told again
-        log.clear();
+            block();
+            eng.prefs().setString("dData", "save");
+            eng.prefs().deleteKey("coin");
+            frames(60);
+            EXPECT_EQ(failures(log), 2); // a new failure after a success is told again
+            log.clear();
+        }
+        engine::Log::setStderrEnabled(true);
+        const auto lines = log.lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, engine::LogLevel::Error);
+        EXPECT_NE(lines[0].text.find("not saved at exit"), std::string::npos) << lines[0].text;
+        EXPECT_NE(lines[0].text.find("changes lost: coin, dData"), std::string::npos) << lines[0].text;
     }
-    engine::Log::setStderrEnabled(true);
-    const auto lines = log.lines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].level, engine::LogLevel::Error);
-    EXPECT_NE(lines[0].text.find("not saved at exit"), std::string::npos) << lines[0].text;
-    EXPECT_NE(lines[0].text.find("changes lost: coin, dData"), std::string::npos) << lines[0].text;
 }

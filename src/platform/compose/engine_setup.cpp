@@ -37,6 +37,10 @@ struct EngineAds final : FrameService {
 template <class S> struct Updated final : FrameService {
     explicit Updated(std::shared_ptr<S> s) : service(std::move(s)) {}
     void update(Engine&, float) override { service->update(); }
+    void finish(Engine&) override {
+        if constexpr (requires { service->waitForWrites(); })
+            service->waitForWrites();
+    }
     std::shared_ptr<S> service;
 };
 
@@ -68,6 +72,11 @@ void composeEngine(Engine& engine) {
     s.frameServices = {ads, std::make_shared<Updated<Notifications>>(s.notifications),
                        std::make_shared<Updated<VideoService>>(s.videos)};
     engine.setServices(std::move(s));
+}
+
+void writeFilesInBackground(Engine& engine) {
+    engine.notifications().writeInBackground();
+    engine.prefs().saveInBackground();
 }
 
 std::unique_ptr<Engine> makeEngine(EngineConfig config) {

@@ -14,5 +14,10 @@ namespace engine {
 // Installs all of the above into an engine made bare.
 void composeEngine(Engine& engine);
 std::unique_ptr<Engine> makeEngine(EngineConfig config = {});
+// For a game in a window, whose frames must not wait for the disk: the settings saved at a frame's
+// end and the notification list are written on threads of their own from now on (the engine's
+// shutdown waits for them). Without it, as in headless runs and tests, they are written before the
+// frame goes on.
+void writeFilesInBackground(Engine& engine);
 
 } // namespace engine

@@ -95,6 +95,9 @@ class FrameService {
 public:
     virtual ~FrameService() = default;
     virtual void update(Engine& engine, float dt) = 0;
+    // Once, as the engine shuts down after every script was told it goes: what the service still
+    // has under way that must outlive the process (a file being written) is done when it returns.
+    virtual void finish(Engine&) {}
 };
 
 // The stand-ins of an engine that was given no backend of that kind.

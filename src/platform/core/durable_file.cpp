@@ -130,4 +130,51 @@ void appendLineDurably(const std::filesystem::path& file, std::string_view line)
         throw std::runtime_error(failure("cannot close", file));
 }
 
+BackgroundFileWriter::BackgroundFileWriter(std::filesystem::path file,
+                                           std::function<void(const std::string&)> failed)
+    : file_(std::move(file)), failed_(std::move(failed)) {}
+
+BackgroundFileWriter::~BackgroundFileWriter() {
+    wait();
+}
+
+std::uint64_t BackgroundFileWriter::write(std::string bytes) {
+    std::lock_guard lock(mutex_);
+    const bool queued = waiting_.has_value();
+    waiting_ = std::move(bytes);
+    const std::uint64_t number = ++handedOver_;
+    if (queued)
+        return number; // the write waiting for the thread takes these bytes instead
+    thread_.run([this] {
+        std::string bytes;
+        std::uint64_t number = 0;
+        {
+            std::lock_guard lock(mutex_);
+            bytes = std::move(*waiting_);
+            waiting_.reset();
+            number = handedOver_;
+        }
+        Done done{number, std::nullopt};
+        try {
+            writeFileDurably(file_, bytes);
+        } catch (const std::exception& e) {
+            done.error = e.what();
+            if (failed_)
+                failed_(*done.error);
+        }
+        std::lock_guard lock(mutex_);
+        done_ = std::move(done);
+    });
+    return number;
+}
+
+void BackgroundFileWriter::wait() {
+    thread_.waitIdle();
+}
+
+BackgroundFileWriter::Done BackgroundFileWriter::lastDone() const {
+    std::lock_guard lock(mutex_);
+    return done_;
+}
+
 } // namespace engine

@@ -106,6 +106,8 @@ bool Engine::shutdown() {
             if (s->awake_)
                 guarded(*this, s.get(), "onDestroy", [&] { s->onDestroy(); });
     // What the goodbyes changed is kept.
+    for (const auto& service : services_.frameServices)
+        service->finish(*this);
     return prefs_->saveAtExit();
 }
 

@@ -183,32 +183,84 @@ void PrefsStore::deleteAll() {
     dirty_ = true;
 }
 
-void PrefsStore::save() {
-    if (!dirty_)
-        return;
+void PrefsStore::checkWritable() {
     // A broken file that could not be moved aside is the only copy of what it holds.
     if (std::string why; corruptStays_ && !moveCorruptAside(why))
         throw std::runtime_error("the corrupt settings file " + file_->string() +
                                  " could not be moved aside (" + why + "), so it is not written over");
+}
+
+void PrefsStore::save() {
+    if (writer_) {
+        writer_->wait();
+        takeWriteAnswer(); // a failed write leaves the store dirty: written here
+    }
+    if (!dirty_)
+        return;
+    checkWritable();
     if (file_)
-        writeFile();
+        writeFileDurably(*file_, fileBytes());
     dirty_ = false;
     unsaved_.clear();
 }
 
+void PrefsStore::saveInBackground() {
+    if (!writer_ && file_)
+        writer_ = std::make_unique<BackgroundFileWriter>(*file_);
+}
+
+void PrefsStore::waitForWrites() {
+    if (writer_)
+        writer_->wait();
+}
+
+std::optional<std::string> PrefsStore::takeWriteAnswer() {
+    const BackgroundFileWriter::Done done = writer_->lastDone();
+    // An older write's answer says nothing: the newest holds every value.
+    if (done.number != handedOver_ || done.number == answered_)
+        return std::nullopt;
+    answered_ = done.number;
+    if (!done.error) {
+        writing_.clear();
+        return std::nullopt;
+    }
+    dirty_ = true;
+    unsaved_.merge(writing_);
+    writing_.clear();
+    return done.error;
+}
+
+void PrefsStore::handOver() {
+    const std::optional<std::string> failed = takeWriteAnswer();
+    if (dirty_) {
+        checkWritable();
+        handedOver_ = writer_->write(fileBytes());
+        writing_.merge(unsaved_);
+        unsaved_.clear();
+        dirty_ = false;
+    }
+    if (failed)
+        throw std::runtime_error(*failed);
+}
+
 bool PrefsStore::saveLogged() {
     try {
-        save();
+        if (writer_)
+            handOver();
+        else
+            save();
     } catch (const std::exception& e) {
         if (!failureLogged_)
             Log::error(std::string("settings could not be saved (trying again until it works): ") + e.what());
         failureLogged_ = true;
         return false;
     }
-    if (failureLogged_)
+    // Handed over after a failure: saved again once that write is known written.
+    if (failureLogged_ && handedOver_ == answered_) {
         Log::info("settings saved again");
-    failureLogged_ = false;
-    return true;
+        failureLogged_ = false;
+    }
+    return !failureLogged_;
 }
 
 bool PrefsStore::saveAtExit() {
@@ -313,8 +365,7 @@ bool PrefsStore::moveCorruptAside(std::string& why) {
     return true;
 }
 
-void PrefsStore::writeFile() const {
-    const std::filesystem::path& file = *file_;
+std::string PrefsStore::fileBytes() const {
     // The same bytes as json::dump(1, '\t') of {kFormatKey: 1, "values": {key: {kind: value}}}, written
     // directly: the save object is a text of several hundred KB, and dumping it through a json copy
     // with a byte-by-byte UTF-8 check cost more than the write and both flushes together.
@@ -356,8 +407,7 @@ void PrefsStore::writeFile() const {
         data += "\n\t}";
     }
     data += "\n}\n";
-
-    writeFileDurably(file, data);
+    return data;
 }
 
 } // namespace engine

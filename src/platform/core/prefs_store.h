@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/core/durable_file.h"
+
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -55,6 +59,12 @@ public:
     bool saveLogged();
     // save() at exit: a failure is logged once, naming the keys whose changes are lost.
     bool saveAtExit();
+    // From now on saveLogged() hands the file's bytes to a thread of its own, so that a frame never
+    // waits for the disk. A write that fails there is found by a later saveLogged(), logged as
+    // above, and tried again; save() and saveAtExit() wait for what was handed over first.
+    void saveInBackground();
+    // Blocks until what was handed to the background is written.
+    void waitForWrites();
     bool dirty() const { return dirty_; }
     bool inMemory() const { return !file_.has_value(); }
     const std::optional<std::filesystem::path>& file() const { return file_; }
@@ -62,7 +72,14 @@ public:
 private:
     using Value = std::variant<int, float, std::string>;
     void load();
-    void writeFile() const;
+    std::string fileBytes() const;
+    // Throws when the file must not be written (a broken one that could not be moved aside).
+    void checkWritable();
+    // saveLogged() with a background writer: takes in what it answered (a failed newest write
+    // makes the store dirty again, its keys unsaved), hands the bytes over when dirty, and then
+    // throws the failure taken in, if any.
+    void handOver();
+    std::optional<std::string> takeWriteAnswer();
     // Renames the broken file beside itself and logs where it is kept; false (and the reason) when
     // the rename fails.
     bool moveCorruptAside(std::string& why);
@@ -77,6 +94,10 @@ private:
     bool corruptStays_ = false;
     bool failureLogged_ = false;
     bool exitFailureLogged_ = false;
+    std::unique_ptr<BackgroundFileWriter> writer_; // set by saveInBackground()
+    std::uint64_t handedOver_ = 0;                 // the newest write handed to it
+    std::uint64_t answered_ = 0;                   // the newest whose answer was taken in
+    std::set<std::string, std::less<>> writing_;   // keys of writes handed over, not known written
 };
 
 } // namespace engine

@@ -149,6 +149,19 @@ Notifications::Notifications(const Device& device, std::optional<std::filesystem
         load();
 }
 
+void Notifications::writeInBackground() {
+    if (!writer_ && file_)
+        writer_ = std::make_unique<BackgroundFileWriter>(*file_, [](const std::string& why) {
+            // The list stays right in memory; the next change tries the file again.
+            Log::error("notifications: " + why);
+        });
+}
+
+void Notifications::waitForWrites() {
+    if (writer_)
+        writer_->wait();
+}
+
 void Notifications::load() {
     std::ifstream in(*file_, std::ios::binary);
     if (!in)
@@ -240,8 +253,13 @@ void Notifications::writeFile() const {
         displayed.push_back(notificationToJson(n));
     doc["scheduled"] = std::move(scheduled);
     doc["displayed"] = std::move(displayed);
+    std::string bytes = doc.dump(2) + "\n";
+    if (writer_) {
+        writer_->write(std::move(bytes));
+        return;
+    }
     try {
-        writeFileDurably(*file_, doc.dump(2) + "\n");
+        writeFileDurably(*file_, bytes);
     } catch (const std::exception& e) {
         // The list stays right in memory; the next change tries the file again.
         Log::error(std::string("notifications: ") + e.what());

@@ -6,9 +6,11 @@
 // a notification whose time has come is shown as a log line once the game runs (at the next frame, or at the
 // next start when the game was closed at its time).
 #include "platform/core/device.h"
+#include "platform/core/durable_file.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +74,14 @@ public:
     // renamed beside itself (".corrupt"), logged as an error, and the service starts empty.
     Notifications(const Device& device, std::optional<std::filesystem::path> file);
 
+    // From now on the file is written on a thread of its own, so that a frame never waits for the
+    // disk (a scene start that schedules the next reminder): each change hands the whole list
+    // over, and a later one takes the place of one not written yet. Off: written before the change
+    // returns. The service waits for the last write when it goes.
+    void writeInBackground();
+    // Blocks until what was handed to the background is written.
+    void waitForWrites();
+
     // Holds the file writes of the changes made while it lives and writes the file once, when the
     // last batch ends. A scene start that clears the reminders, registers its channel and schedules
     // the next one then flushes to disk once instead of four times, and the file never holds the
@@ -119,7 +129,8 @@ private:
     std::vector<ScheduledNotification> displayed_;
     int nextId_ = 1;
     int batches_ = 0;
-    bool heldChange_ = false; // a change made inside a batch, not yet in the file
+    bool heldChange_ = false;                      // a change made inside a batch, not yet in the file
+    std::unique_ptr<BackgroundFileWriter> writer_; // set by writeInBackground()
 };
 
 } // namespace engine
