@@ -119,6 +119,23 @@ TEST_F(Scenes, UnknownAndBrokenScenes) {
     EXPECT_TRUE(log.contains(LogLevel::Error, "no scene is named \"no_such_scene\""));
 }
 
+TEST_F(Scenes, AFileReadAheadByPrepareServesOnlyItsOwnScene) {
+    eng->workers().setInline(true); // the file is read by the time prepare() returns
+    eng->scenes().prepare("test_order");
+    eng->scenes().load("test_next");
+    EXPECT_EQ(eng->scenes().activeSceneName(), "test_next");
+    EXPECT_TRUE(eng->find("N"));
+    EXPECT_FALSE(eng->find("A"));
+    eng->scenes().prepare("test_order");
+    eng->scenes().load("test_order");
+    EXPECT_TRUE(eng->find("A"));
+    EXPECT_FALSE(eng->find("N"));
+    // A file read ahead that is broken is refused as it is without, keeping the scene.
+    eng->scenes().prepare("test_broken");
+    EXPECT_THROW(eng->scenes().load("test_broken"), SceneLoadError);
+    EXPECT_EQ(eng->scenes().activeSceneName(), "test_order");
+}
+
 TEST_F(Scenes, HandlersCanBeRemoved) {
     int calls = 0;
     auto id = eng->scenes().onUnloaded([&](const std::string&) { ++calls; });

@@ -5,6 +5,7 @@
 #include "platform/core/scene_builder.h"
 
 #include <fstream>
+#include <mutex>
 
 namespace engine {
 
@@ -41,12 +42,32 @@ void SceneLoader::loadAsync(const std::string& name) {
     pending_ = name;
 }
 
+struct SceneLoader::Read {
+    explicit Read(std::filesystem::path f) : file(std::move(f)) {}
+    const std::filesystem::path file;
+    std::mutex mutex;
+    bool done = false;
+    std::optional<Json> json; // none: it could not be read (apply() reads it again, to say why)
+};
+
 void SceneLoader::prepare(const std::string& name) {
     if (!exists(name))
         return;
     auto file = *engine_.resources().findFile(sceneFile(name));
     engine_.renderer().prepare(
         [file, roots = engine_.resources().roots()] { return ResourceStore::picturesNamedBy(file, roots); });
+    read_ = std::make_shared<Read>(file);
+    engine_.workers().run([read = read_] {
+        std::optional<Json> json;
+        try {
+            std::ifstream in(read->file);
+            json = Json::parse(in);
+        } catch (const std::exception&) {
+        }
+        std::lock_guard lock(read->mutex);
+        read->json = std::move(json);
+        read->done = true;
+    });
 }
 
 SceneLoader::SubscriptionId SceneLoader::onUnloaded(UnloadedHandler handler) {
@@ -77,11 +98,21 @@ void SceneLoader::apply(const std::string& name) {
         throw SceneLoadError("no scene is named \"" + name + "\"");
     // Read and parse before anything is torn down, so a broken file keeps the current scene.
     Json j;
-    try {
-        std::ifstream in(*file);
-        j = Json::parse(in);
-    } catch (const std::exception& e) {
-        throw SceneLoadError("scene \"" + name + "\" cannot be read: " + e.what());
+    bool ready = false;
+    if (std::shared_ptr<Read> read = std::move(read_); read && read->file == *file) {
+        std::lock_guard lock(read->mutex);
+        if (read->done && read->json) {
+            j = std::move(*read->json);
+            ready = true;
+        }
+    }
+    if (!ready) {
+        try {
+            std::ifstream in(*file);
+            j = Json::parse(in);
+        } catch (const std::exception& e) {
+            throw SceneLoadError("scene \"" + name + "\" cannot be read: " + e.what());
+        }
     }
     std::string old = active_;
     bool hadScene = !old.empty() || !engine_.sceneRoots().empty();

@@ -8,6 +8,7 @@
 //   load(name) inside a frame                     at the end of that frame, after destruction
 //   loadAsync(name)                                at the pending-load point of the next frame
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +28,8 @@ public:
     void load(const std::string& name);
     void loadAsync(const std::string& name);
     // Tells the renderer that this scene loads soon (a fade-out runs first), so it can decode the
-    // scene's pictures meanwhile. Nothing happens for a scene that does not exist.
+    // scene's pictures meanwhile, and reads the scene's file on a worker. Nothing happens for a
+    // scene that does not exist.
     void prepare(const std::string& name);
 
     const std::string& activeSceneName() const { return active_; }
@@ -46,6 +48,10 @@ private:
     void fireUnloaded(const std::string& name);
 
     Engine& engine_;
+    // The file of the scene prepare() was told of, read on a worker: apply() takes it when it is
+    // ready by then, and reads the file itself otherwise (a worker may be held up by the network).
+    struct Read;
+    std::shared_ptr<Read> read_;
     std::string active_;
     std::optional<std::string> pending_;    // async: applied at the next frame's pending-load point
     std::optional<std::string> endOfFrame_; // sync inside a frame: applied after destruction
