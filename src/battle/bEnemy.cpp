@@ -101,6 +101,7 @@ void bEnemy::GoFire() {
         launchSpeed_ = kFirePower * engine().fixedDeltaTime(); // what the force gives it in the coming step
         rigid2d->drag = approachDrag(launchSpeed_);
     }
+    setBounce();
     Log("atk >- " + battle::VecText(force));
 }
 
@@ -130,6 +131,7 @@ void bEnemy::Update2() {
     if (rigid2d && shotDrag >= 0.f && battle::Controller(*this)) {
         rigid2d->drag = bMain::atackMode == bMain::PlayerShot ? shotDrag : ownDrag_;
     }
+    setBounce();
     if (rigid2d && inFlight_) {
         if (bMain::atackMode != bMain::EnemyFire && bMain::atackMode != bMain::EnemySettle)
             inFlight_ = false;
@@ -158,11 +160,22 @@ void bEnemy::TimeUpdate() {
     }
 }
 
+// Its flight bounciness while its own shot has touched nothing, its own otherwise.
+void bEnemy::setBounce() {
+    auto* col = self().get<engine::CircleCollider2D>();
+    if (!col || flightBounce < 0.f)
+        return;
+    if (ownBounce_ < 0.f)
+        ownBounce_ = col->bounciness;
+    col->bounciness = inFlight_ ? flightBounce : ownBounce_;
+}
+
 void bEnemy::onCollisionEnter2D(Node other) {
     if (other && inFlight_) {
         inFlight_ = false;
         if (rigid2d && ownDrag_ >= 0.f)
             rigid2d->drag = ownDrag_;
+        setBounce();
     }
     if (other && bMain::atackMode == bMain::PlayerShot && battle::Begins(other->name(), "player"))
         playerHit(other);

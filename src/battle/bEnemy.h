@@ -43,6 +43,9 @@ public:
     // The boss's bounciness (below 0: the template's). Above 1 the big, heavy boss throws a shot back
     // faster than it came, so a shot at it runs on into the wave: a boss stage is won on long combos.
     float bossBounce = -1.f;
+    // The bounciness in its own shot until it first touches something (below 0: its own): high, so
+    // that an enemy bounces back off the fighter it hits instead of following it through.
+    float flightBounce = -1.f;
 
     void TimeUpdate() override;
     void Start2() override;
@@ -59,6 +62,8 @@ private:
     float approachDrag(float speed);
     void takeBody();
     float ownDrag_ = -1.f;
+    float ownBounce_ = -1.f;
+    void setBounce();
     bool inFlight_ = false;   // launched by GoFire and not yet touching anything
     float launchSpeed_ = 0.f; // the speed of a launch the physics has not yet stepped
     void defeat();

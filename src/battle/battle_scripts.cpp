@@ -27,6 +27,7 @@ void registerBattleScripts(engine::ScriptRegistry& registry) {
         c.field("shotDrag", &bEnemy::shotDrag);
         c.field("flightDrag", &bEnemy::flightDrag);
         c.field("bossBounce", &bEnemy::bossBounce);
+        c.field("flightBounce", &bEnemy::flightBounce);
         c.method("LookPlayer", &bEnemy::LookPlayer);
         c.method("GoFire", &bEnemy::GoFire);
     });

@@ -1,5 +1,5 @@
 // The fighters' bodies on the game's own battle field: where a wave stands when its spots coincide,
-// what an enemy's hit leaves behind, and a shot flung from rest against an enemy.
+// what an enemy's hit leaves behind, a shot flung from rest against an enemy, and a shot off the boss.
 #include "battle/bEnemy.h"
 #include "battle/bMain.h"
 #include "battle/bPlayer.h"
@@ -44,16 +44,27 @@ protected:
     static float gap(const engine::Node& a, const engine::Node& b) {
         return glm::distance(glm::vec2(a->position()), glm::vec2(b->position())) - radius(a) - radius(b);
     }
-    // Only the first enemy of the wave stays, at `offset` from the fighter.
-    engine::Node loneEnemyAt(glm::vec2 offset) {
+    // Only the first enemy of the wave (or its last, the boss) stays, at `offset` from the fighter.
+    engine::Node loneEnemyAt(glm::vec2 offset, bool last = false) {
         std::vector<engine::Node> wave = ctrl().enemys;
-        for (std::size_t i = 1; i < wave.size(); ++i)
-            wave[i]->destroy();
-        const engine::Node e = wave.front();
+        const engine::Node e = last ? wave.back() : wave.front();
+        for (const engine::Node& other : wave)
+            if (other != e)
+                other->destroy();
         e->setPosition(fighter()->position() + glm::vec3(offset, 0.f));
         run(0.5f);
         EXPECT_EQ(ctrl().enemys.size(), 1u);
         return e;
+    }
+    // A new engine with the battle of `stage` started, for one case of a table.
+    void freshBattle(int stage) {
+        eng.reset();
+        resetProcessState();
+        resetStatics();
+        SetUp();
+        bMain::StageIdx = stage;
+        loadScene("SampleScene");
+        eng->step(kDt);
     }
     // A full pull from the screen's middle `pull` pixels (y up), held a while, let go.
     void pullAndLetGo(glm::vec2 pull) {
@@ -141,12 +152,7 @@ TEST_F(BattleBodies, AShotFromRestAgainstAnEnemyHitsItWhenFlungIntoIt) {
                           {"flung away from it", {0.f, 900.f}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        eng.reset();
-        resetProcessState();
-        resetStatics();
-        SetUp();
-        loadScene("SampleScene");
-        eng->step(kDt);
+        freshBattle(1);
         // Resting against the fighter, straight above it: the touch began in the player's aim and
         // hurt nobody.
         const engine::Node e = loneEnemyAt({0.f, radius(fighter()) * 2.f});
@@ -157,6 +163,37 @@ TEST_F(BattleBodies, AShotFromRestAgainstAnEnemyHitsItWhenFlungIntoIt) {
         eng->step(kDt); // the launch's first step
         EXPECT_EQ(enemy.life < enemy.bslife, c.hit);
         EXPECT_EQ(bMain::hitComb, c.hit ? 1 : 0);
+    }
+}
+
+TEST_F(BattleBodies, AShotComesOffTheBossFasterThanItCameAndOffAnEnemyNoFaster) {
+    struct Case {
+        const char* what;
+        int stage;
+        bool boss;
+        bool faster;
+    };
+    const Case cases[] = {{"the boss", 5, true, true}, {"an enemy", 1, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshBattle(c.stage);
+        const engine::Node e = loneEnemyAt({0.f, 3.f}, c.boss);
+        ASSERT_EQ(e->requireScript<game::bEnemy>().BossFlg, c.boss);
+        pullAndLetGo({0.f, -900.f}); // straight up at it
+        auto& body = fighter()->require<engine::Rigidbody2D>();
+        float before = 0.f;
+        for (int k = 0; k < 100 && bMain::hitComb == 0; ++k) {
+            before = glm::length(body.velocity);
+            eng->step(kDt);
+        }
+        ASSERT_EQ(bMain::hitComb, 1);
+        // The hit-stop keeps what the touch left it with.
+        const float after = glm::length(body.velocity);
+        if (c.faster) {
+            EXPECT_LT(body.velocity.y, 0.f) << "thrown back down";
+            EXPECT_GT(after, before * 1.2f);
+        } else
+            EXPECT_LE(after, before * 1.01f);
     }
 }
 

@@ -30,6 +30,9 @@ struct FixtureTag {
 // be a fresh begin (a fresh hit). A real rebound leaves this gap within a step or two.
 constexpr float kContactOffset = 0.05f;
 
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 10;
+
 class Box2DPhysics::ContactQueue : public b2ContactListener {
 public:
     std::vector<ContactEvent> begun;
@@ -762,7 +765,10 @@ void Box2DPhysics::step(Engine& engine, float dt, std::vector<ContactEvent>& con
     }
     pendingForces_.clear();
     listener_->begun.clear();
-    world_->Step(dt, 8, 3);
+    // More position passes than Box2D's usual 3: a light body squeezed between a wall and a heavy one
+    // (a fighter shoved by an enemy fifty times its weight) is pushed out within a step or two instead
+    // of staying sunk into the heavy one for seconds.
+    world_->Step(dt, kVelocityIterations, kPositionIterations);
     listener_->fresh.clear();
     // A rebuilt pair that did not touch again in this step has come apart: its next begin is a new touch.
     listener_->carried.clear();
