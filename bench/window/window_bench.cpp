@@ -18,7 +18,8 @@
 //                                           BENCH_IDLE_ONLY=1 leaves out the full frames (for a
 //                                           profiler)
 //   bugsling_window_bench changes [RUNS]    every scene change the game makes, played as the game
-//                                           does it (a button's LoadScene, or the scene's own timer):
+//                                           does it (a button's LoadScene, the scene's own timer, or
+//                                           the battle's map button and its interstitial advert):
 //                                           the longest frame from the press to half a second after
 //                                           the new scene came in, and each scene's first visit (the
 //                                           frame that builds it and draws it first); with RUNS, the
@@ -31,9 +32,11 @@
 // BENCH_TRACE=1 prints RSS (split into heap, other anonymous memory and mapped files), the bytes of
 // the pictures the frame drew, of the textures and of the decoded pictures held after each visit, and
 // when each step of the exit is done.
+#include "battle/bMain.h"
 #include "data/dData.h"
 #include "framework/Base.h"
 #include "game/game_engine.h"
+#include "platform/ads/ads_service.h"
 #include "platform/compose/engine_setup.h"
 #include "platform/core/engine.h"
 #include "platform/core/input_state.h"
@@ -575,18 +578,25 @@ int idle(const char* only) {
 }
 
 // The scene changes of a tour through the game, in the order a player makes them. A change with a
-// timer of its own (the title, the hint before a battle) is waited for; the others are pressed.
+// timer of its own (the title, the hint before a battle) is waited for; the others are pressed: a
+// button's LoadScene (the battle's too, as its clear does it), or the battle's map button, whose
+// interstitial advert is closed after a second.
+enum class How { Press, Timed, MapButton };
 struct Change {
     const char* from;
     const char* to;
-    bool timed;
+    How how;
 };
 constexpr Change kChanges[] = {
-    {"title", "main", true},        {"main", "charList", false},    {"charList", "main", false},
-    {"main", "zukan", false},       {"zukan", "main", false},       {"main", "ranking", false},
-    {"ranking", "main", false},     {"main", "coinbonus", false},   {"coinbonus", "main", false},
-    {"main", "gacha", false},       {"gacha", "main", false},       {"main", "junbi", false},
-    {"junbi", "SampleScene", true}, {"SampleScene", "main", false},
+    {"title", "main", How::Timed},           {"main", "charList", How::Press},
+    {"charList", "main", How::Press},        {"main", "zukan", How::Press},
+    {"zukan", "main", How::Press},           {"main", "ranking", How::Press},
+    {"ranking", "main", How::Press},         {"main", "coinbonus", How::Press},
+    {"coinbonus", "main", How::Press},       {"main", "gacha", How::Press},
+    {"gacha", "main", How::Press},           {"main", "junbi", How::Press},
+    {"junbi", "SampleScene", How::Timed},    {"SampleScene", "main", How::Press},
+    {"main", "junbi", How::Press},           {"junbi", "SampleScene", How::Timed},
+    {"SampleScene", "main", How::MapButton},
 };
 constexpr std::size_t kChangeCount = std::size(kChanges);
 constexpr std::size_t kMaxScenes = 16;
@@ -647,7 +657,10 @@ void tour(TourFigures& out) {
     const bool trace = std::getenv("BENCH_TRACE") != nullptr;
     int sinceLoad = 0;
     auto timedFrame = [&](double& longest, double* visit) {
-        const bool applies = scenes.pendingLoad().has_value();
+        // A load asked for ahead takes effect at the frame's start; one asked for inside the frame
+        // (after an advert) at its end, and the next frame draws it.
+        bool applies = scenes.pendingLoad().has_value();
+        const std::string before = scenes.activeSceneName();
         if (!vsync) {
             frameStart = std::max<Clock::time_point>(frameStart + period, Clock::now());
             std::this_thread::sleep_until(frameStart);
@@ -660,6 +673,7 @@ void tour(TourFigures& out) {
         g.eng->step(dt);
         const double spent = ms(t0, Clock::now());
         longest = std::max(longest, spent);
+        applies = applies || scenes.activeSceneName() != before;
         sinceLoad = applies ? 0 : sinceLoad + 1;
         if (trace && spent > 16.7 && r)
             std::fprintf(
@@ -686,7 +700,14 @@ void tour(TourFigures& out) {
                          scenes.activeSceneName().c_str());
             return;
         }
-        if (!ch.timed) {
+        if (ch.how == How::MapButton) {
+            auto* battle = scriptOn<game::bMain>(g.eng->sceneRoots());
+            if (!battle) {
+                std::fprintf(stderr, "tour: no battle on %s\n", ch.from);
+                return;
+            }
+            battle->GoMap(); // what the map button's click calls
+        } else if (ch.how == How::Press) {
             game::Base* b = sceneScript(g.eng->sceneRoots());
             if (!b) {
                 std::fprintf(stderr, "tour: no script to press on %s\n", ch.from);
@@ -700,11 +721,15 @@ void tour(TourFigures& out) {
         double* v = firstVisitSlot(ch.to);
         // Up to the load (a timer waits at most ten seconds), then half a second of the new scene.
         const auto giveUp = Clock::now() + std::chrono::seconds(12);
-        while (!timedFrame(longest, v))
+        const auto closeAdvert = Clock::now() + std::chrono::seconds(1);
+        while (!timedFrame(longest, v)) {
+            if (Clock::now() > closeAdvert && g.eng->ads().fullScreenShowing())
+                g.eng->ads().closeFullScreen(); // its close button
             if (Clock::now() > giveUp) {
                 std::fprintf(stderr, "tour: %s never left for %s\n", ch.from, ch.to);
                 return;
             }
+        }
         for (int i = 0; i < 30; ++i)
             timedFrame(longest, nullptr);
     }
