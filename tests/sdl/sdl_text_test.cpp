@@ -106,15 +106,19 @@ TEST(TextRasteriser, ATextHasTheSamePixelsWhateverWasRasterisedBeforeIt) {
         SCOPED_TRACE("text " + std::to_string(i));
         expectSame(rasterise(shared, texts[i]), alone[i]);
     }
-    // All of them at once, side by side on helper threads, twice over: each answer in its place.
+    // All of them at once, side by side on helper threads (each text twice among them), and again
+    // while the helpers may still be opening faces ahead: each answer in its place.
     std::vector<const DrawText*> all;
     for (std::size_t i : order)
         all.push_back(&texts[i]);
-    std::vector<sdl::RasterisedText> together = shared.renderAll(all);
-    ASSERT_EQ(together.size(), all.size());
-    for (std::size_t k = 0; k < together.size(); ++k) {
-        SCOPED_TRACE("together, text " + std::to_string(order[k]));
-        expectSame(rasterised(together[k]), alone[order[k]]);
+    sdl::TextRasteriser many;
+    for (int round = 0; round < 2; ++round) {
+        std::vector<sdl::RasterisedText> together = many.renderAll(all);
+        ASSERT_EQ(together.size(), all.size());
+        for (std::size_t k = 0; k < together.size(); ++k) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", text " + std::to_string(order[k]));
+            expectSame(rasterised(together[k]), alone[order[k]]);
+        }
     }
 }
 

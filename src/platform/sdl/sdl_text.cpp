@@ -26,6 +26,12 @@ struct TextRasteriser::Glyph {
     signed char breakBefore = -1; // the best break allowed before it (the levels below)
 };
 
+// A helper rasteriser, used by one task at a time: the frame's texts, or faces opened ahead.
+struct TextRasteriser::Helper {
+    TextRasteriser rasteriser;
+    std::mutex busy;
+};
+
 namespace {
 
 // Breaks, from the one a line prefers to the last resort: where the line-break iterator allows one;
@@ -358,7 +364,7 @@ TextLayout TextRasteriser::layout(const DrawText& text) {
 std::size_t TextRasteriser::renderCount() const {
     std::size_t n = renders_;
     for (const auto& h : helpers_)
-        n += h->renderCount();
+        n += h->rasteriser.renderCount();
     return n;
 }
 
@@ -461,17 +467,12 @@ RasterisedText TextRasteriser::render(const DrawText& text) {
 
 std::vector<RasterisedText> TextRasteriser::renderAll(const std::vector<const DrawText*>& texts) {
     std::vector<RasterisedText> out(texts.size());
-    const std::size_t threads = std::min(rasterisingThreads(), texts.size());
-    if (threads <= 1) {
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            out[i] = render(*texts[i]);
-        return out;
-    }
-    if (!helperThreads_) {
+    if (!helperThreads_ && rasterisingThreads() > 1 && !texts.empty()) {
         for (std::size_t i = 1; i < rasterisingThreads(); ++i)
-            helpers_.push_back(std::make_unique<TextRasteriser>());
+            helpers_.push_back(std::make_unique<Helper>());
         helperThreads_ = std::make_unique<WorkerPool>(helpers_.size());
     }
+    const std::size_t helping = texts.size() > 1 ? std::min(helpers_.size(), texts.size() - 1) : 0;
     // Each rasteriser takes the next text not taken yet, so a long text holds up no others; taken
     // in order, neighbours of one font and size mostly go to the same face.
     std::atomic<std::size_t> next{0};
@@ -479,27 +480,49 @@ std::vector<RasterisedText> TextRasteriser::renderAll(const std::vector<const Dr
         for (std::size_t i = next++; i < texts.size(); i = next++)
             out[i] = r.render(*texts[i]);
     };
-    // Helper h is used by its own task alone, so no face is used by two threads.
-    const std::size_t helping = threads - 1;
-    std::latch done(static_cast<std::ptrdiff_t>(helping));
+    // Shared with the tasks, so that a task still counting down never finds it gone.
+    auto done = std::make_shared<std::latch>(static_cast<std::ptrdiff_t>(helping));
     struct Done {
-        std::latch& latch;
-        ~Done() { latch.count_down(); }
+        std::shared_ptr<std::latch> latch;
+        ~Done() { latch->count_down(); }
     };
     for (std::size_t h = 0; h < helping; ++h)
-        helperThreads_->run([&, h] {
+        helperThreads_->run([&, done, h] {
             Done counted{done};
-            renderSome(*helpers_[h]);
+            if (next >= texts.size())
+                return; // all taken already: no need to wait for the helper
+            std::lock_guard lock(helpers_[h]->busy);
+            renderSome(helpers_[h]->rasteriser);
         });
     try {
         renderSome(*this);
     } catch (...) {
         next = texts.size();
-        done.wait(); // the helpers write into `out`
+        done->wait(); // the helpers write into `out`
         throw;
     }
-    done.wait();
+    done->wait();
+    openAhead(texts);
     return out;
+}
+
+void TextRasteriser::openAhead(const std::vector<const DrawText*>& texts) {
+    // A helper opens a face the first time it rasterises a text in it, a millisecond for a large
+    // font: fonts some text has used are opened by every helper in the background, before a later
+    // frame (the next scene's first) wants them.
+    std::vector<std::string> fresh;
+    for (const DrawText* t : texts)
+        for (const std::string& f : t->fontFiles)
+            if (opened_.insert(f).second)
+                fresh.push_back(f);
+    if (fresh.empty() || !helperThreads_)
+        return;
+    for (auto& h : helpers_)
+        helperThreads_->run([helper = h.get(), fresh] {
+            std::lock_guard lock(helper->busy);
+            for (const std::string& f : fresh)
+                helper->rasteriser.face(f);
+        });
 }
 
 } // namespace engine::sdl

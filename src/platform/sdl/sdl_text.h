@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -92,8 +93,11 @@ private:
     std::unordered_map<std::uint64_t, int> advances_;
     std::size_t renders_ = 0;
     // For renderAll(), made when first needed; the threads stop before the helpers go.
-    std::vector<std::unique_ptr<TextRasteriser>> helpers_;
+    struct Helper;
+    std::vector<std::unique_ptr<Helper>> helpers_;
     std::unique_ptr<WorkerPool> helperThreads_;
+    std::set<std::string> opened_; // font files the helpers were told to open
+    void openAhead(const std::vector<const DrawText*>& texts);
 };
 
 } // namespace engine::sdl
