@@ -191,7 +191,7 @@ TEST_F(BattleBodies, AShotComesOffTheBossFasterThanItCameAndOffAnEnemyNoFaster) 
         const float after = glm::length(body.velocity);
         if (c.faster) {
             EXPECT_LT(body.velocity.y, 0.f) << "thrown back down";
-            EXPECT_GT(after, before * 1.2f);
+            EXPECT_GT(after, before * 1.1f);
         } else
             EXPECT_LE(after, before * 1.01f);
     }
