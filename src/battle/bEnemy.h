@@ -44,7 +44,8 @@ public:
     // faster than it came, so a shot at it runs on into the wave: a boss stage is won on long combos.
     float bossBounce = -1.f;
     // The bounciness in its own shot until it first touches something (below 0: its own): high, so
-    // that an enemy bounces back off the fighter it hits instead of following it through.
+    // that an enemy bounces back off the fighter it hits, or a heavy one follows the shoved fighter
+    // only slowly instead of pinning it to a wall.
     float flightBounce = -1.f;
 
     void TimeUpdate() override;
