@@ -26,7 +26,11 @@ engine::Text* textOf(const engine::Node& n) {
     return n ? n->get<engine::Text>() : nullptr;
 }
 
+// The coin count is set again four times a second: it is written only when it differs, so the
+// list at rest is not drawn anew for it.
 void setText(const engine::Node& n, const std::string& s) {
+    if (const auto* now = n ? n->peek<engine::Text>() : nullptr; now && now->text == s)
+        return;
     if (auto* t = textOf(n))
         t->text = s;
 }

@@ -355,3 +355,42 @@ TEST(FrameRenderList, AChangeDeepInATreeAtRestShowsOnTheNextFrame) {
 
 } // namespace
 } // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(ChangedArea, BoxesWhatDiffersWhereItWasAndWhereItIs) {
+    // Command r lies over the pixels r*10 .. r*10+5 across, wherever it stands in its list.
+    auto list = [](std::vector<float> reds, std::vector<PixelRect>& bounds) {
+        RenderList l;
+        for (float r : reds) {
+            DrawCommand c;
+            c.image.color = {r, 0, 0, 1};
+            l.commands.push_back(c);
+            bounds.push_back({r * 10, 0, 5, 5});
+        }
+        return l;
+    };
+    struct Case {
+        const char* what;
+        std::vector<float> before, after;
+        PixelRect area;
+    };
+    const Case cases[] = {
+        {"alike", {1, 2, 3}, {1, 2, 3}, {}},
+        {"one of the same count", {1, 2, 3, 4}, {1, 2, 9, 4}, {30, 0, 65, 5}},
+        {"two far apart", {1, 2, 3, 4}, {9, 2, 3, 8}, {10, 0, 85, 5}},
+        {"one more in the middle", {1, 2, 3}, {1, 9, 2, 3}, {90, 0, 5, 5}},
+        {"the last gone", {1, 2, 3}, {1, 2}, {30, 0, 5, 5}},
+        {"all new", {1, 2}, {5, 6, 7}, {10, 0, 65, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<PixelRect> was, is;
+        const RenderList a = list(c.before, was), b = list(c.after, is);
+        EXPECT_EQ(changedArea(a, was, b, is), c.area);
+    }
+}
+
+} // namespace
+} // namespace engine

@@ -157,6 +157,8 @@ public:
 
     // --- components ---
     template <class T> T* get() const;
+    // The same for reading only: not counted as a change (see detail::DrawChanges).
+    template <class T> const T* peek() const;
     template <class T> T& require() const;
     template <class T> T& add();
     template <class T> std::vector<T*> getAll() const;
@@ -238,6 +240,14 @@ template <class T> T* SceneNode::get() const {
     changes_->mayWrite();
     for (const auto& c : components_)
         if (auto* p = dynamic_cast<T*>(c.get()))
+            return p;
+    return nullptr;
+}
+
+template <class T> const T* SceneNode::peek() const {
+    static_assert(std::is_base_of_v<Component, T>);
+    for (const auto& c : components_)
+        if (auto* p = dynamic_cast<const T*>(c.get()))
             return p;
     return nullptr;
 }

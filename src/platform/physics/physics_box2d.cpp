@@ -662,6 +662,16 @@ void Box2DPhysics::syncFixture(const ColliderRef& c, SceneNode& bodyNode, const 
 
 void Box2DPhysics::collect(Engine& engine) {
     ++stepCount_;
+    // A world where no node was ever given a body or a collider (the menus, thousands of nodes in
+    // the bug list) has nothing to sync: no walk over its nodes at every step.
+    if (bodies_.empty() && fixtures_.empty()) {
+        bool any = false;
+        for (std::string_view type : {Rigidbody2D::kTypeName, CircleCollider2D::kTypeName,
+                                      BoxCollider2D::kTypeName, EdgeCollider2D::kTypeName})
+            any = any || !engine.nodesGiven(type).empty();
+        if (!any)
+            return;
+    }
     // One walk over the live nodes; components are told apart by their type name, which is much
     // cheaper than a dynamic_cast per component and node at every fixed step.
     engine.collectNodes(nodes_);

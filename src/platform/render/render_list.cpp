@@ -191,6 +191,43 @@ struct Item {
 
 } // namespace
 
+PixelRect changedArea(const RenderList& before, const std::vector<PixelRect>& beforeBounds,
+                      const RenderList& after, const std::vector<PixelRect>& afterBounds) {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    auto add = [&](const PixelRect& r) {
+        if (r.w <= 0 || r.h <= 0)
+            return;
+        x0 = any ? std::min(x0, r.x) : r.x;
+        y0 = any ? std::min(y0, r.y) : r.y;
+        x1 = any ? std::max(x1, r.x + r.w) : r.x + r.w;
+        y1 = any ? std::max(y1, r.y + r.h) : r.y + r.h;
+        any = true;
+    };
+    const auto& a = before.commands;
+    const auto& b = after.commands;
+    if (a.size() == b.size()) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!(a[i] == b[i])) {
+                add(beforeBounds[i]);
+                add(afterBounds[i]);
+            }
+    } else {
+        std::size_t start = 0;
+        while (start < a.size() && start < b.size() && a[start] == b[start])
+            ++start;
+        std::size_t end = 0; // alike from the end
+        while (end < a.size() - start && end < b.size() - start &&
+               a[a.size() - 1 - end] == b[b.size() - 1 - end])
+            ++end;
+        for (std::size_t i = start; i < a.size() - end; ++i)
+            add(beforeBounds[i]);
+        for (std::size_t i = start; i < b.size() - end; ++i)
+            add(afterBounds[i]);
+    }
+    return any ? PixelRect{x0, y0, x1 - x0, y1 - y0} : PixelRect{};
+}
+
 void setImageDecoder(ImageDecoder decoder) {
     gDecoder = decoder;
 }

@@ -130,6 +130,14 @@ private:
     std::size_t builds_ = 0;
 };
 
+// The part of the target that drawing `after` over a target showing `before` changes: the box around
+// the commands that differ, each taken where it lay before and where it lies now (`*Bounds` hold
+// the pixels each command may touch, one per command). Lists of the same length are compared
+// command by command; otherwise what lies between their common start and their common end
+// differs. Empty when the lists are alike.
+PixelRect changedArea(const RenderList& before, const std::vector<PixelRect>& beforeBounds,
+                      const RenderList& after, const std::vector<PixelRect>& afterBounds);
+
 // The picture-decoding seam: the SDL library installs a decoder for downloaded picture bytes
 // (SDL_image); without one (headless) a picture keeps only the size its PNG header tells.
 using ImageDecoder = TexturePtr (*)(const std::vector<std::uint8_t>& bytes, const std::string& name);

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -449,14 +451,113 @@ void Drawer::evictOldTexts() {
 }
 
 void Drawer::draw(const RenderList& list) {
+    shownValid_ = false;
+    drawList(list, false);
+}
+
+bool Drawer::drawChanged(const RenderList& list) {
+    return drawList(list, true);
+}
+
+// The pixels each command may touch: its rectangle, turned about its pivot, a pixel more all round
+// for the filtering of its edges, inside its clip.
+std::vector<PixelRect> Drawer::boundsOf(const RenderList& list, bool whole, const SDL_Rect& bars) const {
+    std::vector<PixelRect> out(list.commands.size());
+    auto turned = [](float left, float top, float w, float h, glm::vec2 pivot, float angle) {
+        if (angle == 0.0f)
+            return PixelRect{left - 2, top - 2, w + 4, h + 4};
+        float r = 0;
+        for (glm::vec2 corner : {glm::vec2(left, top), glm::vec2(left + w, top), glm::vec2(left, top + h),
+                                 glm::vec2(left + w, top + h)})
+            r = std::max(r, glm::length(corner - pivot));
+        return PixelRect{pivot.x - r - 2, pivot.y - r - 2, 2 * r + 4, 2 * r + 4};
+    };
+    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+        const DrawCommand& c = list.commands[i];
+        PixelRect b;
+        if (c.kind == DrawCommand::Kind::Image) {
+            const float w = std::abs(c.image.size.x), h = std::abs(c.image.size.y);
+            const float left = c.image.center.x - w / 2, top = c.image.center.y - h / 2;
+            b = turned(left, top, w, h, {left + c.image.pivot.x * w, top + c.image.pivot.y * h},
+                       c.image.angle);
+        } else if (const TextEntry* e = frameTexts_[i].entry; e && e->texture) {
+            const DrawText& t = c.text;
+            b = turned(t.box.x + e->offsetX, t.box.y + e->offsetY, static_cast<float>(e->w),
+                       static_cast<float>(e->h), {t.box.x + t.box.w / 2, t.box.y + t.box.h / 2}, t.angle);
+        }
+        if (c.clipped) {
+            SDL_Rect cut;
+            if (clipHidesAll(c.clip, whole, bars, cut)) {
+                b = {};
+            } else {
+                const float x0 = std::max(b.x, static_cast<float>(cut.x));
+                const float y0 = std::max(b.y, static_cast<float>(cut.y));
+                const float x1 = std::min(b.x + b.w, static_cast<float>(cut.x + cut.w));
+                const float y1 = std::min(b.y + b.h, static_cast<float>(cut.y + cut.h));
+                b = x1 > x0 && y1 > y0 ? PixelRect{x0, y0, x1 - x0, y1 - y0} : PixelRect{};
+            }
+        }
+        out[i] = b;
+    }
+    return out;
+}
+
+bool Drawer::drawList(const RenderList& list, bool onlyChanged) {
     ++frame_;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_FRect view{list.viewport.x, list.viewport.y, list.viewport.w, list.viewport.h};
     const bool whole =
         view.w <= 0 || view.h <= 0 ||
         (view.x <= 0 && view.y <= 0 && view.x + view.w >= list.width && view.y + view.h >= list.height);
     const SDL_Rect bars = pixelsOf(list.viewport);
-    if (whole) {
+    uploadAhead();
+    decodeNewPictures(list);
+    prepareTexts(list, whole, bars);
+    std::vector<PixelRect> bounds;
+    // Drawn only inside `area` when it is set: the part of a kept target that changes.
+    bool partial = false;
+    SDL_Rect area{0, 0, list.width, list.height};
+    if (onlyChanged) {
+        bounds = boundsOf(list, whole, bars);
+        if (shownValid_ && shown_.width == list.width && shown_.height == list.height &&
+            shown_.viewport == list.viewport && shown_.clearColor == list.clearColor) {
+            const PixelRect changed = changedArea(shown_, shownBounds_, list, bounds);
+            const SDL_Rect all{0, 0, list.width, list.height};
+            const int x0 = static_cast<int>(std::floor(changed.x)),
+                      y0 = static_cast<int>(std::floor(changed.y));
+            const SDL_Rect want{x0, y0, static_cast<int>(std::ceil(changed.x + changed.w)) - x0,
+                                static_cast<int>(std::ceil(changed.y + changed.h)) - y0};
+            if (changed.w <= 0 || changed.h <= 0 || SDL_IntersectRect(&want, &all, &area) != SDL_TRUE) {
+                shown_ = list;
+                shownBounds_ = std::move(bounds);
+                return false; // what it shows already
+            }
+            // Most of the target changes: as fast drawn whole, and no seam to think of.
+            partial = 2 * static_cast<long>(area.w) * area.h < static_cast<long>(list.width) * list.height;
+            if (!partial)
+                area = all;
+        }
+    }
+    // The clip that lets through what this frame may draw: the view's (none when it fills the target
+    // and the frame is drawn whole), the changed part's, or both.
+    SDL_Rect base = area;
+    if (!whole && SDL_IntersectRect(&area, &bars, &base) != SDL_TRUE)
+        base = SDL_Rect{0, 0, 0, 0};
+    const bool baseClip = partial || !whole;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    if (partial) {
+        SDL_RenderSetClipRect(renderer_, &area);
+        if (!whole) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer_, &area);
+        }
+        SDL_SetRenderDrawColor(renderer_, channel(list.clearColor.r), channel(list.clearColor.g),
+                               channel(list.clearColor.b), 255);
+        if (whole)
+            SDL_RenderFillRect(renderer_, &area);
+        else
+            SDL_RenderFillRectF(renderer_, &view);
+        SDL_RenderSetClipRect(renderer_, SDL_RectEmpty(&base) ? &area : &base);
+    } else if (whole) {
         // The view fills the target: one clear with the camera's colour, no bars, no clipping.
         SDL_SetRenderDrawColor(renderer_, channel(list.clearColor.r), channel(list.clearColor.g),
                                channel(list.clearColor.b), 255);
@@ -471,15 +572,19 @@ void Drawer::draw(const RenderList& list) {
         SDL_RenderSetClipRect(renderer_, &bars);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    uploadAhead();
-    decodeNewPictures(list);
-    prepareTexts(list, whole, bars);
-    // The clip in force: the view's (none when it fills the target), or a scroll view's inside it;
-    // what a clip that lets nothing through holds is skipped.
+    const bool nothingInView = partial && !whole && SDL_RectEmpty(&base);
+    // The clip in force: the frame's base clip, or a scroll view's inside it; what a clip that lets
+    // nothing through holds is skipped.
     bool clipSet = false, hidden = false;
     PixelRect current;
-    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+    for (std::size_t i = 0; i < list.commands.size() && !nothingInView; ++i) {
         const DrawCommand& c = list.commands[i];
+        if (partial) {
+            const PixelRect& b = bounds[i];
+            if (b.w <= 0 || b.h <= 0 || b.x >= area.x + area.w || b.y >= area.y + area.h ||
+                b.x + b.w <= area.x || b.y + b.h <= area.y)
+                continue; // leaves the changed part alone
+        }
         if (c.clipped != clipSet || (c.clipped && !sameRect(c.clip, current))) {
             clipSet = c.clipped;
             current = c.clip;
@@ -487,10 +592,14 @@ void Drawer::draw(const RenderList& list) {
             if (clipSet) {
                 SDL_Rect cut;
                 hidden = clipHidesAll(c.clip, whole, bars, cut);
+                if (!hidden && partial) {
+                    const SDL_Rect want = cut;
+                    hidden = SDL_IntersectRect(&want, &area, &cut) != SDL_TRUE;
+                }
                 if (!hidden)
                     SDL_RenderSetClipRect(renderer_, &cut);
             } else {
-                SDL_RenderSetClipRect(renderer_, whole ? nullptr : &bars);
+                SDL_RenderSetClipRect(renderer_, baseClip ? &base : nullptr);
             }
         }
         if (hidden)
@@ -505,6 +614,11 @@ void Drawer::draw(const RenderList& list) {
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (onlyChanged) {
+        shown_ = list;
+        shownBounds_ = std::move(bounds);
+        shownValid_ = true;
+    }
     evictOldTexts();
     if (frame_ % 60 == 0) {
         // About two seconds of drawing after a scene came in, what was decoded for it and not drawn
@@ -514,6 +628,7 @@ void Drawer::draw(const RenderList& list) {
     } else if (pictureBytes_ > pictureBudget_) {
         dropPictures();
     }
+    return true;
 }
 
 bool Drawer::readRgb(int width, int height, std::vector<std::uint8_t>& rgb) {

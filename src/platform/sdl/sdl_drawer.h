@@ -24,6 +24,12 @@ public:
 
     // Clears, paints the bars outside the viewport and draws every command in order.
     void draw(const RenderList& list);
+    // The same on a target that keeps its pixels from the last list drawn this way: only the part
+    // that changes is cleared and drawn again (every command that reaches it, in order, clipped to
+    // it), or the whole when that is most of the target. Answers whether anything was drawn.
+    bool drawChanged(const RenderList& list);
+    // The target no longer holds the last list: the next drawChanged draws it whole.
+    void forgetShown() { shownValid_ = false; }
 
     // Reads what the renderer's current target holds as 24-bit RGB, rows top to bottom.
     bool readRgb(int width, int height, std::vector<std::uint8_t>& rgb);
@@ -104,6 +110,12 @@ private:
     SDL_Texture* white_ = nullptr;
     std::unordered_map<std::string, TextEntry> textCache_;
     std::vector<FrameText> frameTexts_; // one per command of the frame being drawn
+    // What a target that keeps its pixels shows, with the pixels each command may touch.
+    RenderList shown_;
+    std::vector<PixelRect> shownBounds_;
+    bool shownValid_ = false;
+    bool drawList(const RenderList& list, bool onlyChanged);
+    std::vector<PixelRect> boundsOf(const RenderList& list, bool whole, const SDL_Rect& bars) const;
     std::uint64_t frame_ = 0;
     std::size_t textBuilds_ = 0;
     std::size_t textBytes_ = 0;

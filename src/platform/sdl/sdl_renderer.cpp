@@ -58,7 +58,35 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     installImageDecoder();
 }
 
-SdlRenderer::~SdlRenderer() = default;
+SdlRenderer::~SdlRenderer() {
+    if (kept_)
+        SDL_DestroyTexture(kept_);
+}
+
+SDL_Texture* SdlRenderer::keptTarget(int w, int h) {
+    if (!present || !renderer_)
+        return nullptr;
+    if (kept_ && keptW_ == w && keptH_ == h)
+        return kept_;
+    if (kept_)
+        SDL_DestroyTexture(kept_);
+    kept_ = nullptr;
+    drawer_.forgetShown();
+    SDL_RendererInfo info{};
+    // Only where a clipped frame draws the very pixels of a whole one: on the GPU a clip cuts
+    // fragments away and changes none, while the software renderer's clipped scaled blits may
+    // sample their pictures a little differently.
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED) ||
+        !(info.flags & SDL_RENDERER_TARGETTEXTURE))
+        return nullptr;
+    kept_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (kept_) {
+        SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+        keptW_ = w;
+        keptH_ = h;
+    }
+    return kept_;
+}
 
 void SdlRenderer::prepare(std::function<std::vector<std::filesystem::path>()> pictures) {
     // Pictures still held as textures are drawn from them: decoding them again would only hold a
@@ -106,7 +134,15 @@ void SdlRenderer::draw(Engine& engine) {
         drawer_.uploadAhead();
         return;
     }
-    drawer_.draw(frameList_.list());
+    // A window draws into a picture of its own that keeps its pixels, so a frame where little moved
+    // draws only that part again, then shows the picture whole.
+    if (SDL_Texture* kept = keptTarget(w, h); kept && SDL_SetRenderTarget(renderer_, kept) == 0) {
+        drawer_.drawChanged(frameList_.list());
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, kept, nullptr, nullptr);
+    } else {
+        drawer_.draw(frameList_.list());
+    }
     if (present)
         SDL_RenderPresent(renderer_);
     shown_ = true;

@@ -47,6 +47,7 @@ public:
     void invalidate() {
         shown_ = false;
         frameList_.invalidate();
+        drawer_.forgetShown();
     }
     // How many frames walked the nodes to build their list.
     std::size_t listsBuilt() const { return frameList_.builds(); }
@@ -59,6 +60,10 @@ protected:
     RenderListBuilder builder_; // for off-screen pictures
     FrameRenderList frameList_;
     bool shown_ = false; // the target holds frameList_'s list as drawn
+    // The window's frame as drawn, kept between frames (null where it is drawn whole each time).
+    SDL_Texture* keptTarget(int w, int h);
+    SDL_Texture* kept_ = nullptr;
+    int keptW_ = 0, keptH_ = 0;
     bool lastDrawn_ = false;
     std::size_t framesDrawn_ = 0;
     PixelRect lastViewport_;
