@@ -244,10 +244,13 @@ struct Game {
             b->FLG = true;
         d->MySave();
         engine::writeFilesInBackground(*eng); // as the app does for a window
+        const auto opening = Clock::now();
         backend = engine::makeWindowedBackend();
         backend->attach(*eng);
+        windowMs = ms(opening, Clock::now());
     }
     ~Game() { std::filesystem::remove_all(dir); }
+    double windowMs = 0; // to open the window and attach the engine to it
 
     bool frame() {
         if (!backend->pumpEvents(*eng))
@@ -685,6 +688,8 @@ void tour(TourFigures& out) {
         return applies;
     };
     // The first scene comes in as the app starts it, then settles.
+    if (trace)
+        std::fprintf(stderr, "window opened in %.1f ms\n", g.windowMs);
     scenes.loadAsync("title");
     double unused = 0;
     double* visit = firstVisitSlot("title");

@@ -26,6 +26,37 @@ namespace {
 
 constexpr float kPortraitAspect = 9.0f / 16.0f;
 
+// A GL driver makes its drawing code for each kind of draw the first time one is drawn: in a
+// software driver tens of milliseconds, which would all land in the first scene's first frame. The
+// kinds the game draws (a blended, tinted picture, upright and turned; a plain and a blended
+// rectangle) are drawn once as the window opens, into the back buffer, and never shown: the first
+// frame clears it.
+void prepareDrawing(SDL_Renderer* renderer) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s)
+        return;
+    SDL_FillRect(s, nullptr, 0x80ffffffu);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+    SDL_FreeSurface(s);
+    if (!t)
+        return;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t, 200, 200, 200);
+    SDL_SetTextureAlphaMod(t, 200);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    const SDL_FRect box{0, 0, 16, 16};
+    SDL_RenderFillRectF(renderer, &box);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 128);
+    SDL_RenderFillRectF(renderer, &box);
+    SDL_RenderCopyF(renderer, t, nullptr, &box);
+    SDL_RenderCopyExF(renderer, t, nullptr, &box, 15.0, nullptr, SDL_FLIP_HORIZONTAL);
+    SDL_RenderFlush(renderer);
+    SDL_DestroyTexture(t);
+}
+
 class WindowBackend : public AppBackend {
 public:
     explicit WindowBackend(WindowOptions options) : options_(std::move(options)) {}
@@ -63,6 +94,7 @@ public:
             ren_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE);
         if (!ren_)
             throw std::runtime_error(std::string("cannot draw into the window (") + SDL_GetError() + ")");
+        prepareDrawing(ren_);
         fitScreen();
         engine.setRenderer(std::make_unique<SdlRenderer>(ren_));
         auto audio = std::make_unique<MixerAudio>();
