@@ -94,11 +94,11 @@ TEST(PartialRedraw, DrawsThePixelsOfTheWholeFrameAndLeavesTheRestAlone) {
         RenderList before = scene(c.viewport), after = before;
         c.change(after);
         Target kept, whole;
-        ASSERT_TRUE(kept.drawer->drawChanged(before));
+        ASSERT_TRUE(kept.drawer->drawChanged(before, true));
         // A mark far from the change: a frame drawn whole would paint over it.
         SDL_SetRenderDrawColor(kept.renderer, 255, 0, 255, 255);
         SDL_RenderDrawPoint(kept.renderer, 50, 2);
-        ASSERT_TRUE(kept.drawer->drawChanged(after));
+        ASSERT_TRUE(kept.drawer->drawChanged(after, true));
         whole.drawer->draw(after);
         std::vector<std::uint8_t> got = kept.pixels(), want = whole.pixels();
         const std::size_t mark = (2 * kW + 50) * 3;
@@ -107,7 +107,7 @@ TEST(PartialRedraw, DrawsThePixelsOfTheWholeFrameAndLeavesTheRestAlone) {
             << "only the changed part is drawn";
         got[mark] = want[mark], got[mark + 1] = want[mark + 1], got[mark + 2] = want[mark + 2];
         EXPECT_EQ(got, want);
-        EXPECT_FALSE(kept.drawer->drawChanged(after)) << "nothing changed since";
+        EXPECT_FALSE(kept.drawer->drawChanged(after, true)) << "nothing changed since";
     }
 }
 

@@ -451,12 +451,12 @@ void Drawer::evictOldTexts() {
 }
 
 void Drawer::draw(const RenderList& list) {
-    shownValid_ = false;
-    drawList(list, false);
+    forgetShown();
+    drawList(list, false, false);
 }
 
-bool Drawer::drawChanged(const RenderList& list) {
-    return drawList(list, true);
+bool Drawer::drawChanged(const RenderList& list, bool keptTarget) {
+    return drawList(list, true, keptTarget);
 }
 
 // The pixels each command may touch: its rectangle, turned about its pivot, a pixel more all round
@@ -502,7 +502,7 @@ std::vector<PixelRect> Drawer::boundsOf(const RenderList& list, bool whole, cons
     return out;
 }
 
-bool Drawer::drawList(const RenderList& list, bool onlyChanged) {
+bool Drawer::drawList(const RenderList& list, bool remember, bool keptTarget) {
     ++frame_;
     SDL_FRect view{list.viewport.x, list.viewport.y, list.viewport.w, list.viewport.h};
     const bool whole =
@@ -516,7 +516,9 @@ bool Drawer::drawList(const RenderList& list, bool onlyChanged) {
     // Drawn only inside `area` when it is set: the part of a kept target that changes.
     bool partial = false;
     SDL_Rect area{0, 0, list.width, list.height};
-    if (onlyChanged) {
+    const bool kept = keptTarget && keptHolds_;
+    lastSmall_ = false;
+    if (remember) {
         bounds = boundsOf(list, whole, bars);
         if (shownValid_ && shown_.width == list.width && shown_.height == list.height &&
             shown_.viewport == list.viewport && shown_.clearColor == list.clearColor) {
@@ -527,14 +529,18 @@ bool Drawer::drawList(const RenderList& list, bool onlyChanged) {
             const SDL_Rect want{x0, y0, static_cast<int>(std::ceil(changed.x + changed.w)) - x0,
                                 static_cast<int>(std::ceil(changed.y + changed.h)) - y0};
             if (changed.w <= 0 || changed.h <= 0 || SDL_IntersectRect(&want, &all, &area) != SDL_TRUE) {
-                shown_ = list;
-                shownBounds_ = std::move(bounds);
-                return false; // what it shows already
-            }
-            // Most of the target changes: as fast drawn whole, and no seam to think of.
-            partial = 2 * static_cast<long>(area.w) * area.h < static_cast<long>(list.width) * list.height;
-            if (!partial)
+                lastSmall_ = true;
+                if (kept)
+                    return false; // what it shows already
                 area = all;
+            } else {
+                // Most of the target changes: as fast drawn whole, and no seam to think of.
+                lastSmall_ =
+                    2 * static_cast<long>(area.w) * area.h < static_cast<long>(list.width) * list.height;
+                partial = kept && lastSmall_;
+                if (!partial)
+                    area = all;
+            }
         }
     }
     // The clip that lets through what this frame may draw: the view's (none when it fills the target
@@ -614,11 +620,12 @@ bool Drawer::drawList(const RenderList& list, bool onlyChanged) {
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (onlyChanged) {
+    if (remember) {
         shown_ = list;
         shownBounds_ = std::move(bounds);
         shownValid_ = true;
     }
+    keptHolds_ = remember && keptTarget;
     evictOldTexts();
     if (frame_ % 60 == 0) {
         // About two seconds of drawing after a scene came in, what was decoded for it and not drawn

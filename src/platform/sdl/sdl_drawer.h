@@ -24,12 +24,20 @@ public:
 
     // Clears, paints the bars outside the viewport and draws every command in order.
     void draw(const RenderList& list);
-    // The same on a target that keeps its pixels from the last list drawn this way: only the part
-    // that changes is cleared and drawn again (every command that reaches it, in order, clipped to
-    // it), or the whole when that is most of the target. Answers whether anything was drawn.
-    bool drawChanged(const RenderList& list);
-    // The target no longer holds the last list: the next drawChanged draws it whole.
-    void forgetShown() { shownValid_ = false; }
+    // The same for a window's frames, minding what changed since the last one drawn this way. On a
+    // target that keeps its pixels and holds that frame (`keptTarget`), only the part that changes
+    // is cleared and drawn again (every command that reaches it, in order, clipped to it), or the
+    // whole when that is most of the target; elsewhere the frame is drawn whole. Answers whether
+    // anything was drawn.
+    bool drawChanged(const RenderList& list, bool keptTarget);
+    // The last frame drawChanged drew changed a small part of what it showed before: the next one
+    // is worth drawing into a kept target.
+    bool changesLittle() const { return lastSmall_; }
+    // The frames drawn before are forgotten (a target lost): the next drawChanged draws whole.
+    void forgetShown() {
+        shownValid_ = false;
+        keptHolds_ = false;
+    }
 
     // Reads what the renderer's current target holds as 24-bit RGB, rows top to bottom.
     bool readRgb(int width, int height, std::vector<std::uint8_t>& rgb);
@@ -114,7 +122,9 @@ private:
     RenderList shown_;
     std::vector<PixelRect> shownBounds_;
     bool shownValid_ = false;
-    bool drawList(const RenderList& list, bool onlyChanged);
+    bool keptHolds_ = false; // the kept target holds shown_
+    bool lastSmall_ = false;
+    bool drawList(const RenderList& list, bool remember, bool keptTarget);
     std::vector<PixelRect> boundsOf(const RenderList& list, bool whole, const SDL_Rect& bars) const;
     std::uint64_t frame_ = 0;
     std::size_t textBuilds_ = 0;

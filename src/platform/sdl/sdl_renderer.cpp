@@ -82,6 +82,7 @@ SDL_Texture* SdlRenderer::keptTarget(int w, int h) {
     kept_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (kept_) {
         SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(kept_, SDL_ScaleModeNearest); // shown at its own size
         keptW_ = w;
         keptH_ = h;
     }
@@ -134,12 +135,16 @@ void SdlRenderer::draw(Engine& engine) {
         drawer_.uploadAhead();
         return;
     }
-    // A window draws into a picture of its own that keeps its pixels, so a frame where little moved
-    // draws only that part again, then shows the picture whole.
-    if (SDL_Texture* kept = keptTarget(w, h); kept && SDL_SetRenderTarget(renderer_, kept) == 0) {
-        drawer_.drawChanged(frameList_.list());
+    // While little moves from frame to frame, a window draws into a picture of its own that keeps
+    // its pixels, so that only the part that moved is drawn again, then shows the picture whole;
+    // while most of the screen changes (a fade) it draws straight to the window, saving the copy.
+    SDL_Texture* kept = present && drawer_.changesLittle() ? keptTarget(w, h) : nullptr;
+    if (kept && SDL_SetRenderTarget(renderer_, kept) == 0) {
+        drawer_.drawChanged(frameList_.list(), true);
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderCopy(renderer_, kept, nullptr, nullptr);
+    } else if (present) {
+        drawer_.drawChanged(frameList_.list(), false);
     } else {
         drawer_.draw(frameList_.list());
     }
