@@ -509,7 +509,7 @@ int idle(const char* only) {
             const std::size_t built = r ? r->listsBuilt() : 0;
             for (int i = 0; i < idleFrames; ++i) {
                 if (redrawEach && r)
-                    r->invalidate();
+                    r->invalidateAll();
                 g.frame();
             }
             const double wall = ms(t0, Clock::now()), cpu = cpuMs() - c0;

@@ -588,8 +588,16 @@ bool Drawer::drawList(const RenderList& list, bool remember, bool keptTarget) {
         if (partial) {
             const PixelRect& b = bounds[i];
             if (b.w <= 0 || b.h <= 0 || b.x >= area.x + area.w || b.y >= area.y + area.h ||
-                b.x + b.w <= area.x || b.y + b.h <= area.y)
-                continue; // leaves the changed part alone
+                b.x + b.w <= area.x || b.y + b.h <= area.y) {
+                // Leaves the changed part alone, but is on screen all the same: its picture and its
+                // text count as drawn, so the budgets keep them as they would in a whole frame.
+                int tw = 0, th = 0;
+                if (c.kind == DrawCommand::Kind::Image)
+                    pictureTexture(c.image, tw, th);
+                else if (frameTexts_[i].entry)
+                    frameTexts_[i].entry->lastUsed = frame_;
+                continue;
+            }
         }
         if (c.clipped != clipSet || (c.clipped && !sameRect(c.clip, current))) {
             clipSet = c.clipped;

@@ -43,8 +43,10 @@ public:
     bool present = true;
     // A frame that would draw exactly what the target shows is not drawn again (nor presented), and
     // while nothing in the world changed its list is not even built again. The window says when what
-    // it shows was lost.
-    void invalidate() {
+    // it shows was lost (the next frame shows it again, from the kept frame where there is one), and
+    // when its textures were (the next frame is built and drawn whole).
+    void invalidate() { shown_ = false; }
+    void invalidateAll() {
         shown_ = false;
         frameList_.invalidate();
         drawer_.forgetShown();

@@ -118,6 +118,11 @@ public:
             case SDL_QUIT:
                 running = false;
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                if (auto* r = dynamic_cast<SdlRenderer*>(&engine_->renderer()))
+                    r->invalidateAll();
+                break;
             case SDL_WINDOWEVENT:
                 switch (ev.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
