@@ -314,6 +314,20 @@ TEST(FrameRenderList, AFrameAtRestWalksNoNode) {
     EXPECT_EQ(t.list.list(), t.fresh());
 }
 
+TEST(FrameRenderList, AWriteThroughAPointerKeptFromAnEarlierFrameShowsWithinASecond) {
+    KeptList t;
+    Image* kept = t.at("card/leaf")->get<Image>();
+    t.frame();
+    kept->color.r = 0.9f; // not reached again: not seen as a change
+    int frames = 0;
+    while (t.list.list() != t.fresh() && frames < 60) {
+        t.frame();
+        ++frames;
+    }
+    // Built last at the frame before the write; a second of frames of 0.02 s after that one.
+    EXPECT_LE(frames, 51);
+}
+
 TEST(FrameRenderList, AChangeDeepInATreeAtRestShowsOnTheNextFrame) {
     struct Case {
         const char* what;
