@@ -1,6 +1,6 @@
 // Pointer and keyboard events for the UI: hit tests with overlapping elements, bubbling to the
 // nearest handler, button clicks (and non-interactable buttons), drag and drop, scroll views
-// dragged and clamped, and typing into a focused input field.
+// dragged, flicked and clamped, and typing into a focused input field.
 #include "platform/compose/engine_setup.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
@@ -243,6 +243,63 @@ TEST_F(Ui, ScrollViewDragsItsContentWithinItsEndsAndCancelsTheClick) {
     EXPECT_NEAR(sr.verticalNormalizedPosition(), 1.0f, 1e-5f) << "clamped at the top end";
     tap({0, 150});
     EXPECT_EQ(clicks, 1) << "a tap still clicks the row";
+}
+
+TEST_F(Ui, AFlickedListGlidesOnSlowsAndStopsAndAPressOnItCatchesItWithoutATap) {
+    auto& sr = scrollList();
+    sr.horizontal = false;
+    Node row = element("row", sr.content, {600, 100}, {0, 450});
+    int clicks = 0;
+    row->add<Button>().addListener([&] { ++clicks; });
+    auto settle = [&](int frames) {
+        for (int i = 0; i < frames; ++i)
+            engine.step(0.02f);
+    };
+
+    // Held still before the release: no glide.
+    press({0, 150});
+    move({0, 200});
+    for (int i = 0; i < 30; ++i)
+        move({0, 200});
+    release({0, 200});
+    const float held = sr.verticalNormalizedPosition();
+    settle(20);
+    EXPECT_NEAR(sr.verticalNormalizedPosition(), held, 1e-5f) << "a list let go at rest stays";
+
+    // A flick of 60 units: the list glides on past it, ever slower, and stops.
+    drag({0, 150}, {0, 210}, 3);
+    const float letGo = sr.verticalNormalizedPosition();
+    settle(1);
+    const float after1 = sr.verticalNormalizedPosition();
+    settle(1);
+    const float after2 = sr.verticalNormalizedPosition();
+    EXPECT_LT(after1, letGo) << "it goes on the way it was flicked";
+    EXPECT_LT(after1 - after2, letGo - after1) << "and slows";
+    settle(200);
+    const float stopped = sr.verticalNormalizedPosition();
+    settle(20);
+    EXPECT_NEAR(sr.verticalNormalizedPosition(), stopped, 1e-6f) << "then stops";
+    EXPECT_GT(stopped, 0.0f);
+
+    // A hard flick towards the end stops there.
+    drag({0, 0}, {0, 400}, 2);
+    settle(200);
+    EXPECT_NEAR(sr.verticalNormalizedPosition(), 0.0f, 1e-5f);
+
+    // Back to the top with a hard flick; a tap on the list while it glides fast only catches it.
+    drag({0, 300}, {0, -400}, 2);
+    tap({0, 150});
+    const float caught = sr.verticalNormalizedPosition();
+    settle(20);
+    EXPECT_NEAR(sr.verticalNormalizedPosition(), caught, 1e-5f) << "caught";
+    EXPECT_EQ(clicks, 0) << "the catch is no tap";
+    press({0, -150}); // back to the top, held still before the release
+    move({0, -1000});
+    for (int i = 0; i < 30; ++i)
+        move({0, -1000});
+    release({0, -1000});
+    tap({0, 150});
+    EXPECT_EQ(clicks, 1) << "a tap on the list at rest clicks";
 }
 
 TEST_F(Ui, FocusedInputFieldTakesTypedText) {

@@ -28,11 +28,27 @@ struct UiState {
     Node dragSource;  // the node the press hit, excluded from the drop ray
     bool dragging = false;
     bool held = false;
+    bool caught = false; // the press stopped a gliding list: its release is no tap
     glm::vec2 pressPos{0.0f};
     glm::vec2 lastPos{0.0f};
     glm::vec2 scrollStart{0.0f}; // normalised position of a dragged scroll view at drag begin
     glm::vec2 dragTotal{0.0f};   // canvas-space pointer travel since the drag began
+    glm::vec2 framedTotal{0.0f}; // dragTotal at the end of the previous frame
+    glm::vec2 velocity{0.0f};    // of a dragged scroll view's content, canvas units a second, smoothed
 };
+
+// A scroll view let go while its content moved glides on and slows down, as a finger flicking a list
+// expects; it stops at either end (no elastic overshoot) and when a press lands on it.
+struct Fling {
+    Node scroll;
+    glm::vec2 velocity{0.0f}; // canvas units a second
+};
+// Share of its speed a gliding list keeps after one second.
+constexpr float kFlingKeptPerSecond = 0.135f;
+// Below this speed (canvas units a second) a glide stops, and a release starts none.
+constexpr float kFlingStop = 20.0f;
+// A press on a list gliding faster than this only stops it: it clicks nothing.
+constexpr float kFlingCatch = 200.0f;
 
 // Where the ray of a screen point meets the world's z = 0 plane.
 glm::vec3 worldAt(const Camera* cam, glm::vec2 screen) {
@@ -222,6 +238,31 @@ void dragScroll(const Camera* cam, ScrollRect& sr, UiState& st, glm::vec2 pos) {
     }
 }
 
+// Moves a gliding list on by one frame and slows it; false once it has stopped.
+bool glide(Fling& f, float dt) {
+    SceneNode* n = f.scroll.get();
+    ScrollRect* sr = n && n->activeInHierarchy() ? scrollOf(f.scroll) : nullptr;
+    if (!sr || !(dt > 0.0f))
+        return sr != nullptr;
+    const Rect view = sr->viewportRect(), content = sr->contentRect();
+    auto axis = [&](bool on, float contentSize, float viewSize, float& v, float now, auto set) {
+        if (!on || contentSize <= viewSize || v == 0.0f) {
+            v = 0.0f;
+            return;
+        }
+        const float to = now - v * dt / (contentSize - viewSize);
+        set(std::clamp(to, 0.0f, 1.0f));
+        if (to <= 0.0f || to >= 1.0f)
+            v = 0.0f; // reached an end
+    };
+    axis(sr->horizontal, content.width, view.width, f.velocity.x, sr->horizontalNormalizedPosition(),
+         [&](float p) { sr->setHorizontalNormalizedPosition(p); });
+    axis(sr->vertical, content.height, view.height, f.velocity.y, sr->verticalNormalizedPosition(),
+         [&](float p) { sr->setVerticalNormalizedPosition(p); });
+    f.velocity *= std::pow(kFlingKeptPerSecond, dt);
+    return glm::length(f.velocity) >= kFlingStop;
+}
+
 std::size_t codePoints(const std::string& s) {
     return static_cast<std::size_t>(
         std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xc0) != 0x80; }));
@@ -366,6 +407,7 @@ public:
 
 private:
     UiState st_;
+    Fling fling_;
 };
 
 void PointerDispatch::layout(Engine& engine) {
@@ -395,6 +437,10 @@ void PointerDispatch::dispatchPointer(Engine& engine) {
         return e;
     };
 
+    const float dt = engine.deltaTime();
+    if (fling_.scroll && !glide(fling_, dt))
+        fling_ = Fling{};
+
     for (const PointerSample& s : engine.input().frameSamples()) {
         if (s.button != 0)
             continue;
@@ -402,14 +448,21 @@ void PointerDispatch::dispatchPointer(Engine& engine) {
         switch (s.phase) {
         case PointerPhase::Down: {
             setPressed(st.clickHandler, false); // a release an advert took
+            Node hit = pointerTarget(engine, pos);
+            // A finger that lands on a gliding list stops it, and on a fast one that is all it does.
+            bool caught = false;
+            if (fling_.scroll && hit && under(*hit, fling_.scroll.get())) {
+                caught = glm::length(fling_.velocity) > kFlingCatch;
+                fling_ = Fling{};
+            }
             st = UiState{};
             st.held = true;
+            st.caught = caught;
             st.pressPos = st.lastPos = pos;
-            Node hit = pointerTarget(engine, pos);
             st.dragSource = hit;
             st.pressHandler = bubble(hit, ui::Hook::Down);
             st.clickHandler = bubble(hit, ui::Hook::Click);
-            st.eligibleForClick = static_cast<bool>(st.clickHandler);
+            st.eligibleForClick = static_cast<bool>(st.clickHandler) && !caught;
             st.dragHandler = bubble(hit, ui::Hook::BeginDrag);
             setPressed(st.clickHandler, true);
             // A press anywhere but on the field being edited ends its editing.
@@ -458,8 +511,8 @@ void PointerDispatch::dispatchPointer(Engine& engine) {
                 break;
             PointerEvent e = event(pos);
             const Node hit = pointerTarget(engine, pos);
-            e.eligibleForClick =
-                !st.dragging && st.pressHandler && bubble(hit, ui::Hook::Down) == st.pressHandler;
+            e.eligibleForClick = !st.dragging && !st.caught && st.pressHandler &&
+                                 bubble(hit, ui::Hook::Down) == st.pressHandler;
             setPressed(st.clickHandler, false);
             tell(engine, st.pressHandler, "onPointerUp", [&](SceneScript& sc) { sc.onPointerUp(e); });
             if (st.eligibleForClick && bubble(hit, ui::Hook::Click) == st.clickHandler) {
@@ -486,12 +539,20 @@ void PointerDispatch::dispatchPointer(Engine& engine) {
                 Node target = bubble(raycast(engine, pos, dragged), ui::Hook::Drop);
                 tell(engine, target, "onDrop", [&](SceneScript& sc) { sc.onDrop(e); });
                 tell(engine, st.dragHandler, "onEndDrag", [&](SceneScript& sc) { sc.onEndDrag(e); });
+                if (scrollOf(st.dragHandler) && glm::length(st.velocity) >= kFlingStop)
+                    fling_ = Fling{st.dragHandler, st.velocity};
             }
             st = UiState{};
             st.lastPos = pos;
             break;
         }
         }
+    }
+    // The speed of a dragged list, smoothed over the last few frames, for the glide at its release.
+    if (st.dragging && scrollOf(st.dragHandler) && dt > 0.0f) {
+        const glm::vec2 now = (st.dragTotal - st.framedTotal) / dt;
+        st.velocity += (now - st.velocity) * std::min(1.0f, dt * 10.0f);
+        st.framedTotal = st.dragTotal;
     }
     applyTyping(engine, engine.input().takeTyped());
 }

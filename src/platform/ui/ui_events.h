@@ -3,7 +3,8 @@
 // gets pointer down and up; a Button or script pressed and released over the same target is
 // clicked; a drag past a small threshold begins a drag on the nearest drag handler (a script with
 // drag hooks, or a scroll view), ends the press without a click, and the release drops onto the
-// drop handler under the pointer.
+// drop handler under the pointer. A scroll view let go while it moved glides on and slows down; a press
+// on it stops it.
 // Keyboard text goes to the InputField that has focus.
 #include "platform/core/backends.h"
 
