@@ -107,15 +107,19 @@ int main(int argc, char** argv) {
         for (const auto& [k, v] : opt.settings)
             eng.prefs().setString(k, v);
 
+        std::string scene = opt.scene.empty() ? kFirstScene : opt.scene;
+        if (!eng.scenes().exists(scene))
+            return fail("unknown scene \"" + scene + "\"");
         std::unique_ptr<engine::AppBackend> backend;
         if (!opt.headless) {
             engine::writeFilesInBackground(eng);
             backend = engine::makeWindowedBackend();
             backend->attach(eng);
+            // As a later scene is told of at its fade-out: its file is read and its pictures are
+            // decoded side by side meanwhile, ready before its first frame.
+            eng.scenes().prepare(scene);
+            eng.renderer().finishPrepare();
         }
-        std::string scene = opt.scene.empty() ? kFirstScene : opt.scene;
-        if (!eng.scenes().exists(scene))
-            return fail("unknown scene \"" + scene + "\"");
         eng.scenes().load(scene);
 
         if (opt.headless) {

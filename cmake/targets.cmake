@@ -168,6 +168,9 @@ if(BUGSLING_BUILD_BENCH)
   add_executable(bugsling_window_bench bench/window/window_bench.cpp)
   target_link_libraries(bugsling_window_bench PRIVATE
     bugsling_game bugsling_platform_sdl bugsling_platform)
+  if(TARGET bugsling_assets_gen)
+    add_dependencies(bugsling_window_bench bugsling_assets_gen)
+  endif()
   # Many headless battles played by scripted players, and how they went (docs/balance.md).
   add_executable(bugsling_balance bench/balance/balance_bench.cpp)
   target_link_libraries(bugsling_balance PRIVATE bugsling_game bugsling_platform)

@@ -656,7 +656,8 @@ void tour(TourFigures& out) {
     const auto period = std::chrono::microseconds(16667);
     auto frameStart = Clock::now();
     // One frame as the app runs it, timed without the pacing wait; answers whether it applied a load.
-    // BENCH_TRACE=1 names each frame over 16.7 ms: its place from the load and what it made.
+    // BENCH_TRACE=1 names each frame over 16.7 ms and each scene's first: its place from the load
+    // and what it made.
     const bool trace = std::getenv("BENCH_TRACE") != nullptr;
     int sinceLoad = 0;
     auto timedFrame = [&](double& longest, double* visit) {
@@ -678,7 +679,7 @@ void tour(TourFigures& out) {
         longest = std::max(longest, spent);
         applies = applies || scenes.activeSceneName() != before;
         sinceLoad = applies ? 0 : sinceLoad + 1;
-        if (trace && spent > 16.7 && r)
+        if (trace && (spent > 16.7 || (applies && visit)) && r)
             std::fprintf(
                 stderr, "  %s frame %+d from the load: %.1f ms, %zu texts made, %zu pictures decoded%s\n",
                 scenes.activeSceneName().c_str(), sinceLoad, spent, r->drawer().textTexturesBuilt() - texts0,
@@ -687,9 +688,14 @@ void tour(TourFigures& out) {
             *visit = spent;
         return applies;
     };
-    // The first scene comes in as the app starts it, then settles.
+    // The first scene comes in as the app starts it (told of as the window opens, its pictures
+    // decoded before its first frame), then settles.
+    const auto preparing = Clock::now();
+    scenes.prepare("title");
+    g.eng->renderer().finishPrepare();
     if (trace)
-        std::fprintf(stderr, "window opened in %.1f ms\n", g.windowMs);
+        std::fprintf(stderr, "window opened in %.1f ms, first scene prepared in %.1f ms\n", g.windowMs,
+                     ms(preparing, Clock::now()));
     scenes.loadAsync("title");
     double unused = 0;
     double* visit = firstVisitSlot("title");

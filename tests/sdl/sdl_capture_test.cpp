@@ -301,9 +301,10 @@ namespace {
 TEST_F(Capture, EveryPictureOfASceneIsDrawnOnItsFirstFrameHoweverItWasDecoded) {
     struct Case {
         const char* what;
-        bool prepared;      // told ahead, as a fade-out does, and decoded meanwhile
-        int framesBefore;   // frames of the last scene between being told and the load (the fade-out)
-        std::size_t budget; // of kept textures: 1 drops every picture not drawn in the frame
+        bool prepared;         // told ahead, as a fade-out does, and decoded meanwhile
+        int framesBefore;      // frames of the last scene between being told and the load (the fade-out)
+        std::size_t budget;    // of kept textures: 1 drops every picture not drawn in the frame
+        bool finished = false; // waited for before the load, as for the first scene of a window
     };
     const Case cases[] = {
         {"decoded when first drawn", false, 0, sdl::Drawer::kPictureBudget},
@@ -311,6 +312,9 @@ TEST_F(Capture, EveryPictureOfASceneIsDrawnOnItsFirstFrameHoweverItWasDecoded) {
         {"decoded ahead and made textures during the fade-out", true, 20, sdl::Drawer::kPictureBudget},
         {"dropped for the budget between frames", true, 0, 1},
         {"made textures during the fade-out beyond the budget", true, 20, 1},
+        {"decoded ahead and made textures before the first frame", true, 0, sdl::Drawer::kPictureBudget,
+         true},
+        {"made textures before the first frame beyond the budget", true, 0, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -321,16 +325,19 @@ TEST_F(Capture, EveryPictureOfASceneIsDrawnOnItsFirstFrameHoweverItWasDecoded) {
             engine.scenes().prepare("test_capture");
         if (c.framesBefore > 0)
             pictures.waitIdle();
+        if (c.finished)
+            engine.renderer().finishPrepare();
         fadeOut(c.framesBefore);
-        if (c.framesBefore > 0) {
+        const bool madeBefore = c.framesBefore > 0 || c.finished;
+        if (madeBefore) {
             EXPECT_GT(surface->drawer().pictureTextureBytes(), 0u) << "textures made before the load";
         }
         const std::size_t decodes = pictures.decodeCount();
         engine.scenes().load("test_capture");
         for (int frame = 0; frame < 2; ++frame) {
             captureFrame();
-            // After a fade-out every picture is a texture already: the scene's frames decode nothing.
-            if (c.framesBefore > 0) {
+            // Every picture made a texture before the load: the scene's frames decode nothing.
+            if (madeBefore) {
                 EXPECT_EQ(pictures.decodeCount(), decodes);
             }
             expectNear(at(-1, 1), {255, 0, 0}, "the quadrants");

@@ -62,6 +62,9 @@ public:
     // to draw, and may be called on any thread. A backend may decode them meanwhile, off the frame
     // thread; one without pixels ignores it.
     virtual void prepare(std::function<std::vector<std::filesystem::path>()> pictures) {}
+    // Before the first scene's first frame, after prepare() was told of it: waits until its pictures
+    // are decoded and makes them ready to draw, so that frame does not decode them itself.
+    virtual void finishPrepare() {}
 };
 
 class AudioBackend {

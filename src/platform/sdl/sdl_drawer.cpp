@@ -199,7 +199,7 @@ Drawer::PictureTexture* Drawer::uploadFile(const std::string& file) {
     return &fileTextures_.emplace(file, made).first->second;
 }
 
-void Drawer::uploadAhead() {
+void Drawer::uploadAhead(std::size_t limit) {
     // Pictures decoded for a scene about to load become textures while its fade-out runs, a few
     // megabytes a frame, so that its first frame finds them made. They, and those of its pictures
     // held already, are kept over the budget until that scene has had time to draw them.
@@ -209,7 +209,7 @@ void Drawer::uploadAhead() {
             it->second.keepUntil = frame_ + kAheadKeepFrames;
     std::size_t bytes = 0;
     for (const std::string& f : ahead.decoded) {
-        if (bytes >= kAheadBytesPerFrame)
+        if (bytes >= limit)
             break;
         PictureTexture* p = nullptr;
         if (auto it = fileTextures_.find(f); it != fileTextures_.end()) {

@@ -46,9 +46,9 @@ public:
     PictureCache& pictures() { return pictures_; }
     // The picture files held as textures now (those need no decoding ahead).
     std::vector<std::string> pictureFiles() const;
-    // Makes textures, a few a frame, of pictures decoded for a scene about to load; draw() does it
-    // first, and a frame that draws nothing calls it instead.
-    void uploadAhead();
+    // Makes textures, a few a frame (up to `bytes`, at least one), of pictures decoded for a scene
+    // about to load; draw() does it first, and a frame that draws nothing calls it instead.
+    void uploadAhead(std::size_t bytes = kAheadBytesPerFrame);
     // Gives every texture back; call before the renderer is destroyed.
     void release();
     std::size_t textTexturesBuilt() const { return textBuilds_; }

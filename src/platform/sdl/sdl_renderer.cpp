@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace engine::sdl {
 
@@ -95,6 +96,11 @@ void SdlRenderer::prepare(std::function<std::vector<std::filesystem::path>()> pi
     std::vector<std::string> held = drawer_.pictureFiles();
     std::sort(held.begin(), held.end());
     drawer_.pictures().prepare(std::move(pictures), std::move(held));
+}
+
+void SdlRenderer::finishPrepare() {
+    drawer_.pictures().waitIdle(); // the listing, then each decode it started
+    drawer_.uploadAhead(std::numeric_limits<std::size_t>::max());
 }
 
 PixelRect SdlRenderer::letterbox(int outW, int outH, float aspect) {

@@ -33,6 +33,7 @@ public:
     bool renderToRgb(Engine& engine, const Camera& camera, int width, int height,
                      std::vector<std::uint8_t>& rgb) override;
     void prepare(std::function<std::vector<std::filesystem::path>()> pictures) override;
+    void finishPrepare() override;
 
     // The portrait view inside the output: the camera's aspect, centred, bars outside.
     static PixelRect letterbox(int outW, int outH, float aspect);
