@@ -113,11 +113,11 @@ int main(int argc, char** argv) {
         std::unique_ptr<engine::AppBackend> backend;
         if (!opt.headless) {
             engine::writeFilesInBackground(eng);
+            // Told of as a later scene is at its fade-out: its file is read and its pictures are
+            // decoded side by side while the window opens, and are ready before its first frame.
+            eng.scenes().prepare(scene);
             backend = engine::makeWindowedBackend();
             backend->attach(eng);
-            // As a later scene is told of at its fade-out: its file is read and its pictures are
-            // decoded side by side meanwhile, ready before its first frame.
-            eng.scenes().prepare(scene);
             eng.renderer().finishPrepare();
         }
         eng.scenes().load(scene);

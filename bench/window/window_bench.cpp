@@ -230,7 +230,8 @@ struct Game {
     std::unique_ptr<engine::Engine> eng;
     std::unique_ptr<engine::AppBackend> backend;
 
-    Game() {
+    // `first`: a scene told of before the window opens, as the app does with its first scene.
+    explicit Game(const char* first = nullptr) {
         dir = benchFolder(getpid());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -245,6 +246,8 @@ struct Game {
         d->MySave();
         engine::writeFilesInBackground(*eng); // as the app does for a window
         const auto opening = Clock::now();
+        if (first)
+            eng->scenes().prepare(first);
         backend = engine::makeWindowedBackend();
         backend->attach(*eng);
         windowMs = ms(opening, Clock::now());
@@ -632,7 +635,7 @@ game::Base* sceneScript(const std::vector<engine::Node>& nodes) {
 }
 
 void tour(TourFigures& out) {
-    Game g;
+    Game g("title");
     auto& scenes = g.eng->scenes();
     auto& fig = out;
     fig = TourFigures{};
@@ -689,13 +692,12 @@ void tour(TourFigures& out) {
         return applies;
     };
     // The first scene comes in as the app starts it (told of as the window opens, its pictures
-    // decoded before its first frame), then settles.
+    // waited for before its first frame), then settles.
     const auto preparing = Clock::now();
-    scenes.prepare("title");
     g.eng->renderer().finishPrepare();
     if (trace)
-        std::fprintf(stderr, "window opened in %.1f ms, first scene prepared in %.1f ms\n", g.windowMs,
-                     ms(preparing, Clock::now()));
+        std::fprintf(stderr, "window opened in %.1f ms, then its first scene prepared in %.1f ms\n",
+                     g.windowMs, ms(preparing, Clock::now()));
     scenes.loadAsync("title");
     double unused = 0;
     double* visit = firstVisitSlot("title");

@@ -53,10 +53,8 @@ struct SceneLoader::Read {
 void SceneLoader::prepare(const std::string& name) {
     if (!exists(name))
         return;
-    auto file = *engine_.resources().findFile(sceneFile(name));
-    engine_.renderer().prepare(
-        [file, roots = engine_.resources().roots()] { return ResourceStore::picturesNamedBy(file, roots); });
-    read_ = std::make_shared<Read>(file);
+    read_ = std::make_shared<Read>(*engine_.resources().findFile(sceneFile(name)));
+    engine_.renderer().prepare(preparedPictures());
     engine_.workers().run([read = read_] {
         std::optional<Json> json;
         try {
@@ -68,6 +66,14 @@ void SceneLoader::prepare(const std::string& name) {
         read->json = std::move(json);
         read->done = true;
     });
+}
+
+std::function<std::vector<std::filesystem::path>()> SceneLoader::preparedPictures() const {
+    if (!read_)
+        return nullptr;
+    return [file = read_->file, roots = engine_.resources().roots()] {
+        return ResourceStore::picturesNamedBy(file, roots);
+    };
 }
 
 SceneLoader::SubscriptionId SceneLoader::onUnloaded(UnloadedHandler handler) {

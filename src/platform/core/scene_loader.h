@@ -7,6 +7,7 @@
 //   load(name) outside a frame (start-up, tests)  at once
 //   load(name) inside a frame                     at the end of that frame, after destruction
 //   loadAsync(name)                                at the pending-load point of the next frame
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,6 +32,9 @@ public:
     // scene's pictures meanwhile, and reads the scene's file on a worker. Nothing happens for a
     // scene that does not exist.
     void prepare(const std::string& name);
+    // Lists the picture files of the scene prepare() was last told of, until it loads (any thread);
+    // null when there is none. A window about to open starts decoding them with it.
+    std::function<std::vector<std::filesystem::path>()> preparedPictures() const;
 
     const std::string& activeSceneName() const { return active_; }
     bool exists(std::string_view name) const;

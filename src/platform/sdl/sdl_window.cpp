@@ -81,6 +81,10 @@ public:
         const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
         if (!driverAsked && (driver == "offscreen" || driver == "dummy"))
             throw std::runtime_error("no display to open a window on; run with --headless");
+        // A first scene told of already has its pictures decoded while the window opens; the
+        // renderer's finishPrepare() waits for them and makes them textures.
+        if (auto pictures = engine.scenes().preparedPictures())
+            SharedMedia::instance().pictures.prepare(std::move(pictures));
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
         win_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 options_.width, options_.height, SDL_WINDOW_RESIZABLE);
