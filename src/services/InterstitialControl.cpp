@@ -77,6 +77,9 @@ bool InterstitialControl::ShowAd() {
 void InterstitialControl::Open2(const std::string& nxtScene) {
     NextAct = nullptr;
     NextScene = nxtScene;
+    // The next scene's file and pictures are read while the advert shows, as behind a fade-out.
+    if (!nxtScene.empty())
+        engine::Engine::current().scenes().prepare(nxtScene);
     try {
         if (!ShowAd())
             LoadNextScene();
