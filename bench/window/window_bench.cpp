@@ -602,7 +602,8 @@ constexpr Change kChanges[] = {
     {"gacha", "main", How::Press},           {"main", "junbi", How::Press},
     {"junbi", "SampleScene", How::Timed},    {"SampleScene", "main", How::Press},
     {"main", "junbi", How::Press},           {"junbi", "SampleScene", How::Timed},
-    {"SampleScene", "main", How::MapButton},
+    {"SampleScene", "main", How::MapButton}, {"main", "charList", How::Press},
+    {"charList", "main", How::Press},
 };
 constexpr std::size_t kChangeCount = std::size(kChanges);
 constexpr std::size_t kMaxScenes = 16;

@@ -113,6 +113,40 @@ TEST_F(AdOverlayCapture, FullScreenAdvertCoversTheGameUntilClosed) {
     EXPECT_TRUE(near(at(0.5f, 0.5f), kBackground));
 }
 
+// A full-screen advert's picture takes longer to decode than a frame lasts: it is decoded while the
+// advert waits to be shown, so the frame it opens in decodes nothing, and it is let go with the advert.
+TEST_F(AdOverlayCapture, LoadedAdvertsPictureIsDecodedBeforeItShowsAndLetGoWithIt) {
+    sdl::PictureCache& pictures = surface->drawer().pictures();
+    std::shared_ptr<InterstitialAd> ad;
+    InterstitialAd::load("u", {}, [&](auto a, auto) { ad = a; });
+    engine.step(0.02f);
+    ASSERT_TRUE(ad);
+    engine.step(0.02f); // the first frame that knows of the advert
+    pictures.waitIdle();
+    const std::size_t decodes = pictures.decodeCount();
+    const std::size_t held = pictures.bytesHeld();
+    EXPECT_GE(held, std::size_t{1080} * 1920 * 4);
+    ad->show();
+    capture();
+    ASSERT_TRUE(engine.ads().fullScreenShowing());
+    EXPECT_FALSE(near(at(0.5f, 0.5f), kBackground));
+    EXPECT_EQ(pictures.decodeCount(), decodes);
+    EXPECT_LT(pictures.bytesHeld(), held); // the drawer's texture holds it now
+
+    // One loaded and dropped unshown is let go too.
+    engine.ads().closeFullScreen();
+    std::shared_ptr<InterstitialAd> next;
+    InterstitialAd::load("u", {}, [&](auto a, auto) { next = a; });
+    engine.step(0.02f);
+    ASSERT_TRUE(next);
+    engine.step(0.02f);
+    pictures.waitIdle();
+    const std::size_t waiting = pictures.bytesHeld();
+    next->destroy();
+    engine.step(0.02f);
+    EXPECT_LT(pictures.bytesHeld(), waiting);
+}
+
 // The rewarded countdown (its strip, bar and text) stays clear of the picture's "AD" mark and of the
 // close button, at the game's window size and at resized ones, narrow and wide.
 TEST_F(AdOverlayCapture, RewardedCountdownCoversNeitherTheAdMarkNorTheCloseButton) {

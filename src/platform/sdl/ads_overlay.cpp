@@ -157,6 +157,19 @@ void appendAdOverlay(Engine& engine, const AdOverlay& overlay, RenderList& list)
     quad(list, stroke, Color::white(), -45.f);
 }
 
+std::vector<std::string> advertPictureFiles(Engine& engine, const std::vector<std::string>& pictures) {
+    std::vector<std::string> files;
+    for (const auto& path : pictures) {
+        try {
+            if (SpritePtr sprite = engine.resources().loadSprite(path);
+                sprite && sprite->texture && !sprite->texture->file.empty())
+                files.push_back(sprite->texture->file.string());
+        } catch (const std::exception&) {
+        }
+    }
+    return files;
+}
+
 void appendAdOverlay(Engine& engine, RenderList& list) {
     if (AdService* service = AdService::current())
         appendAdOverlay(engine, service->overlay(), list);

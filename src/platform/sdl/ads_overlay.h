@@ -4,6 +4,9 @@
 #include "platform/ads/ads_service.h"
 #include "platform/render/render_list.h"
 
+#include <string>
+#include <vector>
+
 namespace engine {
 class Engine;
 }
@@ -15,5 +18,9 @@ void appendAdOverlay(Engine& engine, const AdOverlay& overlay, RenderList& list)
 
 // The same for the running engine's advertising service (nothing when there is none).
 void appendAdOverlay(Engine& engine, RenderList& list);
+
+// The picture files of `pictures` (sprite paths, as the service lists them); those that cannot be
+// found are left out.
+std::vector<std::string> advertPictureFiles(Engine& engine, const std::vector<std::string>& pictures);
 
 } // namespace engine::sdl

@@ -47,6 +47,11 @@ public:
         std::vector<std::string> decoded, held;
     };
     Ahead takeAhead();
+    // Pictures that may be drawn at a moment nobody knows yet (an advert loaded to show later): those
+    // not decoded yet are decoded in the background, and each is held until a drawer makes a texture
+    // of it or it leaves the list (the call replaces the list). Neither prepare() nor dropUnclaimed()
+    // lets them go.
+    void keep(std::vector<std::string> paths);
     // A drawer made a texture of the file: its surface is freed (a later file() decodes it again).
     void release(const std::string& path);
     // Called now and then by drawers: pictures decoded ahead that no frame asked for through
@@ -67,7 +72,9 @@ private:
     struct Entry {
         SDL_Surface* surface = nullptr;
         bool ready = false;
-        bool ahead = false; // decoded for a scene about to load, not yet asked for
+        bool ahead = false;         // decoded for a scene about to load, not yet asked for
+        bool kept = false;          // listed by keep()
+        bool dropWhenReady = false; // left keep()'s list while it was decoded
         int unclaimedRounds = 0;
     };
     void startLocked(const std::string& path, bool ahead);

@@ -115,9 +115,19 @@ PixelRect SdlRenderer::letterbox(int outW, int outH, float aspect) {
     return {0, std::floor((h - vh) / 2), w, vh};
 }
 
+void SdlRenderer::keepAdvertPictures(Engine& engine) {
+    AdService* ads = AdService::current();
+    std::vector<std::string> pictures = ads ? ads->fullScreenPictures() : std::vector<std::string>{};
+    if (pictures == advertPictures_)
+        return;
+    advertPictures_ = std::move(pictures);
+    drawer_.pictures().keep(advertPictureFiles(engine, advertPictures_));
+}
+
 void SdlRenderer::draw(Engine& engine) {
     if (!renderer_)
         return;
+    keepAdvertPictures(engine);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     const Camera* cam = engine.mainCamera();
