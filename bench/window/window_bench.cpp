@@ -510,6 +510,7 @@ int idle(const char* only) {
             const auto t0 = Clock::now();
             const std::size_t drawn = r ? r->framesDrawn() : 0;
             const std::size_t built = r ? r->listsBuilt() : 0;
+            const std::size_t decoded = r ? r->drawer().pictures().decodeCount() : 0;
             for (int i = 0; i < idleFrames; ++i) {
                 if (redrawEach && r)
                     r->invalidateAll();
@@ -517,11 +518,12 @@ int idle(const char* only) {
             }
             const double wall = ms(t0, Clock::now()), cpu = cpuMs() - c0;
             std::printf("%-28s %d frames %-28s %5.0f ms wall, %5.0f ms CPU (%3.0f%% of a core), %3zu built, "
-                        "%3zu drawn\n",
+                        "%3zu drawn, %3zu pictures decoded\n",
                         screen, idleFrames,
                         redrawEach ? "drawn every frame (before):" : "unchanged frames skipped:", wall, cpu,
                         cpu / wall * 100, (r ? r->listsBuilt() : 0) - built,
-                        (r ? r->framesDrawn() : 0) - drawn);
+                        (r ? r->framesDrawn() : 0) - drawn,
+                        (r ? r->drawer().pictures().decodeCount() : 0) - decoded);
         };
         auto tap = [&](glm::vec2 at) {
             g.eng->input().pointerDown(at);

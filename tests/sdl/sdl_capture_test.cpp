@@ -378,6 +378,41 @@ TEST_F(Capture, PreparingASceneDecodesOnlyItsPicturesNotHeldAsTextures) {
     }
 }
 
+// Over the budget, a picture drawn in the last second stays a texture, so an animation whose pictures
+// take turns does not decode them again at each turn; only past twice the budget does it go (a fast
+// scroll through many pictures), and never one on screen.
+TEST_F(Capture, PicturesDrawnInTheLastSecondStayUnlessTwiceTheBudgetIsHeld) {
+    auto& res = engine.resources();
+    const std::size_t picture = 100 * 100 * 4; // each 100 x 100 fixture below
+    surface->drawer().setPictureBudget(picture + picture / 2);
+    sdl::PictureCache& pictures = surface->drawer().pictures();
+    Node n = sprite("turns", res.loadSprite("test/capture_quads"), {0, 0, 0}, 4.0f);
+    auto show = [&](const char* path) {
+        n->require<SpriteRenderer>().sprite = res.loadSprite(path);
+        captureFrame();
+    };
+
+    show("test/capture_quads");
+    show("test/capture_white");
+    const std::size_t decodes = pictures.decodeCount();
+    for (int turn = 0; turn < 3; ++turn) {
+        show("test/capture_quads");
+        expectNear(at(-1, 1), {255, 0, 0}, "the quadrants");
+        show("test/capture_white");
+        expectNear(at(0, 0), {255, 255, 255}, "the white picture");
+    }
+    EXPECT_EQ(pictures.decodeCount(), decodes);
+    EXPECT_EQ(surface->drawer().pictureTextureBytes(), 2 * picture);
+
+    // A third is held too (three pictures are twice the budget); a fourth leaves only itself.
+    show("test/base_unit");
+    EXPECT_EQ(surface->drawer().pictureTextureBytes(), 3 * picture);
+    show("test/capture_sheet"); // 200 x 100
+    EXPECT_EQ(surface->drawer().pictureTextureBytes(), 2 * picture);
+    show("test/capture_white");
+    EXPECT_GT(pictures.decodeCount(), decodes + 2);
+}
+
 // Texts in four fonts and colours, some sized by best fit: every one is drawn on the scene's first
 // frame, and that frame is the same whether the scene was told ahead or not.
 TEST_F(Capture, EveryTextOfASceneIsDrawnOnItsFirstFrameHoweverItWasLoaded) {

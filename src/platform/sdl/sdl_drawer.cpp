@@ -256,16 +256,25 @@ void Drawer::dropPictures() {
     }
     if (pictureBytes_ <= pictureBudget_)
         return;
-    // Over the budget: the least recently drawn files go, never one drawn in this frame.
+    // Over the budget: the least recently drawn files go, never one drawn in this frame. Those drawn
+    // in the last second (the other pictures of an animation that swaps them) go only while the
+    // textures hold more than twice the budget, as during a fast scroll through many pictures.
     std::vector<std::pair<std::uint64_t, std::string>> byAge;
     for (const auto& [f, p] : fileTextures_)
         if (p.lastUsed != frame_ && p.keepUntil <= frame_)
             byAge.emplace_back(p.lastUsed, f);
     std::sort(byAge.begin(), byAge.end());
+    const std::uint64_t recent = recentFrames_.empty() ? frame_ : recentFrames_.front().first;
     std::vector<const PictureTexture*> gone;
+    bool pressed = false;
     for (const auto& [age, f] : byAge) {
         if (pictureBytes_ <= pictureBudget_)
             break;
+        if (age >= recent && !pressed) {
+            pressed = pictureBytes_ > 2 * pictureBudget_;
+            if (!pressed)
+                break;
+        }
         auto it = fileTextures_.find(f);
         gone.push_back(&it->second);
         pictureBytes_ -= it->second.bytes;
@@ -504,6 +513,10 @@ std::vector<PixelRect> Drawer::boundsOf(const RenderList& list, bool whole, cons
 
 bool Drawer::drawList(const RenderList& list, bool remember, bool keptTarget) {
     ++frame_;
+    const std::uint64_t now = SDL_GetTicks64();
+    recentFrames_.emplace_back(frame_, now);
+    while (recentFrames_.size() > 1 && now - recentFrames_.front().second > kRecentMs)
+        recentFrames_.pop_front();
     SDL_FRect view{list.viewport.x, list.viewport.y, list.viewport.w, list.viewport.h};
     const bool whole =
         view.w <= 0 || view.h <= 0 ||

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -56,8 +57,9 @@ public:
     std::size_t textTextureBytes() const { return textBytes_; }
     // Drawn pictures are kept as textures up to this many bytes (a full-screen background is 8 MiB,
     // a scene's frame draws 3 to 11): about the scene on screen, whose pictures are never let go
-    // while it draws them. A scene drawn again after it was let go is decoded ahead during its fade,
-    // as on its first visit.
+    // while it draws them, nor, short of twice the budget, while they were drawn in the last second
+    // (an animation's pictures take turns). A scene drawn again after it was let go is decoded ahead during
+    // its fade, as on its first visit.
     static constexpr std::size_t kPictureBudget = 8u << 20;
     void setPictureBudget(std::size_t bytes) { pictureBudget_ = bytes; }
 
@@ -113,6 +115,9 @@ private:
     // Drawn frames that textures made ahead wait for their scene: its fade-out (about 20) and a
     // little more. Pictures the scene lists but does not draw by then go with the budget.
     static constexpr std::uint64_t kAheadKeepFrames = 60;
+    // The frames drawn in the last kRecentMs, oldest first, with the time each was drawn.
+    static constexpr std::uint64_t kRecentMs = 1000;
+    std::deque<std::pair<std::uint64_t, std::uint64_t>> recentFrames_;
     void decodeNewPictures(const RenderList& list);
     void dropPictures();
     SDL_Texture* white_ = nullptr;
