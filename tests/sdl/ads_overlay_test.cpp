@@ -59,6 +59,17 @@ protected:
         std::filesystem::remove(file);
     }
 
+    // An interstitial loaded and shown (drawn by the next capture).
+    std::shared_ptr<InterstitialAd> showInterstitial() {
+        std::shared_ptr<InterstitialAd> ad;
+        InterstitialAd::load("u", {}, [&](auto a, auto) { ad = a; });
+        engine.step(0.02f);
+        EXPECT_TRUE(ad);
+        if (ad)
+            ad->show();
+        return ad;
+    }
+
     // Pixel at a point in viewport units (origin bottom left).
     Rgb at(float vx, float vy) const {
         const int px = std::min(kW - 1, static_cast<int>(vx * kW));
@@ -93,11 +104,7 @@ TEST_F(AdOverlayCapture, BannerCoversTheBottomStripOnly) {
 }
 
 TEST_F(AdOverlayCapture, FullScreenAdvertCoversTheGameUntilClosed) {
-    std::shared_ptr<InterstitialAd> ad;
-    InterstitialAd::load("u", {}, [&](auto a, auto) { ad = a; });
-    engine.step(0.02f);
-    ASSERT_TRUE(ad);
-    ad->show();
+    ASSERT_TRUE(showInterstitial());
     capture();
     ASSERT_TRUE(engine.ads().fullScreenShowing());
     EXPECT_FALSE(near(at(0.5f, 0.5f), kBackground));
@@ -113,38 +120,27 @@ TEST_F(AdOverlayCapture, FullScreenAdvertCoversTheGameUntilClosed) {
     EXPECT_TRUE(near(at(0.5f, 0.5f), kBackground));
 }
 
-// A full-screen advert's picture takes longer to decode than a frame lasts: it is decoded while the
-// advert waits to be shown, so the frame it opens in decodes nothing, and it is let go with the advert.
-TEST_F(AdOverlayCapture, LoadedAdvertsPictureIsDecodedBeforeItShowsAndLetGoWithIt) {
-    sdl::PictureCache& pictures = surface->drawer().pictures();
-    std::shared_ptr<InterstitialAd> ad;
-    InterstitialAd::load("u", {}, [&](auto a, auto) { ad = a; });
-    engine.step(0.02f);
-    ASSERT_TRUE(ad);
-    engine.step(0.02f); // the first frame that knows of the advert
-    pictures.waitIdle();
-    const std::size_t decodes = pictures.decodeCount();
-    const std::size_t held = pictures.bytesHeld();
-    EXPECT_GE(held, std::size_t{1080} * 1920 * 4);
-    ad->show();
-    capture();
-    ASSERT_TRUE(engine.ads().fullScreenShowing());
-    EXPECT_FALSE(near(at(0.5f, 0.5f), kBackground));
-    EXPECT_EQ(pictures.decodeCount(), decodes);
-    EXPECT_LT(pictures.bytesHeld(), held); // the drawer's texture holds it now
-
-    // One loaded and dropped unshown is let go too.
-    engine.ads().closeFullScreen();
-    std::shared_ptr<InterstitialAd> next;
-    InterstitialAd::load("u", {}, [&](auto a, auto) { next = a; });
-    engine.step(0.02f);
-    ASSERT_TRUE(next);
-    engine.step(0.02f);
-    pictures.waitIdle();
-    const std::size_t waiting = pictures.bytesHeld();
-    next->destroy();
-    engine.step(0.02f);
-    EXPECT_LT(pictures.bytesHeld(), waiting);
+// A full-screen advert's picture takes longer to decode than a frame lasts. A window (a renderer that
+// presents) opens the advert on its backdrop and close button and draws the picture once it is
+// decoded in the background; a capture draws it on the advert's first frame.
+TEST_F(AdOverlayCapture, WindowDrawsTheAdvertsPictureOnceDecodedCaptureAtOnce) {
+    const Rgb backdrop{5, 5, 8};
+    for (bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window" : "capture");
+        surface->present = window;
+        ASSERT_TRUE(showInterstitial());
+        capture();
+        ASSERT_TRUE(engine.ads().fullScreenShowing());
+        EXPECT_EQ(near(at(0.5f, 0.5f), backdrop), window);
+        const AdRect c = engine.ads().overlay().fullScreen->closeButton;
+        EXPECT_LE(at(c.x + c.w * 0.1f, c.y + c.h * 0.9f)[0], 100) << "the close button is there at once";
+        surface->drawer().pictures().waitIdle();
+        capture();
+        EXPECT_FALSE(near(at(0.5f, 0.5f), backdrop));
+        EXPECT_FALSE(near(at(0.5f, 0.5f), kBackground));
+        engine.ads().closeFullScreen();
+        capture();
+    }
 }
 
 // The rewarded countdown (its strip, bar and text) stays clear of the picture's "AD" mark and of the

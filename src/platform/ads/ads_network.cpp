@@ -244,8 +244,6 @@ void AdNetwork::loadFullScreen(
         case AdFormat::Banner:
             break;
         }
-        std::erase_if(loaded_, [](const std::weak_ptr<FullScreenAd>& w) { return w.expired(); });
-        loaded_.push_back(ad);
         done(ad, std::nullopt);
     };
     loads_.push_back(std::move(load));
@@ -433,20 +431,6 @@ bool AdNetwork::update(float dt, const AdPointer& pointer) {
         });
     }
     return captured;
-}
-
-std::vector<std::string> AdNetwork::fullScreenPictures() const {
-    std::vector<std::string> out;
-    auto add = [&out](const std::string& picture) {
-        if (std::find(out.begin(), out.end(), picture) == out.end())
-            out.push_back(picture);
-    };
-    if (showing_)
-        add(showing_->ad->advert_.picture);
-    for (const auto& weak : loaded_)
-        if (auto ad = weak.lock(); ad && !ad->shown_ && !ad->destroyed_)
-            add(ad->advert_.picture);
-    return out;
 }
 
 AdOverlay AdNetwork::overlay() const {

@@ -26,7 +26,6 @@ public:
     RequestConfiguration configuration;
     bool update(float dt, const AdPointer& pointer);
     AdOverlay overlay() const;
-    std::vector<std::string> fullScreenPictures() const;
     bool fullScreenShowing() const { return showing_.has_value(); }
     bool closeFullScreen();
     bool clickFullScreen();
@@ -84,7 +83,6 @@ private:
     std::vector<PendingLoad> loads_;
     std::deque<std::function<void()>> events_;
     std::vector<std::shared_ptr<BannerView>> banners_;
-    std::vector<std::weak_ptr<FullScreenAd>> loaded_; // full-screen adverts handed out, shown or not
     std::weak_ptr<BannerView> pressedBanner_;
     std::optional<Showing> showing_;
     unsigned responses_ = 0;

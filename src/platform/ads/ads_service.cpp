@@ -89,9 +89,6 @@ bool AdService::update(float dt, const AdPointer& pointer) {
 AdOverlay AdService::overlay() const {
     return net_->overlay();
 }
-std::vector<std::string> AdService::fullScreenPictures() const {
-    return net_->fullScreenPictures();
-}
 bool AdService::fullScreenShowing() const {
     return net_->fullScreenShowing();
 }

@@ -107,9 +107,6 @@ public:
     bool update(float dt, const AdPointer& pointer);
 
     AdOverlay overlay() const;
-    // The pictures of the full-screen advert showing and of those loaded that may still show: a
-    // drawing backend can decode them ahead, so that the frame an advert opens in does not.
-    std::vector<std::string> fullScreenPictures() const;
     bool fullScreenShowing() const;
 
     // What the close button and a tap on the picture do, for keys and tests. Each answers false

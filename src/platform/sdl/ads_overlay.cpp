@@ -25,9 +25,10 @@ void quad(RenderList& list, const PixelRect& r, Color color, float angle = 0.f) 
     list.commands.push_back(std::move(c));
 }
 
-// The picture fitted inside `box`, keeping its proportions; returns where it landed (nothing drawn and
-// `box` itself when the picture cannot be loaded).
-PixelRect picture(Engine& engine, RenderList& list, const std::string& path, const PixelRect& box) {
+// The picture fitted inside `box`, keeping its proportions; returns where it lands (`box` itself when
+// the picture cannot be loaded). Not drawn while `ready` says its file cannot be drawn yet.
+PixelRect picture(Engine& engine, RenderList& list, const std::string& path, const PixelRect& box,
+                  const AdPictureReady& ready = {}) {
     SpritePtr sprite;
     try {
         sprite = engine.resources().loadSprite(path);
@@ -39,6 +40,10 @@ PixelRect picture(Engine& engine, RenderList& list, const std::string& path, con
     const float pw = std::max(1.f, sprite->rect.width);
     const float ph = std::max(1.f, sprite->rect.height);
     const float scale = std::min(box.w / pw, box.h / ph);
+    const PixelRect landed{box.x + (box.w - pw * scale) / 2, box.y + (box.h - ph * scale) / 2, pw * scale,
+                           ph * scale};
+    if (ready && !sprite->texture->file.empty() && !ready(sprite->texture->file.string()))
+        return landed;
     DrawCommand c;
     c.kind = DrawCommand::Kind::Image;
     c.image.texture = sprite->texture;
@@ -51,8 +56,7 @@ PixelRect picture(Engine& engine, RenderList& list, const std::string& path, con
     c.image.size = {pw * scale, ph * scale};
     c.image.color = Color::white();
     list.commands.push_back(std::move(c));
-    return {c.image.center.x - c.image.size.x / 2, c.image.center.y - c.image.size.y / 2, c.image.size.x,
-            c.image.size.y};
+    return landed;
 }
 
 std::vector<std::string> fontFiles(Engine& engine) {
@@ -110,7 +114,8 @@ void testMark(Engine& engine, RenderList& list, const PixelRect& area) {
 
 } // namespace
 
-void appendAdOverlay(Engine& engine, const AdOverlay& overlay, RenderList& list) {
+void appendAdOverlay(Engine& engine, const AdOverlay& overlay, RenderList& list,
+                     const AdPictureReady& ready) {
     const PixelRect vp = list.viewport;
     for (const auto& banner : overlay.banners) {
         const PixelRect strip = toPixels(banner.rect, vp);
@@ -123,7 +128,7 @@ void appendAdOverlay(Engine& engine, const AdOverlay& overlay, RenderList& list)
         return;
     const auto& f = *overlay.fullScreen;
     quad(list, vp, Color(0.02f, 0.02f, 0.03f, 1.f));
-    const PixelRect shown = picture(engine, list, f.picture, vp);
+    const PixelRect shown = picture(engine, list, f.picture, vp, ready);
     // Bottom left: the top holds the close button and the countdown.
     if (f.test)
         testMark(engine, list, PixelRect{vp.x, vp.y + vp.h * 0.93f, vp.w, vp.h * 0.06f});
@@ -157,22 +162,9 @@ void appendAdOverlay(Engine& engine, const AdOverlay& overlay, RenderList& list)
     quad(list, stroke, Color::white(), -45.f);
 }
 
-std::vector<std::string> advertPictureFiles(Engine& engine, const std::vector<std::string>& pictures) {
-    std::vector<std::string> files;
-    for (const auto& path : pictures) {
-        try {
-            if (SpritePtr sprite = engine.resources().loadSprite(path);
-                sprite && sprite->texture && !sprite->texture->file.empty())
-                files.push_back(sprite->texture->file.string());
-        } catch (const std::exception&) {
-        }
-    }
-    return files;
-}
-
-void appendAdOverlay(Engine& engine, RenderList& list) {
+void appendAdOverlay(Engine& engine, RenderList& list, const AdPictureReady& ready) {
     if (AdService* service = AdService::current())
-        appendAdOverlay(engine, service->overlay(), list);
+        appendAdOverlay(engine, service->overlay(), list, ready);
 }
 
 } // namespace engine::sdl

@@ -4,8 +4,8 @@
 #include "platform/ads/ads_service.h"
 #include "platform/render/render_list.h"
 
+#include <functional>
 #include <string>
-#include <vector>
 
 namespace engine {
 class Engine;
@@ -13,14 +13,17 @@ class Engine;
 
 namespace engine::sdl {
 
+// Whether a full-screen advert's picture file can be drawn now; null: always (it is decoded when
+// drawn). A window answers false while the picture is decoded in the background: decoding a
+// full-screen picture takes longer than a frame, so the advert opens on its backdrop and close
+// button and its picture comes in a frame or two later, as a phone's adverts do.
+using AdPictureReady = std::function<bool(const std::string& file)>;
+
 // Appends what `overlay` shows, placed in the list's viewport.
-void appendAdOverlay(Engine& engine, const AdOverlay& overlay, RenderList& list);
+void appendAdOverlay(Engine& engine, const AdOverlay& overlay, RenderList& list,
+                     const AdPictureReady& ready = {});
 
 // The same for the running engine's advertising service (nothing when there is none).
-void appendAdOverlay(Engine& engine, RenderList& list);
-
-// The picture files of `pictures` (sprite paths, as the service lists them); those that cannot be
-// found are left out.
-std::vector<std::string> advertPictureFiles(Engine& engine, const std::vector<std::string>& pictures);
+void appendAdOverlay(Engine& engine, RenderList& list, const AdPictureReady& ready = {});
 
 } // namespace engine::sdl

@@ -45,6 +45,11 @@ public:
 
     SDL_Renderer* renderer() const { return renderer_; }
     PictureCache& pictures() { return pictures_; }
+    // Whether a picture file can be drawn without decoding it first (held as a texture or decoded);
+    // one that is neither starts decoding in the background.
+    bool pictureReady(const std::string& file) {
+        return fileTextures_.count(file) > 0 || pictures_.ready(file);
+    }
     // The picture files held as textures now (those need no decoding ahead).
     std::vector<std::string> pictureFiles() const;
     // Makes textures, a few a frame (up to `bytes`, at least one), of pictures decoded for a scene

@@ -53,11 +53,8 @@ void PictureCache::decodeInto(const std::string& path) {
     std::lock_guard lock(mutex_);
     ++decodes_;
     auto it = files_.find(path);
-    if (it == files_.end() || it->second.dropWhenReady) { // let go while it was decoded
+    if (it == files_.end()) { // let go while it was decoded
         SDL_FreeSurface(s);
-        if (it != files_.end())
-            files_.erase(it);
-        decoded_.notify_all();
         return;
     }
     it->second.surface = s;
@@ -91,13 +88,22 @@ SDL_Surface* PictureCache::file(const std::string& path) {
         return it == files_.end() ? nullptr : it->second.surface;
     }
     it->second.ahead = false;
-    it->second.dropWhenReady = false;
     decoded_.wait(lock, [&] {
         auto e = files_.find(path);
         return e == files_.end() || e->second.ready;
     });
     it = files_.find(path);
     return it == files_.end() ? nullptr : it->second.surface;
+}
+
+bool PictureCache::ready(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    auto it = files_.find(path);
+    if (it == files_.end()) {
+        startLocked(path, true);
+        return false;
+    }
+    return it->second.ready;
 }
 
 void PictureCache::decodeAll(const std::vector<std::string>& paths) {
@@ -152,32 +158,6 @@ PictureCache::Ahead PictureCache::takeAhead() {
     std::sort(out.decoded.begin(), out.decoded.end()); // the same order from run to run
     out.held.swap(heldAhead_);
     return out;
-}
-
-void PictureCache::keep(std::vector<std::string> paths) {
-    std::sort(paths.begin(), paths.end());
-    std::lock_guard lock(mutex_);
-    for (auto it = files_.begin(); it != files_.end();) {
-        Entry& e = it->second;
-        if (e.kept && !std::binary_search(paths.begin(), paths.end(), it->first)) {
-            e.kept = false;
-            if (!e.ready) {
-                e.dropWhenReady = true;
-            } else if (e.surface) {
-                SDL_FreeSurface(e.surface);
-                it = files_.erase(it);
-                continue;
-            }
-        }
-        ++it;
-    }
-    for (const auto& path : paths) {
-        startLocked(path, false);
-        if (auto it = files_.find(path); it != files_.end()) {
-            it->second.kept = true;
-            it->second.dropWhenReady = false;
-        }
-    }
 }
 
 void PictureCache::release(const std::string& path) {

@@ -32,6 +32,9 @@ public:
     // way (then waited for). Null (and remembered as such) when it cannot be decoded. The surface
     // stays the cache's until release().
     SDL_Surface* file(const std::string& path);
+    // Whether file() would answer at once, without decoding or waiting. A file not asked for yet
+    // starts decoding on a decoding thread, held as if decoded ahead (let go unclaimed).
+    bool ready(const std::string& path);
     // Decodes these files side by side on the decoding threads and returns once each is ready.
     void decodeAll(const std::vector<std::string>& paths);
     // Starts decoding, in the background, the files that `pictures` lists (it runs on a decoding
@@ -47,11 +50,6 @@ public:
         std::vector<std::string> decoded, held;
     };
     Ahead takeAhead();
-    // Pictures that may be drawn at a moment nobody knows yet (an advert loaded to show later): those
-    // not decoded yet are decoded in the background, and each is held until a drawer makes a texture
-    // of it or it leaves the list (the call replaces the list). Neither prepare() nor dropUnclaimed()
-    // lets them go.
-    void keep(std::vector<std::string> paths);
     // A drawer made a texture of the file: its surface is freed (a later file() decodes it again).
     void release(const std::string& path);
     // Called now and then by drawers: pictures decoded ahead that no frame asked for through
@@ -72,9 +70,7 @@ private:
     struct Entry {
         SDL_Surface* surface = nullptr;
         bool ready = false;
-        bool ahead = false;         // decoded for a scene about to load, not yet asked for
-        bool kept = false;          // listed by keep()
-        bool dropWhenReady = false; // left keep()'s list while it was decoded
+        bool ahead = false; // decoded for a scene about to load, not yet asked for
         int unclaimedRounds = 0;
     };
     void startLocked(const std::string& path, bool ahead);

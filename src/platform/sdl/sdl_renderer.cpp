@@ -115,19 +115,9 @@ PixelRect SdlRenderer::letterbox(int outW, int outH, float aspect) {
     return {0, std::floor((h - vh) / 2), w, vh};
 }
 
-void SdlRenderer::keepAdvertPictures(Engine& engine) {
-    AdService* ads = AdService::current();
-    std::vector<std::string> pictures = ads ? ads->fullScreenPictures() : std::vector<std::string>{};
-    if (pictures == advertPictures_)
-        return;
-    advertPictures_ = std::move(pictures);
-    drawer_.pictures().keep(advertPictureFiles(engine, advertPictures_));
-}
-
 void SdlRenderer::draw(Engine& engine) {
     if (!renderer_)
         return;
-    keepAdvertPictures(engine);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     const Camera* cam = engine.mainCamera();
@@ -144,8 +134,13 @@ void SdlRenderer::draw(Engine& engine) {
     // The engine's screen is the letterboxed view; the window's extra room becomes bars.
     const float aspect = static_cast<float>(engine.screenWidth()) / std::max(1, engine.screenHeight());
     lastViewport_ = letterbox(w, h, aspect);
-    const bool changed = frameList_.update(engine, *cam, w, h, lastViewport_,
-                                           [](Engine& e, RenderList& l) { appendAdOverlay(e, l); });
+    // A window does not wait for a full-screen advert's picture; a capture draws it whole.
+    AdPictureReady advertReady;
+    if (present)
+        advertReady = [this](const std::string& file) { return drawer_.pictureReady(file); };
+    const bool changed =
+        frameList_.update(engine, *cam, w, h, lastViewport_,
+                          [&advertReady](Engine& e, RenderList& l) { appendAdOverlay(e, l, advertReady); });
     if (shown_ && !changed) {
         // Nothing to draw, but pictures of a scene about to load may still be made ready.
         drawer_.uploadAhead();

@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace engine::sdl {
@@ -70,10 +69,6 @@ protected:
     int keptW_ = 0, keptH_ = 0;
     bool lastDrawn_ = false;
     std::size_t framesDrawn_ = 0;
-    // The full-screen adverts' pictures held decoded, so the frame an advert opens in only makes
-    // its texture (decoding a full-screen picture takes longer than a frame).
-    void keepAdvertPictures(Engine& engine);
-    std::vector<std::string> advertPictures_;
     PixelRect lastViewport_;
 };
 
