@@ -131,11 +131,15 @@ void bEnemy::Update2() {
     if (rigid2d && shotDrag >= 0.f && battle::Controller(*this)) {
         rigid2d->drag = bMain::atackMode == bMain::PlayerShot ? shotDrag : ownDrag_;
     }
-    setBounce();
+    if (bounceStale_) {
+        setBounce();
+        bounceStale_ = false;
+    }
     if (rigid2d && inFlight_) {
-        if (bMain::atackMode != bMain::EnemyFire && bMain::atackMode != bMain::EnemySettle)
+        if (bMain::atackMode != bMain::EnemyFire && bMain::atackMode != bMain::EnemySettle) {
             inFlight_ = false;
-        else {
+            bounceStale_ = true; // its own bounciness again from the next frame
+        } else {
             const float speed = glm::length(rigid2d->velocity);
             if (speed > 0.f)
                 launchSpeed_ = 0.f;

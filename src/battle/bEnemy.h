@@ -64,9 +64,11 @@ private:
     void takeBody();
     float ownDrag_ = -1.f;
     float ownBounce_ = -1.f;
+    // Sets the collider's bounciness for inFlight_; called where inFlight_ changes, not at each frame.
     void setBounce();
-    bool inFlight_ = false;   // launched by GoFire and not yet touching anything
-    float launchSpeed_ = 0.f; // the speed of a launch the physics has not yet stepped
+    bool bounceStale_ = false; // the flight ended in this frame's update: setBounce() at the next one
+    bool inFlight_ = false;    // launched by GoFire and not yet touching anything
+    float launchSpeed_ = 0.f;  // the speed of a launch the physics has not yet stepped
     void defeat();
 };
 
